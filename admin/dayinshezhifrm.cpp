@@ -1,0 +1,104 @@
+#include "admin/dayinshezhifrm.h"
+#include "data/shopsettings.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/shell.h"
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tdayinshezhi *dayinshezhi = nullptr;
+
+Tdayinshezhi::Tdayinshezhi(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dayinshezhi"));
+    setWindowTitle(QStringLiteral("店铺名称设置"));
+    auto edit = [this](const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMinimumWidth(320);
+        e->installEventFilter(this);
+        return e;
+    };
+    Edit1 = edit("Edit1");
+    Edit2 = edit("Edit2");
+    Edit3 = edit("Edit3");
+    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("店铺名称"), Edit1);
+    form->addRow(QStringLiteral("滚动字幕"), Edit2);
+    form->addRow(QStringLiteral("票据尾部文字"), Edit3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *col = new QVBoxLayout(this);
+    col->addLayout(form);
+    col->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tdayinshezhi::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    guard([this] { FormShow(); });
+}
+
+void Tdayinshezhi::FormShow()
+{
+    const IniFile ini = ShopSettings::open();
+    Edit1->setText(ini.readString(ShopSettings::Section, ShopSettings::ShopName, QString()));
+    Edit2->setText(ini.readString(ShopSettings::Section, ShopSettings::Slogan, QString()));
+    Edit3->setText(ini.readString(ShopSettings::Section, ShopSettings::AddressLine, QString()));
+    Edit1->setFocus();
+}
+
+bool Tdayinshezhi::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (o == Edit1)
+                Edit2->setFocus();
+            else if (o == Edit2)
+                Edit3->setFocus();
+            else if (o == Edit3)
+                BitBtn1->click();
+            else
+                return QDialog::eventFilter(o, e);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Tdayinshezhi::BitBtn1Click()
+{
+    if (Edit1->text().isEmpty()) {
+        Msg::error(QStringLiteral("提示"), QStringLiteral("信息不完整！"));
+        return;
+    }
+    try {
+        IniFile ini = ShopSettings::open();
+        ini.writeString(ShopSettings::Section, ShopSettings::ShopName, Edit1->text());
+        ini.writeString(ShopSettings::Section, ShopSettings::Slogan, Edit2->text());
+        ini.writeString(ShopSettings::Section, ShopSettings::AddressLine, Edit3->text());
+    } catch (const std::exception &) {
+        Msg::error(QStringLiteral("提示"), QStringLiteral("保存失败！"));
+        return;
+    }
+    Msg::information(QStringLiteral("提示"),
+                     QStringLiteral("保存成功,修改后的软件界面效果重新启动软件后体现！请您重新启动软件！"));
+    Shell::terminate();
+}

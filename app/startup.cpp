@@ -1,0 +1,81 @@
+#include "app/startup.h"
+#include "admin/dayinshezhifrm.h"
+#include "app/denglufrm.h"
+#include "app/forms.h"
+#include "app/guanyufrm.h"
+#include "app/mainfrm.h"
+#include "data/dm1frm.h"
+#include "data/shopsettings.h"
+#include "platform/guard.h"
+#include <QLibraryInfo>
+#include <QTranslator>
+
+ShopApplication::ShopApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool ShopApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        Msg::standardError(errorText(e));
+    }
+    return false;
+}
+
+void prepareApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("shouji"));
+    QApplication::setApplicationDisplayName(QStringLiteral("手机进销存管理系统"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    static QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+}
+
+namespace {
+template <class T>
+void create(T *&instance, const char *name)
+{
+    // An error in one form's creation lets start-up go on with the next.
+    guard([&] {
+        instance = new T;
+        Forms::add(QString::fromLatin1(name), instance);
+    });
+}
+} // namespace
+
+void createForms()
+{
+    create(Form1, "Form1");
+    DM1 = new TDM1;
+    create(mainForm, "main");
+    create(dayinshezhi, "dayinshezhi");
+    create(guanyu, "guanyu");
+    guard([] { ShopSettings::settleSwitches(); });
+}
+
+void destroyForms()
+{
+    const QStringList names = Forms::names();
+    for (int i = names.size() - 1; i >= 0; --i)
+        delete Forms::find(names[i]);
+    Forms::clear();
+    delete DM1;
+    DM1 = nullptr;
+    Form1 = nullptr;
+    mainForm = nullptr;
+    dayinshezhi = nullptr;
+    guanyu = nullptr;
+}
+
+int runProgram(int argc, char **argv)
+{
+    ShopApplication app(argc, argv);
+    prepareApplication();
+    createForms();
+    if (Form1)
+        Form1->show();
+    const int rc = app.exec();
+    destroyForms();
+    return rc;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QApplication>
+
+// Shows an error that no handler caught in the standard error box and carries on.
+class ShopApplication : public QApplication {
+public:
+    ShopApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Sets the application's title and loads the Chinese texts of Qt's own buttons.
+void prepareApplication();
+// Creates every form once, hidden, in the fixed order.
+void createForms();
+// Frees them again (tests).
+void destroyForms();
+int runProgram(int argc, char **argv);

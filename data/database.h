@@ -1,0 +1,93 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+#include <functional>
+#include "platform/guard.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class DbError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// Rows read whole, cells as text (numbers written as the screens show them).
+struct QueryResult {
+    QStringList columns;
+    QVector<QStringList> rows;
+    int column(const QString &name) const;
+    QString value(int row, const QString &name) const;
+    bool isEmpty() const { return rows.isEmpty(); }
+};
+
+// Binds values to a prepared statement: every input reaches SQL this way.
+void bindParams(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params);
+// A cell as the screens read it: NULL as empty, numbers without trailing zeros.
+QString cellText(sqlite3_stmt *stmt, int column);
+
+// One connection to the shop's database file.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file; never creates one.
+    void open(const QString &path, bool readOnly = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs a statement that changes rows; returns the rows changed.
+    int exec(const QString &sql, const QVariantList &params = {});
+    QueryResult query(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, empty when there is no row.
+    QString scalar(const QString &sql, const QVariantList &params = {});
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+    int changes() const;
+    qint64 lastInsertId() const;
+
+    // Copies the open database with SQLite's backup API into a temporary file
+    // beside target, then renames it into place.
+    void backupTo(const QString &target);
+
+    // Prepares a statement; used by the datasets.
+    sqlite3_stmt *prepare(const QString &sql);
+    [[noreturn]] void fail(const QString &context = {}) const;
+
+    // Datasets still reading rows register here; they finish reading before
+    // anything changes the database, so a list shows the rows as they were.
+    void addPendingReader(void *reader, std::function<void()> finish);
+    void removePendingReader(void *reader);
+    void settleReaders();
+
+    // Test seam: called with each statement's text before it runs; may throw.
+    std::function<void(const QString &sql)> beforeStatement;
+
+private:
+    void check(const QString &sql);
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    struct Reader { void *key; std::function<void()> finish; };
+    QVector<Reader> m_readers;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database &db) : m_db(db) { m_db.begin(); }
+    ~Transaction();
+    void commit();
+private:
+    Database &m_db;
+    bool m_done = false;
+};

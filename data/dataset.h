@@ -1,0 +1,108 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+#include "platform/rowsource.h"
+
+class Database;
+struct sqlite3_stmt;
+
+// A query on the shared connection, as the screens use it: a statement with
+// bound values, opened into rows with a current row and an end-of-data flag,
+// fields read by name as text, and the current row deletable. Rows arrive in
+// batches so that a long list shows its first screen at once; the rest is read
+// while the program is idle, or at once when something needs it.
+//
+// A column named _rowid_ (select rowid as _rowid_, ...) is kept out of the
+// grids and addresses the current row for deleteCurrent().
+class Dataset : public RowSource {
+    Q_OBJECT
+public:
+    Dataset(Database *db, const QString &name, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    Database *database() const { return m_db; }
+
+    // The statement, kept until replaced.
+    void close();
+    void clearSql();
+    void setSql(const QString &sql, const QVariantList &params = {});
+    void addSql(const QString &line);
+    void setParams(const QVariantList &params) { m_params = params; }
+    QString sql() const { return m_sql; }
+    QVariantList params() const { return m_params; }
+
+    void open();
+    void reopen() { close(); open(); }
+    // Runs the statement as one that changes rows; returns the rows changed.
+    int execSql();
+    int rowsAffected() const { return m_rowsAffected; }
+    bool isActive() const { return m_active; }
+
+    // Navigation.
+    bool eof();
+    bool bof() const { return m_bof; }
+    int recordCount();
+    void first();
+    void next();
+    void prior();
+    void last();
+    int recNo() const { return m_pos; }
+    void moveTo(int row);
+
+    // Fields of the current row.
+    QStringList fieldNames() const { return m_columns; }
+    int fieldIndex(const QString &name) const;
+    QString fieldAsString(const QString &name);
+    double fieldAsDouble(const QString &name);
+    QString value(int row, const QString &name);
+
+    // Deletes the current row from its table, addressed by its rowid.
+    void deleteCurrent();
+
+    // Reads every remaining row now.
+    void fetchAll();
+
+    // RowSource
+    int loadedRows() const override { return int(m_order.size()); }
+    bool canFetchMore() const override { return m_stmt != nullptr; }
+    void fetchMore() override;
+    int columnCount() const override { return m_columns.size(); }
+    QString columnName(int column) const override { return m_columns.value(column); }
+    bool isInternalColumn(int column) const override { return column == m_rowidColumn; }
+    QString cellText(int row, int column) const override;
+    bool isNumericColumn(int column) const override;
+    int currentRow() const override { return m_pos; }
+    void setCurrentRow(int row) override;
+    void sortRows(const QList<QPair<int, bool>> &keys) override;
+
+    static int batchSize;
+
+private:
+    void fetch(int rows);
+    void finishStatement();
+    void scheduleIdleFetch();
+    QByteArray cellBytes(int storedRow, int column) const;
+
+    Database *m_db;
+    QString m_sql;
+    QVariantList m_params;
+    bool m_active = false;
+    int m_rowsAffected = 0;
+
+    QStringList m_columns;
+    QString m_table;
+    int m_rowidColumn = -1;
+    std::vector<char> m_numeric;
+    // Compact store: all cells of all rows in one buffer, UTF-8.
+    QByteArray m_arena;
+    std::vector<quint32> m_offsets;   // per stored row, per column: start in m_arena
+    std::vector<int> m_order;         // display position -> stored row
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_idleScheduled = false;
+
+    int m_pos = 0;
+    bool m_bof = true;
+};

@@ -1,0 +1,43 @@
+#include "data/shopsettings.h"
+#include "data/programfolder.h"
+
+namespace ShopSettings {
+
+IniFile open() { return IniFile(settingsPath()); }
+
+QString read(const QString &key, const QString &def)
+{
+    return open().readString(Section, key, def);
+}
+
+bool readSwitch(const QString &key)
+{
+    return open().readBool(Section, key, true);
+}
+
+void writeSwitch(const QString &key, bool on)
+{
+    IniFile ini = open();
+    ini.writeBool(Section, key, on);
+}
+
+} // namespace ShopSettings
+
+namespace ShopSettings {
+
+const QStringList &switchKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("显示"), QStringLiteral("显示1"), QStringLiteral("显示2"), QStringLiteral("显示3"),
+        QStringLiteral("显示10"), QStringLiteral("显示101"), QStringLiteral("显示102")};
+    return keys;
+}
+
+void settleSwitches()
+{
+    IniFile ini = open();
+    for (const QString &key : switchKeys())
+        ini.writeBool(Section, key, ini.readBool(Section, key, true));
+}
+
+} // namespace ShopSettings

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+class QWidget;
+
+// Open and save dialogs with the filter written as "name|pattern|name|pattern".
+// Under a test script no window is shown: the next queued name is returned
+// (an empty queue means Cancel) and what was asked is recorded.
+namespace FileDialogs {
+
+struct Request {
+    QString title;
+    QString filter;
+    QString proposedName;
+    bool save = false;
+};
+
+// Returns the chosen path, or an empty string on Cancel.
+QString open(QWidget *parent, const QString &title, const QString &filter);
+// filterIndex: in, the entry shown chosen (1-based); out, the entry chosen.
+QString save(QWidget *parent, const QString &title, const QString &filter,
+             int &filterIndex, const QString &proposedName);
+
+// "文本|*.TXT|CSV|*.CSV" -> "文本 (*.TXT);;CSV (*.CSV)"
+QStringList toQtFilters(const QString &filter);
+
+class Script {
+public:
+    Script();
+    ~Script();
+    Script(const Script &) = delete;
+    Script &operator=(const Script &) = delete;
+    struct Answer { QString path; int filterIndex = 0; }; // 0 keeps the shown entry
+    void answer(const QString &path, int filterIndex = 0) { answers.append({path, filterIndex}); }
+    QList<Answer> answers;
+    QList<Request> asked;
+};
+
+} // namespace FileDialogs

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/messagebox.h"
+#include <QString>
+#include <exception>
+#include <stdexcept>
+
+// An error that carries a text for the operator.
+class AppError : public std::runtime_error {
+public:
+    explicit AppError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+private:
+    QString m_message;
+};
+
+inline QString errorText(const std::exception &e)
+{
+    if (auto *a = dynamic_cast<const AppError *>(&e))
+        return a->message();
+    return QString::fromUtf8(e.what());
+}
+
+// Runs a handler; an error it does not catch goes to the standard error box and
+// the program carries on.
+template <class F>
+bool guard(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &e) {
+        Msg::standardError(errorText(e));
+    }
+    return false;
+}

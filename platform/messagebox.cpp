@@ -1,0 +1,65 @@
+#include "platform/messagebox.h"
+#include <QApplication>
+#include <QMessageBox>
+
+namespace Msg {
+namespace {
+Script *g_script = nullptr;
+
+bool run(Kind kind, const QString &caption, const QString &text)
+{
+    if (g_script) {
+        Asked a{kind, caption, text};
+        g_script->asked.append(a);
+        if (g_script->onAsk)
+            g_script->onAsk(a);
+        return g_script->answers.isEmpty() ? true : g_script->answers.takeFirst();
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
+    box.setText(text);
+    switch (kind) {
+    case Kind::Error: box.setIcon(QMessageBox::Critical); break;
+    case Kind::Question: box.setIcon(QMessageBox::Question); break;
+    case Kind::Information: box.setIcon(QMessageBox::Information); break;
+    case Kind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if (kind == Kind::Question) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    return box.exec() == QMessageBox::Ok;
+}
+} // namespace
+
+Script::Script() { g_script = this; }
+Script::~Script() { if (g_script == this) g_script = nullptr; }
+
+bool Script::contains(const QString &text) const
+{
+    for (const Asked &a : asked)
+        if (a.text == text)
+            return true;
+    return false;
+}
+
+void error(const QString &caption, const QString &text) { run(Kind::Error, caption, text); }
+bool question(const QString &caption, const QString &text) { return run(Kind::Question, caption, text); }
+void information(const QString &caption, const QString &text) { run(Kind::Information, caption, text); }
+void plain(const QString &text) { run(Kind::Plain, QString(), text); }
+
+QString withFullStop(const QString &text)
+{
+    if (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x3002)))
+        return text;
+    return text + QLatin1Char('.');
+}
+
+void standardError(const QString &text)
+{
+    run(Kind::Error, QApplication::applicationDisplayName(), withFullStop(text));
+}
+
+} // namespace Msg

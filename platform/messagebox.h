@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <QList>
+#include <functional>
+
+class QWidget;
+
+// The four kinds of message box the screens use, plus the standard error box.
+// Every box goes through here so that tests can answer them and read what was asked.
+namespace Msg {
+
+enum class Kind { Error, Question, Information, Plain };
+
+struct Asked {
+    Kind kind;
+    QString caption;
+    QString text;
+};
+
+// Error box: stop icon, OK.
+void error(const QString &caption, const QString &text);
+// Question box: question icon, OK and Cancel; true on OK.
+bool question(const QString &caption, const QString &text);
+// Information box: information icon, OK.
+void information(const QString &caption, const QString &text);
+// Plain box: no caption, no icon, OK.
+void plain(const QString &text);
+// Standard error box for an error no handler caught: the text with a full stop
+// added when missing, the application's title as caption.
+void standardError(const QString &text);
+QString withFullStop(const QString &text);
+
+// Test seam. While a script is installed no window is shown: each box is recorded
+// and answered from the queue of answers (true = OK); an empty queue answers OK.
+class Script {
+public:
+    Script();
+    ~Script();
+    Script(const Script &) = delete;
+    Script &operator=(const Script &) = delete;
+
+    void answer(bool ok) { answers.append(ok); }
+    QList<Asked> asked;
+    QList<bool> answers;
+    // Called after a box is recorded; lets a test act while the box "is up".
+    std::function<void(const Asked &)> onAsk;
+
+    bool contains(const QString &text) const;
+    QString lastText() const { return asked.isEmpty() ? QString() : asked.last().text; }
+    void clear() { asked.clear(); }
+};
+
+} // namespace Msg

@@ -1,0 +1,34 @@
+#pragma once
+#include <QObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A list of rows as the grids see it: rows in display order, cells as text,
+// a current row, and rows that may still be arriving.
+class RowSource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual int loadedRows() const = 0;
+    virtual bool canFetchMore() const = 0;
+    virtual void fetchMore() = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    // Columns the source keeps for itself (row keys); grids never show them.
+    virtual bool isInternalColumn(int column) const = 0;
+    virtual QString cellText(int row, int column) const = 0;
+    // Whether the column's cells are numbers (sorting, alignment).
+    virtual bool isNumericColumn(int column) const = 0;
+    virtual int currentRow() const = 0;
+    virtual void setCurrentRow(int row) = 0;
+    // Reorders the rows; each key is a column and whether it ascends.
+    virtual void sortRows(const QList<QPair<int, bool>> &keys) = 0;
+
+signals:
+    void reset();
+    void rowsAppended(int first, int last);
+    void rowRemoved(int row);
+    void currentRowChanged(int row);
+};

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Starting documents and programs, and ending the application at once.
+namespace Shell {
+
+// Opens a file with the desktop's handler; a missing file does nothing and the
+// result of starting is ignored. Returns whether anything was started.
+bool open(const QString &path);
+
+// Ends the application at once: no question, no backup.
+void terminate();
+
+// Test seam: records instead of starting or ending anything.
+class Script {
+public:
+    Script();
+    ~Script();
+    Script(const Script &) = delete;
+    Script &operator=(const Script &) = delete;
+    QStringList opened;
+    int terminated = 0;
+};
+
+} // namespace Shell
