@@ -48,6 +48,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Edit1 = new QLineEdit(frame);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Label5 = new QLabel(QStringLiteral("系统管理员初始密码:") + initialAdminPassword(), frame);
     Label5->setObjectName(QStringLiteral("Label5"));
     BitBtn1 = new QPushButton(QStringLiteral("登陆"), frame);

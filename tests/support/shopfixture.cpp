@@ -26,8 +26,7 @@ void ShopFixture::SetUp()
 
 void ShopFixture::TearDown()
 {
-    if (m_started)
-        destroyForms();
+    stopProgram();
     if (m_oldHome.isEmpty())
         qunsetenv("SHOUJI_HOME");
     else
@@ -37,8 +36,17 @@ void ShopFixture::TearDown()
 
 void ShopFixture::startProgram()
 {
+    if (m_started)
+        stopProgram();
     createForms();
     m_started = true;
+}
+
+void ShopFixture::stopProgram()
+{
+    if (m_started)
+        destroyForms();
+    m_started = false;
 }
 
 bool ShopFixture::login(const QString &name, const QString &password)
@@ -98,7 +106,14 @@ QAction *ShopFixture::action(const QString &name)
 void ShopFixture::type(QWidget *input, const QString &text)
 {
     input->setFocus();
-    QTest::keyClicks(input, text);
+    // Each character as a key press carrying its text, so Chinese can be typed too.
+    for (const QChar ch : text) {
+        const char ascii = ch.toLatin1();
+        if (ch.unicode() < 128 && ascii >= ' ')
+            QTest::keyClick(input, ascii);
+        else
+            QTest::sendKeyEvent(QTest::Click, input, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 void ShopFixture::setText(QLineEdit *input, const QString &text)

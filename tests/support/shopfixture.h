@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -12,7 +13,6 @@
 #include "platform/modal.h"
 #include "platform/shell.h"
 
-class QAbstractButton;
 class QAction;
 class QWidget;
 
@@ -25,6 +25,9 @@ protected:
 
     // Creates every form, as start-up does (call once per test).
     void startProgram();
+    // Frees every form again, as at the end of a run.
+    void stopProgram();
+    void restartProgram() { stopProgram(); startProgram(); }
     // Shows the login form and logs in; returns whether the main window showed.
     bool login(const QString &name, const QString &password);
     bool loginAsAdministrator();

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// A list as the export writers see it: titles first, then every row, cells as
+// text, only the columns to be written.
+class ExportTable {
+public:
+    virtual ~ExportTable() = default;
+    virtual int columnCount() const = 0;
+    virtual QString title(int column) const = 0;
+    virtual int rowCount() const = 0;
+    virtual QString cell(int row, int column) const = 0;
+    // Whether the column holds numbers (written as numbers where the format has them).
+    virtual bool isNumeric(int column) const { Q_UNUSED(column); return false; }
+};
+
+// Reports progress of a long write; returning false cancels it.
+using ExportProgress = std::function<bool(int done, int total)>;

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include "data/database.h"
+#include "data/dataset.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("t.db"));
+        sqlite3 *raw = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &raw);
+        sqlite3_exec(raw, "create table 颜色(颜色 text collate nocase, 数量 real)", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        db.open(path);
+    }
+    QTemporaryDir dir;
+    QString path;
+    Database db;
+};
+} // namespace
+
+TEST_F(DatabaseTest, BoundValuesAreStoredAsTyped)
+{
+    const QStringList odd = {QStringLiteral("O'Neil"), QStringLiteral("'); delete from 颜色; --"),
+                             QStringLiteral("黑色"), QString()};
+    for (const QString &v : odd)
+        EXPECT_EQ(db.exec(QStringLiteral("insert into 颜色([颜色]) values(?)"), {v}), 1);
+    const QueryResult r = db.query(QStringLiteral("select 颜色 from 颜色 order by rowid"));
+    ASSERT_EQ(r.rows.size(), odd.size());
+    for (int i = 0; i < odd.size(); ++i)
+        EXPECT_EQ(r.rows[i][0], odd[i]);
+}
+
+TEST_F(DatabaseTest, NumbersReadWithoutTrailingZeros)
+{
+    db.exec(QStringLiteral("insert into 颜色 values('a', ?)"), {1200.0});
+    db.exec(QStringLiteral("insert into 颜色 values('b', ?)"), {800.5});
+    EXPECT_EQ(db.scalar(QStringLiteral("select sum(数量) from 颜色")), QStringLiteral("2000.5"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select 数量 from 颜色 where 颜色='A'")), QStringLiteral("1200"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select 0.1+0.2")), QStringLiteral("0.3"));
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
+{
+    try {
+        Transaction t(db);
+        db.exec(QStringLiteral("insert into 颜色 values('红', 1)"));
+        db.exec(QStringLiteral("insert into 没有的表 values(1)"));
+        t.commit();
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("0"));
+    EXPECT_FALSE(db.inTransaction());
+    {
+        Transaction t(db);
+        db.exec(QStringLiteral("insert into 颜色 values('红', 1)"));
+        t.commit();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("1"));
+}
+
+TEST_F(DatabaseTest, ListOpenWhileWritingKeepsItsRowsAndBackupHoldsCommittedRows)
+{
+    {
+        Transaction t(db);
+        for (int i = 0; i < 5000; ++i)
+            db.exec(QStringLiteral("insert into 颜色 values(?, ?)"), {QString::number(i), double(i)});
+        t.commit();
+    }
+    Dataset list(&db, QStringLiteral("list"));
+    list.setSql(QStringLiteral("select rowid as _rowid_, * from 颜色"));
+    list.open();
+    db.exec(QStringLiteral("delete from 颜色 where 数量 >= 100"));
+    EXPECT_EQ(list.recordCount(), 5000);
+
+    {
+        Transaction t(db);
+        db.exec(QStringLiteral("insert into 颜色 values('未提交', 0)"));
+        const QString copy = dir.filePath(QStringLiteral("copy.bak"));
+        t.commit();
+        db.backupTo(copy);
+        Database back;
+        back.open(copy);
+        EXPECT_EQ(back.scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("101"));
+    }
+}
+
+TEST_F(DatabaseTest, MissingFileIsNeverCreated)
+{
+    Database other;
+    EXPECT_THROW(other.open(dir.filePath(QStringLiteral("none.db"))), DbError);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.db"))));
+}

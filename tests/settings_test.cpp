@@ -1,0 +1,137 @@
+#include "support/shopfixture.h"
+#include "admin/dayinshezhifrm.h"
+#include "app/mainfrm.h"
+#include "data/shopsettings.h"
+#include "platform/inifile.h"
+#include "platform/statuswidgets.h"
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST_F(ShopFixture, WithoutSettingsFileDefaultsShowAndSwitchesAreWrittenAsOne)
+{
+    ASSERT_FALSE(QFile::exists(file(QStringLiteral("myini.ini"))));
+    startProgram();
+    EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("请修改进销存管理系统"));
+    EXPECT_EQ(mainForm->TitleLabel[0]->text(), QStringLiteral("请修改进销存管理系统"));
+    EXPECT_EQ(mainForm->RzMarqueeStatus1->text(), QStringLiteral("请修改"));
+    const IniFile ini(file(QStringLiteral("myini.ini")));
+    for (const QString &key : ShopSettings::switchKeys())
+        EXPECT_EQ(ini.readString(ShopSettings::Section, key, QStringLiteral("missing")), QStringLiteral("1"))
+            << key.toStdString();
+    EXPECT_TRUE(messages.asked.isEmpty());
+}
+
+TEST_F(ShopFixture, SwitchesReadAsTheFileSays)
+{
+    QFile f(file(QStringLiteral("myini.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringEncoder("GBK")(QStringLiteral("[程序参数]\r\n显示=0\r\n显示1=abc\r\n显示2=\r\n显示3=7\r\n")));
+    f.close();
+    EXPECT_FALSE(ShopSettings::readSwitch(QStringLiteral("显示")));
+    EXPECT_TRUE(ShopSettings::readSwitch(QStringLiteral("显示1")));
+    EXPECT_TRUE(ShopSettings::readSwitch(QStringLiteral("显示2")));
+    EXPECT_TRUE(ShopSettings::readSwitch(QStringLiteral("显示3")));
+    EXPECT_TRUE(ShopSettings::readSwitch(QStringLiteral("显示10")));
+    startProgram();
+    const IniFile ini(file(QStringLiteral("myini.ini")));
+    EXPECT_EQ(ini.readString(ShopSettings::Section, QStringLiteral("显示"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(ini.readString(ShopSettings::Section, QStringLiteral("显示1"), QString()), QStringLiteral("1"));
+}
+
+TEST_F(ShopFixture, BrokenSettingsFileGivesDefaults)
+{
+    QFile f(file(QStringLiteral("myini.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\xff\xfe\x00garbage=[[\n=\n[\n店铺名称\n", 30));
+    f.close();
+    startProgram();
+    EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("请修改进销存管理系统"));
+}
+
+TEST_F(ShopFixture, ShopTextsDialogSavesGbkAndEndsTheProgram)
+{
+    startProgram();
+    ASSERT_TRUE(loginAsAdministrator());
+    trigger(QStringLiteral("N49"));
+    ASSERT_TRUE(dayinshezhi->isVisible());
+    EXPECT_TRUE(dayinshezhi->Edit1->text().isEmpty());
+    EXPECT_EQ(dayinshezhi->windowTitle(), QStringLiteral("店铺名称设置"));
+
+    // Empty shop name: refused, nothing written.
+    const QByteArray before = readAll(file(QStringLiteral("myini.ini")));
+    dayinshezhi->Edit2->setText(QStringLiteral("欢迎光临"));
+    pressEnter(dayinshezhi->Edit3);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("信息不完整！"));
+    EXPECT_EQ(messages.asked.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(readAll(file(QStringLiteral("myini.ini"))), before);
+    EXPECT_EQ(shell.terminated, 0);
+
+    // Enter moves along the chain and saves from the last input.
+    type(dayinshezhi->Edit1, QStringLiteral("星星手机店 "));
+    pressEnter(dayinshezhi->Edit1);
+    EXPECT_EQ(dayinshezhi->focusWidget(), dayinshezhi->Edit2);
+    pressEnter(dayinshezhi->Edit2);
+    EXPECT_EQ(dayinshezhi->focusWidget(), dayinshezhi->Edit3);
+    dayinshezhi->Edit3->setText(QString());
+    pressEnter(dayinshezhi->Edit3);
+    EXPECT_EQ(messages.lastText(),
+              QStringLiteral("保存成功,修改后的软件界面效果重新启动软件后体现！请您重新启动软件！"));
+    EXPECT_EQ(shell.terminated, 1);
+
+    const QString text = QStringDecoder("GBK")(readAll(file(QStringLiteral("myini.ini"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("[程序参数]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("店铺名称=星星手机店 \r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("广告语=欢迎光临\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("地址电话=\r\n")));
+
+    // The next start reads the new texts.
+    restartProgram();
+    EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("星星手机店 进销存管理系统"));
+    EXPECT_EQ(mainForm->RzMarqueeStatus1->text(), QStringLiteral("欢迎光临"));
+}
+
+TEST_F(ShopFixture, ShopTextsDialogReportsAFailedSave)
+{
+    startProgram();
+    QFile::remove(file(QStringLiteral("myini.ini")));
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("myini.ini")));
+    Modal::exec(dayinshezhi);
+    dayinshezhi->Edit1->setText(QStringLiteral("店"));
+    click(dayinshezhi->BitBtn1);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("保存失败！"));
+    EXPECT_EQ(shell.terminated, 0);
+    EXPECT_TRUE(dayinshezhi->isVisible());
+}
+
+TEST(IniFileTest, ValuesRoundTripAsTyped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.ini"));
+    const QList<QPair<QString, QString>> values = {
+        {QStringLiteral("店铺名称"), QStringLiteral("  前后空格  ")},
+        {QStringLiteral("地址电话"), QStringLiteral("北京市海淀区 电话:010-12345678")},
+        {QStringLiteral("广告语"), QString()},
+        {QStringLiteral("等号"), QStringLiteral("a=b")},
+    };
+    {
+        IniFile ini(path);
+        for (const auto &v : values)
+            ini.writeString(QStringLiteral("程序参数"), v.first, v.second);
+    }
+    const IniFile ini(path);
+    for (const auto &v : values)
+        EXPECT_EQ(ini.readString(QStringLiteral("程序参数"), v.first, QStringLiteral("?")), v.second);
+    EXPECT_EQ(ini.readString(QStringLiteral("程序参数"), QStringLiteral("缺少"), QStringLiteral("?")),
+              QStringLiteral("?"));
+}
