@@ -1,8 +1,177 @@
 #include "admin/datamaintenance.h"
+#include "admin/zhenglifrm.h"
+#include "app/mainfrm.h"
+#include "app/permissions.h"
+#include "data/dm1frm.h"
+#include "data/passwordhash.h"
+#include "data/programfolder.h"
+#include "platform/filedialogs.h"
+#include "platform/messagebox.h"
+#include "platform/modal.h"
+#include "platform/shell.h"
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 
-// Filled in with the backup, restore, history deletion and initialisation.
-void BackupOnExit() {}
-void ManualBackup() {}
-void RestoreDatabase() {}
-void DeleteHistory() {}
-void InitialiseData() {}
+const DatedTable kHistoryTables[13] = {
+    {"入库明细", "入库日期"}, {"入库单", "进货日期"}, {"出库明细", "出库日期"}, {"出库单", "日期"},
+    {"配件销售记录", "日期"}, {"返修记录", "送修日期"}, {"号卡入库记录", "日期"}, {"号卡销售记录", "日期"},
+    {"流水记录", "日期"}, {"配件入库记录", "日期"}, {"日常支出记录", "日期"}, {"收支记录", "日期"},
+    {"退换记录", "日期"},
+};
+
+const char *const kInitialisedTables[26] = {
+    "退换记录", "会员卡信息", "流水记录", "库房名称", "操作员", "出库明细", "出库单", "出库原因", "机型",
+    "库存资料", "配件类型", "入库明细", "入库单", "入库原因", "商家", "颜色", "配件管理", "配件销售记录",
+    "号卡管理", "号卡销售记录", "日常支出记录", "收支记录", "权限清单", "配件入库记录", "号卡入库记录", "返修记录",
+};
+
+namespace {
+const QString kBackupFailed = QStringLiteral("备份数据失败，请重试！");
+
+QString currentOperator() { return mainForm ? mainForm->Edit1->text() : QString(); }
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+// Copies the open database; makes the backup folder when it is missing.
+void copyDatabaseTo(const QString &target)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    DM1->ADOConnection1.backupTo(target);
+}
+} // namespace
+
+QString backupFolder() { return programFile(QStringLiteral("backup")); }
+
+bool BackupOnExit()
+{
+    try {
+        copyDatabaseTo(QDir(backupFolder()).filePath(today() + QStringLiteral(".bak")));
+    } catch (const std::exception &e) {
+        // Ending without a copy is the operator's choice, not a silent one.
+        return Msg::question(QStringLiteral("错误"),
+                             kBackupFailed + QLatin1Char('\n') + errorText(e)
+                                 + QStringLiteral("\n点击“确定”不备份直接退出系统，点击“取消”返回系统。"));
+    }
+    if (Msg::question(QStringLiteral("提示"),
+                      QStringLiteral("退出系统前软件已经自动进行数据备份！备份文件名称为当前日期，备份文件存放地址为软件安装目录下的“backup”文件夹下。您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取消”不再次备份！"))) {
+        if (mainForm)
+            mainForm->N9->trigger();
+    }
+    return true;
+}
+
+void ManualBackup()
+{
+    int filterIndex = 1;
+    QString name = FileDialogs::save(mainForm, QStringLiteral("数据备份"), Tmain::BackupFilter, filterIndex,
+                                     mainForm ? mainForm->SaveDialog1FileName : today());
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
+        name += QStringLiteral(".bak");
+    try {
+        copyDatabaseTo(name);
+    } catch (const std::exception &) {
+        Msg::error(QStringLiteral("错误"), QStringLiteral("备份数据失败，请重试！!"));
+        return;
+    }
+    Msg::information(QStringLiteral("提示"), QStringLiteral("备份数据成功！"));
+}
+
+void RestoreDatabase()
+{
+    if (!Msg::question(QStringLiteral("数据恢复"), QStringLiteral("数据库恢复将要覆盖原来数据库中所有的数据，继续吗？")))
+        return;
+    const QString source = FileDialogs::open(mainForm, QStringLiteral("数据恢复"), Tmain::BackupFilter);
+    if (source.isEmpty())
+        return;
+    const QString live = databasePath();
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(live).canonicalFilePath()
+        || !isShopDatabase(source)) {
+        Msg::error(QStringLiteral("错误"), QStringLiteral("所选文件不是本系统的备份文件，不能恢复！"));
+        return;
+    }
+    // The current data stays beside the database until the next restore.
+    const QString safety = programFile(QStringLiteral("shouji.db.恢复前"));
+    const QString incoming = live + QStringLiteral(".restore");
+    try {
+        copyDatabaseTo(safety);
+        QFile::remove(incoming);
+        if (!QFile::copy(source, incoming))
+            throw AppError(QStringLiteral("无法复制“%1”").arg(QDir::toNativeSeparators(source)));
+        DM1->ADOConnection1.close();
+        QFile::remove(live);
+        if (!QFile::rename(incoming, live)) {
+            QFile::copy(safety, live);
+            throw AppError(QStringLiteral("无法替换数据库文件"));
+        }
+    } catch (const std::exception &) {
+        QFile::remove(incoming);
+        if (!DM1->ADOConnection1.isOpen())
+            guard([&] { openShopDatabase(DM1->ADOConnection1, live); });
+        Msg::error(QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！"));
+        return;
+    }
+    Msg::information(QStringLiteral("提示"), QStringLiteral("恢复数据成功！请重新运行软件！"));
+    Shell::terminate();
+}
+
+void DeleteHistory()
+{
+    if (!IsAdministrator(currentOperator())) {
+        Msg::error(QStringLiteral("提示"),
+                   QStringLiteral("对不起！只有\"系统管理员\"有删除历史记录的权限,请用\"系统管理员\"登陆后进行删除!"));
+        return;
+    }
+    if (zhengli)
+        Modal::exec(zhengli);
+}
+
+void DeleteHistoryBefore(const QDate &day)
+{
+    if (!IsAdministrator(currentOperator()))
+        return;
+    if (!Msg::question(QStringLiteral("删除历史记录"), QStringLiteral("确实删除历史记录？该操作不可恢复！")))
+        return;
+    const QString d = day.toString(QStringLiteral("yyyy-MM-dd"));
+    Database &db = DM1->ADOConnection1;
+    try {
+        Transaction t(db);
+        for (const DatedTable &h : kHistoryTables)
+            db.exec(QStringLiteral("delete from %1 where %2<?").arg(QString::fromUtf8(h.table), QString::fromUtf8(h.dateColumn)),
+                    {d});
+        t.commit();
+    } catch (const std::exception &e) {
+        Msg::plain(errorText(e));
+        return;
+    }
+    Msg::information(QStringLiteral("提示"), QStringLiteral("历史记录删除成功!"));
+}
+
+void InitialiseData()
+{
+    if (!IsAdministrator(currentOperator())) {
+        Msg::error(QStringLiteral("提示"),
+                   QStringLiteral("对不起！只有\"系统管理员\"有数据初始化的权限,请用\"系统管理员\"登陆后进行数据初始化!"));
+        return;
+    }
+    if (!Msg::question(QStringLiteral("数据初始化"), QStringLiteral("确实进行数据初始化？该操作不可恢复！")))
+        return;
+    Database &db = DM1->ADOConnection1;
+    try {
+        const QString adminHash = hashPassword(initialAdminPassword());
+        Transaction t(db);
+        db.exec(QStringLiteral("update 积分比例 set 积分比例=1"));
+        for (const char *table : kInitialisedTables)
+            db.exec(QStringLiteral("delete from %1").arg(QString::fromUtf8(table)));
+        db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,?)"), {AdministratorName, adminHash});
+        t.commit();
+    } catch (const std::exception &e) {
+        Msg::plain(errorText(e));
+        return;
+    }
+    Msg::information(QStringLiteral("提示"), QStringLiteral("数据初始化成功!"));
+}

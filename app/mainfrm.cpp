@@ -471,8 +471,13 @@ void Tmain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    bool leave = true;
+    guard([&leave] { leave = BackupOnExit(); });
+    if (!leave) {
+        e->ignore();
+        return;
+    }
     e->accept();
-    guard([] { BackupOnExit(); });
     if (Form1)
         Form1->close();
 }

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "admin/dayinshezhifrm.h"
+#include "admin/zhenglifrm.h"
 #include "app/denglufrm.h"
 #include "app/forms.h"
 #include "app/guanyufrm.h"
@@ -51,6 +52,7 @@ void createForms()
     create(mainForm, "main");
     create(dayinshezhi, "dayinshezhi");
     create(guanyu, "guanyu");
+    create(zhengli, "zhengli");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
@@ -66,6 +68,7 @@ void destroyForms()
     mainForm = nullptr;
     dayinshezhi = nullptr;
     guanyu = nullptr;
+    zhengli = nullptr;
 }
 
 int runProgram(int argc, char **argv)
