@@ -1,0 +1,450 @@
+#include "platform/reportpreview.h"
+#include "platform/exportwriters.h"
+#include "platform/filedialogs.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/modal.h"
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int Gap = 16;          // pixels around and between pages
+constexpr double ZoomStep = 1.25;
+constexpr double MinZoom = 0.1;
+constexpr double MaxZoom = 6.0;
+} // namespace
+
+// The pages one below the other, drawn at the dialog's scale.
+class ReportPreviewPages : public QWidget {
+public:
+    explicit ReportPreviewPages(ReportPreviewDialog *dialog) : QWidget(nullptr), m_dialog(dialog) {}
+
+    QSizeF pagePixels() const
+    {
+        return m_dialog->m_report.pageLayout.fullRect(QPageLayout::Point).size() * m_dialog->scale();
+    }
+    int pageTop(int page) const { return Gap + page * (qRound(pagePixels().height()) + Gap); }
+    int pageLeft() const { return std::max(Gap, (width() - qRound(pagePixels().width())) / 2); }
+
+    void updateSize()
+    {
+        const QSizeF page = pagePixels();
+        const int n = m_dialog->m_document->pageCount();
+        resize(qRound(page.width()) + 2 * Gap, n * (qRound(page.height()) + Gap) + Gap);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), QColor(128, 128, 128));
+        const ReportDocument &doc = *m_dialog->m_document;
+        const double scale = m_dialog->scale();
+        const QSizeF size = pagePixels();
+        const QPointF margin = m_dialog->m_report.pageLayout.paintRect(QPageLayout::Point).topLeft() * scale;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const QRect page(pageLeft(), pageTop(i), qRound(size.width()), qRound(size.height()));
+            if (!page.intersects(event->rect()))
+                continue;
+            p.fillRect(page.translated(3, 3), QColor(60, 60, 60));
+            p.fillRect(page, Qt::white);
+            p.save();
+            p.setClipRect(page);
+            p.translate(QPointF(page.topLeft()) + margin);
+            p.scale(scale, scale);
+            doc.paintPage(p, i);
+            if (i == m_dialog->m_markPage)
+                p.fillRect(m_dialog->m_markRect, QColor(255, 210, 0, 90));
+            p.restore();
+        }
+    }
+
+private:
+    ReportPreviewDialog *m_dialog;
+};
+
+namespace {
+const QPageSize::PageSizeId Papers[] = {QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::A3,
+                                         QPageSize::Letter};
+}
+
+ReportPageSetupDialog::ReportPageSetupDialog(const QPageLayout &layout, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ReportPageSetup"));
+    setWindowTitle(QStringLiteral("页面设置"));
+    auto *form = new QFormLayout;
+    m_paper = new QComboBox(this);
+    m_paper->setObjectName(QStringLiteral("paperCombo"));
+    for (QPageSize::PageSizeId id : Papers)
+        m_paper->addItem(QPageSize::name(id), int(id));
+    const int current = m_paper->findData(int(layout.pageSize().id()));
+    if (current >= 0) {
+        m_paper->setCurrentIndex(current);
+    } else {
+        // A size chosen at a printer stays selectable.
+        m_paper->addItem(layout.pageSize().name(), -1);
+        m_paper->setCurrentIndex(m_paper->count() - 1);
+    }
+    form->addRow(QStringLiteral("纸张："), m_paper);
+
+    auto *orientation = new QHBoxLayout;
+    m_portrait = new QRadioButton(QStringLiteral("纵向"), this);
+    m_portrait->setObjectName(QStringLiteral("portraitRadio"));
+    m_landscape = new QRadioButton(QStringLiteral("横向"), this);
+    m_landscape->setObjectName(QStringLiteral("landscapeRadio"));
+    (layout.orientation() == QPageLayout::Landscape ? m_landscape : m_portrait)->setChecked(true);
+    orientation->addWidget(m_portrait);
+    orientation->addWidget(m_landscape);
+    orientation->addStretch(1);
+    form->addRow(QStringLiteral("方向："), orientation);
+
+    const QMarginsF mm = layout.margins(QPageLayout::Millimeter);
+    const qreal values[4] = {mm.left(), mm.top(), mm.right(), mm.bottom()};
+    const QString names[4] = {QStringLiteral("leftMargin"), QStringLiteral("topMargin"), QStringLiteral("rightMargin"),
+                              QStringLiteral("bottomMargin")};
+    const QString labels[4] = {QStringLiteral("左边距(毫米)："), QStringLiteral("上边距(毫米)："),
+                               QStringLiteral("右边距(毫米)："), QStringLiteral("下边距(毫米)：")};
+    for (int i = 0; i < 4; ++i) {
+        m_margins[i] = new QDoubleSpinBox(this);
+        m_margins[i]->setObjectName(names[i]);
+        m_margins[i]->setRange(0, 50);
+        m_margins[i]->setDecimals(1);
+        m_margins[i]->setValue(values[i]);
+        form->addRow(labels[i], m_margins[i]);
+    }
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addWidget(buttons);
+    m_initial = layout.pageSize();
+}
+
+QPageLayout ReportPageSetupDialog::pageLayout() const
+{
+    const int id = m_paper->currentData().toInt();
+    const QPageSize size = id >= 0 ? QPageSize(QPageSize::PageSizeId(id)) : m_initial;
+    const QMarginsF margins(m_margins[0]->value(), m_margins[1]->value(), m_margins[2]->value(),
+                            m_margins[3]->value());
+    QPageLayout layout(size, m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+                       QPageLayout::Millimeter);
+    // Margins so wide that nothing is left to print on fall back to none.
+    if (layout.paintRect(QPageLayout::Point).width() < 72 || layout.paintRect(QPageLayout::Point).height() < 72)
+        layout.setMargins(QMarginsF());
+    return layout;
+}
+
+ReportPreviewDialog::ReportPreviewDialog(const Report &report, QWidget *parent)
+    : QDialog(parent), m_report(report)
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(report.name.isEmpty() ? (report.title.isEmpty() ? QStringLiteral("打印预览") : report.title.first())
+                                         : report.name);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    m_document = std::make_unique<ReportDocument>(m_report, m_report.pageLayout.paintRect(QPageLayout::Point).size());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_tools = new QHBoxLayout;
+    layout->addLayout(m_tools);
+
+    addButton(QStringLiteral("zoomInButton"), QStringLiteral("放大"), [this] { zoomIn(); });
+    addButton(QStringLiteral("zoomOutButton"), QStringLiteral("缩小"), [this] { zoomOut(); });
+    addButton(QStringLiteral("fitWidthButton"), QStringLiteral("页宽"), [this] { fitWidth(); });
+    addButton(QStringLiteral("fitPageButton"), QStringLiteral("整页"), [this] { fitPage(); });
+    m_tools->addSpacing(8);
+    addButton(QStringLiteral("printButton"), QStringLiteral("打印"), [this] { print(); });
+    addButton(QStringLiteral("pageSetupButton"), QStringLiteral("页面设置"), [this] { pageSetup(); });
+    m_tools->addSpacing(8);
+    m_findEdit = new QLineEdit(this);
+    m_findEdit->setObjectName(QStringLiteral("findEdit"));
+    m_findEdit->setPlaceholderText(QStringLiteral("查找内容"));
+    m_findEdit->setMaximumWidth(160);
+    m_tools->addWidget(m_findEdit);
+    addButton(QStringLiteral("findButton"), QStringLiteral("查找"), [this] { findNext(); });
+    connect(m_findEdit, &QLineEdit::returnPressed, this, &ReportPreviewDialog::findNext);
+    m_tools->addSpacing(8);
+    addButton(QStringLiteral("savePdfButton"), QStringLiteral("保存PDF"), [this] { saveAsPdf(); });
+    addButton(QStringLiteral("saveExcelButton"), QStringLiteral("导出Excel"), [this] { saveAsExcel(); });
+    m_tools->addStretch(1);
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_tools->addWidget(m_pageLabel);
+    m_tools->addSpacing(8);
+    addButton(QStringLiteral("closeButton"), QStringLiteral("关闭"), [this] { accept(); });
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pagesArea"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    auto *pages = new ReportPreviewPages(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    m_pages = pages;
+    m_scroll->setWidget(m_pages);
+    m_scroll->setWidgetResizable(false);
+    layout->addWidget(m_scroll, 1);
+    m_scroll->viewport()->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreviewDialog::updatePageLabel);
+
+    resize(1000, 760);
+    applyFit();
+}
+
+ReportPreviewDialog::~ReportPreviewDialog() = default;
+
+QToolButton *ReportPreviewDialog::addButton(const QString &name, const QString &text,
+                                            const std::function<void()> &action)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(false);
+    connect(b, &QToolButton::clicked, this, action);
+    m_tools->addWidget(b);
+    return b;
+}
+
+double ReportPreviewDialog::scale() const { return m_zoom * logicalDpiX() / 72.0; }
+
+int ReportPreviewDialog::currentPage() const
+{
+    auto *pages = static_cast<ReportPreviewPages *>(m_pages);
+    const int step = qRound(pages->pagePixels().height()) + Gap;
+    const int y = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() / 3;
+    return std::clamp((y - Gap / 2) / std::max(1, step), 0, std::max(0, m_document->pageCount() - 1));
+}
+
+void ReportPreviewDialog::relayout()
+{
+    const int page = currentPage();
+    m_document = std::make_unique<ReportDocument>(m_report, m_report.pageLayout.paintRect(QPageLayout::Point).size());
+    m_matches.clear();
+    m_findText.clear();
+    m_findIndex = -1;
+    m_markPage = -1;
+    applyFit();
+    goToPage(std::min(page, m_document->pageCount() - 1));
+}
+
+void ReportPreviewDialog::setZoom(double zoom, Fit fit)
+{
+    const int page = currentPage();
+    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    m_fit = fit;
+    static_cast<ReportPreviewPages *>(m_pages)->updateSize();
+    goToPage(page);
+}
+
+void ReportPreviewDialog::applyFit()
+{
+    const QSizeF page = m_report.pageLayout.fullRect(QPageLayout::Point).size() * (logicalDpiX() / 72.0);
+    // Leave room for the vertical scroll bar so fitting does not make it toggle.
+    const int bar = m_scroll->verticalScrollBar()->isVisible() ? 0 : m_scroll->verticalScrollBar()->sizeHint().width();
+    const QSize view = m_scroll->viewport()->size() - QSize(2 * Gap + bar, 2 * Gap);
+    double zoom = m_zoom;
+    if (m_fit == Fit::Width)
+        zoom = view.width() / page.width();
+    else if (m_fit == Fit::Page)
+        zoom = std::min(view.width() / page.width(), view.height() / page.height());
+    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    static_cast<ReportPreviewPages *>(m_pages)->updateSize();
+    updatePageLabel();
+}
+
+bool ReportPreviewDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The fit follows the visible area, which has its size only once laid out.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fit != Fit::None)
+        applyFit();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportPreviewDialog::zoomIn() { setZoom(m_zoom * ZoomStep, Fit::None); }
+void ReportPreviewDialog::zoomOut() { setZoom(m_zoom / ZoomStep, Fit::None); }
+
+void ReportPreviewDialog::fitWidth()
+{
+    const int page = currentPage();
+    m_fit = Fit::Width;
+    applyFit();
+    goToPage(page);
+}
+
+void ReportPreviewDialog::fitPage()
+{
+    const int page = currentPage();
+    m_fit = Fit::Page;
+    applyFit();
+    goToPage(page);
+}
+
+void ReportPreviewDialog::goToPage(int page)
+{
+    if (page < 0 || page >= m_document->pageCount())
+        return;
+    auto *pages = static_cast<ReportPreviewPages *>(m_pages);
+    m_scroll->verticalScrollBar()->setValue(pages->pageTop(page) - Gap / 2);
+    updatePageLabel();
+}
+
+void ReportPreviewDialog::updatePageLabel()
+{
+    QString text = m_report.pageNumberText;
+    text.replace(QLatin1String("%1"), QString::number(currentPage() + 1))
+        .replace(QLatin1String("%2"), QString::number(m_document->pageCount()));
+    m_pageLabel->setText(text);
+}
+
+bool ReportPreviewDialog::findNext()
+{
+    const QString text = m_findEdit->text();
+    if (text.isEmpty())
+        return false;
+    if (text != m_findText) {
+        m_findText = text;
+        m_matches = m_document->find(text);
+        m_findIndex = -1;
+    }
+    if (m_matches.isEmpty()) {
+        m_markPage = -1;
+        m_pages->update();
+        Msg::information(windowTitle(), QStringLiteral("找不到“%1”。").arg(text));
+        return false;
+    }
+    m_findIndex = (m_findIndex + 1) % int(m_matches.size());
+    const ReportDocument::Match &m = m_matches[m_findIndex];
+    m_markPage = m.page;
+    m_markRect = m.rect;
+    goToPage(m.page);
+    // Bring the marked line into view when the page is taller than the window.
+    auto *pages = static_cast<ReportPreviewPages *>(m_pages);
+    const double s = scale();
+    const QPointF margin = m_report.pageLayout.paintRect(QPageLayout::Point).topLeft() * s;
+    const int y = pages->pageTop(m.page) + qRound(margin.y() + m.rect.center().y() * s);
+    m_scroll->ensureVisible(pages->pageLeft(), y, 0, m_scroll->viewport()->height() / 3);
+    updatePageLabel();
+    m_pages->update();
+    return true;
+}
+
+QPrinter &ReportPreviewDialog::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setPageLayout(m_report.pageLayout);
+    m_printer->setDocName(windowTitle());
+    return *m_printer;
+}
+
+void ReportPreviewDialog::print()
+{
+    QPrinter &p = printer();
+    QPrintDialog dialog(&p, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (Modal::exec(&dialog) != QDialog::Accepted)
+        return;
+    guard([&] { renderReport(m_report, p); });
+}
+
+void ReportPreviewDialog::pageSetup()
+{
+    ReportPageSetupDialog dialog(m_report.pageLayout, this);
+    if (Modal::exec(&dialog) != QDialog::Accepted)
+        return;
+    m_report.pageLayout = dialog.pageLayout();
+    relayout();
+}
+
+QString ReportPreviewDialog::proposedName() const
+{
+    QString name = m_report.name.isEmpty() ? m_report.title.value(0) : m_report.name;
+    // Characters a file name cannot hold.
+    for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
+        name.remove(c);
+    return name.trimmed().isEmpty() ? QStringLiteral("report") : name.trimmed();
+}
+
+static QString withSuffix(const QString &path, const QString &suffix)
+{
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
+void ReportPreviewDialog::saveAsPdf()
+{
+    int filter = 1;
+    const QString chosen = FileDialogs::save(this, QStringLiteral("保存为PDF"), QStringLiteral("PDF 文件|*.pdf"), filter,
+                                             proposedName() + QStringLiteral(".pdf"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = withSuffix(chosen, QStringLiteral(".pdf"));
+    guard([&] { writePdf(m_report, path); });
+}
+
+void ReportPreviewDialog::saveAsExcel()
+{
+    int filter = 1;
+    const QString chosen = FileDialogs::save(this, QStringLiteral("导出到Excel"), QStringLiteral("Excel 文件|*.xls"),
+                                             filter, proposedName() + QStringLiteral(".xls"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = withSuffix(chosen, QStringLiteral(".xls"));
+    guard([&] {
+        const ReportSheet sheet(m_report);
+        writeXls(sheet, path);
+    });
+}
+
+namespace ReportPreview {
+namespace {
+Script *g_script = nullptr;
+}
+
+Script::Script() { g_script = this; }
+Script::~Script() { if (g_script == this) g_script = nullptr; }
+
+QString Script::lastText() const { return shown.isEmpty() ? QString() : reportText(shown.last()); }
+
+bool scripted() { return g_script != nullptr; }
+
+void show(const Report &report, QWidget *parent)
+{
+    if (g_script) {
+        Script *script = g_script;
+        script->shown.append(report.snapshot());
+        if (!script->pdfFolder.isEmpty()) {
+            QDir().mkpath(script->pdfFolder);
+            const QString path = QDir(script->pdfFolder)
+                                     .filePath(QStringLiteral("report-%1.pdf").arg(script->shown.size()));
+            writePdf(script->shown.last(), path);
+            script->pdfs.append(path);
+        }
+        if (script->onShow)
+            script->onShow(script->shown.last());
+        return;
+    }
+    ReportPreviewDialog dialog(report, parent);
+    Modal::exec(&dialog);
+}
+
+} // namespace ReportPreview
