@@ -11,6 +11,7 @@
 #include "platform/filedialogs.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include "platform/reportpreview.h"
 #include "platform/shell.h"
 
 class QAction;
@@ -64,6 +65,7 @@ protected:
     FileDialogs::Script fileDialogs;
     Modal::Script modal;
     Shell::Script shell;
+    ReportPreview::Script previews;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
