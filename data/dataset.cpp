@@ -1,8 +1,14 @@
 #include "data/dataset.h"
 #include "data/database.h"
+#include "platform/numbertext.h"
+#include <QCollator>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <sqlite3.h>
 
 int Dataset::batchSize = 2000;
@@ -34,8 +40,8 @@ void Dataset::close()
     m_active = false;
     m_columns.clear();
     m_numeric.clear();
-    m_arena.clear();
-    m_offsets.clear();
+    m_chunks.clear();
+    m_stored = 0;
     m_order.clear();
     m_rowidColumn = -1;
     m_table.clear();
@@ -98,6 +104,7 @@ void Dataset::open()
             m_table = m.captured(1);
     }
     m_active = true;
+    m_dbMark = databaseMark();
     m_db->addPendingReader(this, [this] { fetchAll(); });
     try {
         fetch(batchSize);
@@ -120,22 +127,31 @@ void Dataset::fetch(int rows)
     int got = 0;
     int rc = SQLITE_ROW;
     while (got < rows && (rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
-        const int stored = int(m_offsets.size() / std::max(n, 1));
-        for (int c = 0; c < n; ++c) {
-            m_offsets.push_back(quint32(m_arena.size()));
-            const int type = sqlite3_column_type(m_stmt, c);
-            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                m_arena += ::cellText(m_stmt, c).toUtf8();
-                // An expression (a sum, a count) has no declared type: its values decide.
-                if (!m_numeric[c] && !sqlite3_column_decltype(m_stmt, c))
-                    m_numeric[c] = 1;
-            } else if (type != SQLITE_NULL) {
-                m_arena.append(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
-                               sqlite3_column_bytes(m_stmt, c));
-            }
+        const int stored = m_stored++;
+        if ((stored & (ChunkRows - 1)) == 0) {
+            Chunk next;
+            next.offsets.reserve(size_t(ChunkRows) * n);
+            // The last run's size is the best guess at the next one's.
+            next.arena.reserve(m_chunks.empty() ? 64 * 1024 : m_chunks.back().arena.size() + 4096);
+            m_chunks.push_back(std::move(next));
         }
-        if (n == 0)
-            m_offsets.push_back(quint32(m_arena.size()));
+        Chunk &chunk = m_chunks.back();
+        for (int c = 0; c < n; ++c) {
+            chunk.offsets.push_back(quint32(chunk.arena.size()));
+            const int type = sqlite3_column_type(m_stmt, c);
+            if (type == SQLITE_INTEGER) {
+                chunk.arena += QByteArray::number(sqlite3_column_int64(m_stmt, c));
+            } else if (type == SQLITE_FLOAT) {
+                chunk.arena += formatNumber(sqlite3_column_double(m_stmt, c)).toLatin1();
+            } else if (type != SQLITE_NULL) {
+                chunk.arena.append(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
+                                   sqlite3_column_bytes(m_stmt, c));
+            }
+            // An expression (a sum, a count) has no declared type: its values decide.
+            if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && !m_numeric[c]
+                && !sqlite3_column_decltype(m_stmt, c))
+                m_numeric[c] = 1;
+        }
         m_order.push_back(stored);
         ++got;
     }
@@ -143,6 +159,8 @@ void Dataset::fetch(int rows)
         const bool failed = rc != SQLITE_DONE;
         const QString msg = failed ? QString::fromUtf8(sqlite3_errmsg(m_db->handle())) : QString();
         finishStatement();
+        if (!m_chunks.empty())
+            m_chunks.back().arena.squeeze();
         if (failed)
             throw DbError(msg);
     }
@@ -159,8 +177,13 @@ void Dataset::scheduleIdleFetch()
         m_idleScheduled = false;
         if (!m_stmt)
             return;
+        // Short slices keep the window answering while a long list arrives.
+        QElapsedTimer slice;
+        slice.start();
         try {
-            fetch(batchSize * 10);
+            do
+                fetch(std::max(1, batchSize / 4));
+            while (m_stmt && slice.elapsed() < 30);
         } catch (const std::exception &) {
             // The error shows on the next explicit read of the list.
             return;
@@ -265,11 +288,11 @@ int Dataset::fieldIndex(const QString &name) const
 
 QByteArray Dataset::cellBytes(int storedRow, int column) const
 {
-    const int n = m_columns.size();
-    const size_t at = size_t(storedRow) * n + column;
-    const quint32 start = m_offsets[at];
-    const quint32 end = at + 1 < m_offsets.size() ? m_offsets[at + 1] : quint32(m_arena.size());
-    return QByteArray::fromRawData(m_arena.constData() + start, int(end - start));
+    const Chunk &chunk = m_chunks[size_t(storedRow) >> ChunkShift];
+    const size_t at = size_t(storedRow & (ChunkRows - 1)) * m_columns.size() + column;
+    const quint32 start = chunk.offsets[at];
+    const quint32 end = at + 1 < chunk.offsets.size() ? chunk.offsets[at + 1] : quint32(chunk.arena.size());
+    return QByteArray::fromRawData(chunk.arena.constData() + start, int(end - start));
 }
 
 QString Dataset::cellText(int row, int column) const
@@ -316,7 +339,11 @@ void Dataset::deleteCurrent()
     const qint64 rowid = cellText(m_pos, m_rowidColumn).toLongLong();
     fetchAll();
     const QString table = QString(m_table).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    const bool unchanged = m_dbMark == databaseMark();
     const int changed = m_db->exec(QStringLiteral("delete from \"%1\" where rowid=?").arg(table), {rowid});
+    // Our own delete is one the list follows: the statement still matches the rows.
+    if (unchanged)
+        m_dbMark = databaseMark();
     if (changed != 1)
         throw DbError(QStringLiteral("%1: 当前记录已不存在").arg(objectName()));
     const int row = m_pos;
@@ -327,31 +354,95 @@ void Dataset::deleteCurrent()
     emit currentRowChanged(m_pos);
 }
 
+namespace {
+
+// A held cell as a number, as QByteArray::toDouble reads it, without the copy
+// that costs a long list its speed.
+double cellNumber(const QByteArray &cell)
+{
+    const char *begin = cell.constData(), *end = begin + cell.size();
+    double value = 0;
+    const auto [at, error] = std::from_chars(begin, end, value);
+    if (error == std::errc() && at == end)
+        return value;
+    return cell.toDouble();
+}
+
+// Per stored row, a value that orders the rows by one column: numbers as
+// doubles, text as its rank among the column's distinct values in the
+// locale's collation (collating each distinct text once keeps a long sort quick).
+struct SortKey {
+    bool ascending;
+    bool numeric;
+    std::vector<double> number;
+    std::vector<int> rank;
+    int compare(int a, int b) const
+    {
+        if (numeric)
+            return number[a] < number[b] ? -1 : (number[a] > number[b] ? 1 : 0);
+        return rank[a] < rank[b] ? -1 : (rank[a] > rank[b] ? 1 : 0);
+    }
+};
+
+} // namespace
+
 void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
 {
     fetchAll();
     if (keys.isEmpty() || m_order.empty())
         return;
-    const int current = m_order.empty() || m_pos >= int(m_order.size()) ? -1 : m_order[m_pos];
-    struct Key { int column; bool ascending; bool numeric; };
-    std::vector<Key> ks;
-    for (const auto &k : keys)
-        ks.push_back({k.first, k.second, isNumericColumn(k.first)});
-    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-        for (const Key &k : ks) {
-            const QByteArray x = cellBytes(a, k.column), y = cellBytes(b, k.column);
-            int cmp;
-            if (k.numeric) {
-                // Empty cells sort before every number.
-                if (x.isEmpty() || y.isEmpty())
-                    cmp = int(!x.isEmpty()) - int(!y.isEmpty());
-                else {
-                    const double dx = x.toDouble(), dy = y.toDouble();
-                    cmp = dx < dy ? -1 : (dx > dy ? 1 : 0);
-                }
-            } else {
-                cmp = QString::fromUtf8(x).localeAwareCompare(QString::fromUtf8(y));
+    const int current = m_pos < int(m_order.size()) ? m_order[m_pos] : -1;
+    const size_t stored = size_t(m_stored);
+    std::vector<SortKey> ks;
+    for (const auto &k : keys) {
+        if (k.first < 0 || k.first >= m_columns.size())
+            continue;
+        SortKey key{k.second, isNumericColumn(k.first), {}, {}};
+        if (key.numeric) {
+            // Empty cells sort before every number.
+            key.number.assign(stored, 0.0);
+            for (int row = 0; row < m_stored; ++row) {
+                const QByteArray x = cellBytes(row, k.first);
+                key.number[row] = x.isEmpty() ? -std::numeric_limits<double>::infinity() : cellNumber(x);
             }
+        } else {
+            key.rank.assign(stored, 0);
+            QHash<QByteArray, int> ids;
+            std::vector<QByteArray> distinct;
+            for (int row = 0; row < m_stored; ++row) {
+                const QByteArray x = cellBytes(row, k.first);
+                auto it = ids.constFind(x);
+                if (it == ids.constEnd()) {
+                    it = ids.insert(x, int(distinct.size()));
+                    distinct.push_back(x);
+                }
+                key.rank[row] = it.value();
+            }
+            QCollator collator;
+            std::vector<QCollatorSortKey> sortKeys;
+            sortKeys.reserve(distinct.size());
+            for (const QByteArray &x : distinct)
+                sortKeys.push_back(collator.sortKey(QString::fromUtf8(x)));
+            std::vector<int> byText(distinct.size());
+            for (size_t i = 0; i < byText.size(); ++i)
+                byText[i] = int(i);
+            std::sort(byText.begin(), byText.end(),
+                      [&](int a, int b) { return sortKeys[a].compare(sortKeys[b]) < 0; });
+            std::vector<int> rankOf(distinct.size());
+            int rank = 0;
+            for (size_t i = 0; i < byText.size(); ++i) {
+                if (i > 0 && sortKeys[byText[i - 1]].compare(sortKeys[byText[i]]) != 0)
+                    ++rank;
+                rankOf[byText[i]] = rank;
+            }
+            for (int &r : key.rank)
+                r = rankOf[r];
+        }
+        ks.push_back(std::move(key));
+    }
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        for (const SortKey &k : ks) {
+            const int cmp = k.compare(a, b);
             if (cmp != 0)
                 return k.ascending ? cmp < 0 : cmp > 0;
         }
@@ -361,4 +452,73 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
         m_pos = int(std::find(m_order.begin(), m_order.end(), current) - m_order.begin());
     emit reset();
     emit currentRowChanged(m_pos);
+}
+
+QPair<qint64, qint64> Dataset::databaseMark() const
+{
+    sqlite3 *h = m_db->handle();
+    if (!h)
+        return {-1, -1};
+    unsigned int version = 0;
+    sqlite3_file_control(h, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return {sqlite3_total_changes64(h), qint64(version)};
+}
+
+RowTotals Dataset::loadedTotals(const QVector<int> &sumColumns)
+{
+    fetchAll();
+    RowTotals t;
+    t.rows = int(m_order.size());
+    t.sums.fill(0.0, sumColumns.size());
+    for (int c : sumColumns)
+        if (c < 0 || c >= m_columns.size())
+            return t;
+    // In the order the rows are held, not shown: a sorted long list would
+    // otherwise be read all over memory.
+    std::vector<char> live(size_t(m_stored), 0);
+    for (int row : m_order)
+        live[size_t(row)] = 1;
+    for (int row = 0; row < m_stored; ++row)
+        if (live[size_t(row)])
+            for (int i = 0; i < sumColumns.size(); ++i)
+                t.sums[i] += cellNumber(cellBytes(row, sumColumns[i]));
+    return t;
+}
+
+RowTotals Dataset::totals(const QVector<int> &sumColumns)
+{
+    QString statement = m_sql.trimmed();
+    while (statement.endsWith(QLatin1Char(';')))
+        statement = statement.chopped(1).trimmed();
+    // Once the database changed under the list (other than by our own deletes)
+    // the statement no longer returns the rows shown: add up those instead.
+    if (!m_active || statement.isEmpty() || m_dbMark != databaseMark())
+        return loadedTotals(sumColumns);
+    QString sql = QStringLiteral("select count(*)");
+    for (int c : sumColumns) {
+        // A name the statement repeats cannot be told apart in the outer select.
+        if (c < 0 || c >= m_columns.size() || fieldIndex(m_columns[c]) != c)
+            return loadedTotals(sumColumns);
+        sql += QStringLiteral(", total(\"%1\")").arg(QString(m_columns[c]).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+    }
+    // The statement on lines of its own: a trailing comment cannot swallow the bracket.
+    sql += QStringLiteral(" from (\n%1\n)").arg(statement);
+    sqlite3_stmt *stmt = nullptr;
+    try {
+        stmt = m_db->prepare(sql);
+        bindParams(m_db->handle(), stmt, m_params);
+    } catch (const std::exception &) {
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return loadedTotals(sumColumns);
+    }
+    RowTotals t;
+    const bool ok = sqlite3_step(stmt) == SQLITE_ROW;
+    if (ok) {
+        t.rows = sqlite3_column_int(stmt, 0);
+        for (int i = 0; i < sumColumns.size(); ++i)
+            t.sums.append(sqlite3_column_double(stmt, i + 1));
+    }
+    sqlite3_finalize(stmt);
+    return ok ? t : loadedTotals(sumColumns);
 }

@@ -77,6 +77,9 @@ public:
     int currentRow() const override { return m_pos; }
     void setCurrentRow(int row) override;
     void sortRows(const QList<QPair<int, bool>> &keys) override;
+    // Counted and summed by SQLite over the statement, so a long list need not
+    // be read; by the rows held once the database changed since the list opened.
+    RowTotals totals(const QVector<int> &sumColumns) override;
 
     static int batchSize;
 
@@ -85,6 +88,10 @@ private:
     void finishStatement();
     void scheduleIdleFetch();
     QByteArray cellBytes(int storedRow, int column) const;
+    RowTotals loadedTotals(const QVector<int> &sumColumns);
+    // Changes made on the connection and by other connections, to tell
+    // whether the statement would still return the rows held.
+    QPair<qint64, qint64> databaseMark() const;
 
     Database *m_db;
     QString m_sql;
@@ -96,12 +103,21 @@ private:
     QString m_table;
     int m_rowidColumn = -1;
     std::vector<char> m_numeric;
-    // Compact store: all cells of all rows in one buffer, UTF-8.
-    QByteArray m_arena;
-    std::vector<quint32> m_offsets;   // per stored row, per column: start in m_arena
+    // Compact store: the cells of a run of rows in one buffer, UTF-8. Runs
+    // of a fixed length let a long list grow without copying what it holds.
+    struct Chunk {
+        QByteArray arena;
+        std::vector<quint32> offsets;   // per row, per column: start in arena
+    };
+    static constexpr int ChunkShift = 12;
+    static constexpr int ChunkRows = 1 << ChunkShift;
+    std::vector<Chunk> m_chunks;
+    int m_stored = 0;                 // rows read, deleted ones included
     std::vector<int> m_order;         // display position -> stored row
     sqlite3_stmt *m_stmt = nullptr;
     bool m_idleScheduled = false;
+
+    QPair<qint64, qint64> m_dbMark{-1, -1};
 
     int m_pos = 0;
     bool m_bof = true;

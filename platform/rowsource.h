@@ -3,6 +3,13 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVector>
+
+// The row count and column sums of a whole list, as footers show them.
+struct RowTotals {
+    int rows = 0;
+    QVector<double> sums;   // one per column asked for, in the order asked
+};
 
 // A list of rows as the grids see it: rows in display order, cells as text,
 // a current row, and rows that may still be arriving.
@@ -26,9 +33,31 @@ public:
     // Reorders the rows; each key is a column and whether it ascends.
     virtual void sortRows(const QList<QPair<int, bool>> &keys) = 0;
 
+    // Counts every row of the list (not only those loaded yet) and sums the
+    // given columns; cells that are not numbers count as 0. This reads the
+    // whole list once; a source that can ask its database should.
+    virtual RowTotals totals(const QVector<int> &sumColumns);
+
 signals:
     void reset();
     void rowsAppended(int first, int last);
     void rowRemoved(int row);
     void currentRowChanged(int row);
 };
+
+inline RowTotals RowSource::totals(const QVector<int> &sumColumns)
+{
+    while (canFetchMore()) {
+        const int before = loadedRows();
+        fetchMore();
+        if (loadedRows() == before && canFetchMore())
+            break;
+    }
+    RowTotals t;
+    t.rows = loadedRows();
+    t.sums.fill(0.0, sumColumns.size());
+    for (int r = 0; r < t.rows; ++r)
+        for (int i = 0; i < sumColumns.size(); ++i)
+            t.sums[i] += cellText(r, sumColumns[i]).toDouble();
+    return t;
+}

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include "data/database.h"
+#include "data/dataset.h"
+#include "platform/datagrid.h"
+
+namespace {
+
+class DataGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("grid.db"));
+        QFile(path).open(QIODevice::WriteOnly);
+        db.open(path);
+        db.exec(QStringLiteral("create table 货物 (名称 text, 类别 text, 价格 real, 数量 integer)"));
+        list.setSql(QStringLiteral("select rowid as _rowid_, * from 货物"));
+        grid.resize(600, 300);
+    }
+
+    void add(const QString &name, const QString &kind, double price, int count)
+    {
+        db.exec(QStringLiteral("insert into 货物 values(?, ?, ?, ?)"), {name, kind, price, count});
+    }
+
+    // Names down the grid, as the operator sees them.
+    QStringList shownNames() const
+    {
+        QStringList names;
+        const QAbstractItemModel *m = grid.view()->model();
+        const int c = grid.columnOf(QStringLiteral("名称"));
+        for (int r = 0; r < m->rowCount(); ++r)
+            names << m->index(r, c).data().toString();
+        return names;
+    }
+
+    int selectedRow() const
+    {
+        const QModelIndexList rows = grid.view()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
+    }
+
+    void clickRow(int row)
+    {
+        QTableView *v = grid.view();
+        const QRect r = v->visualRect(v->model()->index(row, grid.columnOf(QStringLiteral("名称"))));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    void clickTitle(const QString &field, Qt::KeyboardModifiers modifiers = {})
+    {
+        QHeaderView *h = grid.view()->horizontalHeader();
+        const int c = grid.columnOf(field);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    }
+
+    QTemporaryDir dir;
+    Database db;
+    Dataset list{&db, QStringLiteral("list")};
+    DataGrid grid;
+};
+
+TEST_F(DataGridTest, FootersShowTextCountAndSumAndFollowDeletesAndReopening)
+{
+    add(QStringLiteral("甲"), QStringLiteral("A"), 0.1, 5);
+    add(QStringLiteral("乙"), QStringLiteral("A"), 0.2, 5);
+    add(QStringLiteral("丙"), QStringLiteral("B"), 12, 10);
+    grid.setColumns({
+        GridColumn(QStringLiteral("名称"), QStringLiteral("品名"), GridFooter::fixed(QStringLiteral("合计"))),
+        GridColumn(QStringLiteral("类别"), {}, GridFooter::count()),
+        GridColumn(QStringLiteral("价格"), {}, GridFooter::sum()),
+        GridColumn(QStringLiteral("数量"), {}, true, {GridFooter::none(), GridFooter::sum()}),
+    });
+    grid.setSource(&list);
+    list.open();
+    ASSERT_EQ(grid.footerRowCount(), 2);
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("合计"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("类别")), QStringLiteral("3"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("价格")), QStringLiteral("12.3"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QString());
+    EXPECT_EQ(grid.footerText(1, QStringLiteral("数量")), QStringLiteral("20"));
+
+    list.moveTo(2);
+    list.deleteCurrent();
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("类别")), QStringLiteral("2"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("价格")), QStringLiteral("0.3"));
+
+    // A row written behind the list's back is not among its rows until it reopens.
+    add(QStringLiteral("丁"), QStringLiteral("B"), 100, 1);
+    list.first();
+    list.deleteCurrent();
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("乙")});
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("类别")), QStringLiteral("1"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("价格")), QStringLiteral("0.2"));
+    list.reopen();
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("类别")), QStringLiteral("2"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("价格")), QStringLiteral("100.2"));
+
+    list.setSql(QStringLiteral("select rowid as _rowid_, * from 货物 where 类别 = ?"), {QStringLiteral("无")});
+    list.open();
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("类别")), QStringLiteral("0"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("价格")), QStringLiteral("0"));
+    EXPECT_EQ(grid.footerText(1, QStringLiteral("数量")), QStringLiteral("0"));
+}
+
+TEST_F(DataGridTest, FooterTotalsCoverEveryRowOfALongListBeforeItHasArrived)
+{
+    Transaction t(db);
+    for (int i = 1; i <= 5000; ++i)
+        add(QString::number(i), QStringLiteral("A"), 0.5, i);
+    t.commit();
+    grid.setColumns({GridColumn(QStringLiteral("名称"), {}, GridFooter::count()),
+                     GridColumn(QStringLiteral("价格"), {}, GridFooter::sum()),
+                     GridColumn(QStringLiteral("数量"), {}, GridFooter::sum())});
+    grid.setSource(&list);
+    list.open();
+    EXPECT_LT(list.loadedRows(), 5000);
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("5000"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("价格")), QStringLiteral("2500"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("12502500"));
+}
+
+TEST_F(DataGridTest, DeleteAfterSortingDeletesTheRowTheOperatorSelected)
+{
+    add(QStringLiteral("甲"), QStringLiteral("A"), 3, 1);
+    add(QStringLiteral("乙"), QStringLiteral("A"), 1, 1);
+    add(QStringLiteral("丙"), QStringLiteral("A"), 2, 1);
+    grid.setSource(&list);
+    list.open();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    // The grid follows the list's moves, and the list follows clicks.
+    list.next();
+    EXPECT_EQ(selectedRow(), 1);
+    clickRow(2);
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_EQ(list.fieldAsString(QStringLiteral("名称")), QStringLiteral("丙"));
+
+    // Sorting keeps the same record current, now where it is shown.
+    clickTitle(QStringLiteral("价格"));
+    EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("甲")}));
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(list.fieldAsString(QStringLiteral("名称")), QStringLiteral("丙"));
+    clickTitle(QStringLiteral("价格"));
+    EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙"), QStringLiteral("乙")}));
+    ASSERT_EQ(grid.sortKeys().size(), 1);
+    EXPECT_FALSE(grid.sortKeys().first().second);
+
+    clickRow(0);
+    list.deleteCurrent();
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(名称) from 货物")), QStringLiteral("乙,丙"));
+    EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("丙"), QStringLiteral("乙")}));
+    EXPECT_EQ(selectedRow(), list.currentRow());
+    EXPECT_EQ(list.fieldAsString(QStringLiteral("名称")), QStringLiteral("丙"));
+}
+
+TEST_F(DataGridTest, CtrlClickedTitlesSortOnSeveralColumns)
+{
+    add(QStringLiteral("a"), QStringLiteral("B"), 2, 1);
+    add(QStringLiteral("b"), QStringLiteral("A"), 10, 1);
+    add(QStringLiteral("c"), QStringLiteral("B"), 1, 1);
+    add(QStringLiteral("d"), QStringLiteral("A"), 9, 1);
+    add(QStringLiteral("e"), QStringLiteral("A"), 9.5, 1);
+    grid.setSource(&list);
+    list.open();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    struct Step {
+        const char *field;
+        Qt::KeyboardModifiers modifiers;
+        const char *order;
+    };
+    const Step steps[] = {
+        {"类别", {}, "bdeac"},   // stable: the statement's order within a kind
+        {"价格", Qt::ControlModifier, "debca"},   // numbers, not text: 9 < 9.5 < 10
+        {"价格", Qt::ControlModifier, "bedac"},   // Ctrl again turns that key
+        {"价格", {}, "cadeb"},   // a plain click starts over
+    };
+    for (const Step &s : steps) {
+        clickTitle(QString::fromUtf8(s.field), s.modifiers);
+        EXPECT_EQ(shownNames().join(QString()), QLatin1String(s.order)) << s.field;
+    }
+}
+
+TEST_F(DataGridTest, HiddenColumnsKeepTheirValuesAndStayOutOfExports)
+{
+    add(QStringLiteral("甲"), QStringLiteral("A"), 3, 7);
+    grid.setColumns({GridColumn(QStringLiteral("名称"), QStringLiteral("品名")),
+                     GridColumn(QStringLiteral("价格"), QStringLiteral("进价"), false),
+                     GridColumn(QStringLiteral("数量"))});
+    grid.setSource(&list);
+    list.open();
+    grid.setFitToWidth(true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    QTableView *v = grid.view();
+    EXPECT_TRUE(v->isColumnHidden(grid.columnOf(QStringLiteral("价格"))));
+    EXPECT_EQ(list.fieldAsString(QStringLiteral("价格")), QStringLiteral("3"));
+    // Fields the screen did not list are not shown at all.
+    EXPECT_EQ(grid.columnOf(QStringLiteral("类别")), -1);
+    EXPECT_EQ(v->columnWidth(0) + v->columnWidth(2), v->viewport()->width());
+
+    auto exported = grid.exportTable();
+    ASSERT_EQ(exported->columnCount(), 2);
+    EXPECT_EQ(exported->title(0), QStringLiteral("品名"));
+    EXPECT_EQ(exported->title(1), QStringLiteral("数量"));
+    EXPECT_EQ(exported->cell(0, 1), QStringLiteral("7"));
+
+    grid.setColumnVisible(QStringLiteral("价格"), true);
+    EXPECT_FALSE(v->isColumnHidden(grid.columnOf(QStringLiteral("价格"))));
+    EXPECT_EQ(grid.exportTable()->title(1), QStringLiteral("进价"));
+    list.reopen();
+    EXPECT_TRUE(grid.isColumnVisible(QStringLiteral("价格")));
+}
+
+TEST_F(DataGridTest, FindMovesToTheNextMatchingRowAndWrapsRound)
+{
+    add(QStringLiteral("红米"), QStringLiteral("A"), 1, 1);
+    add(QStringLiteral("小米"), QStringLiteral("B"), 2, 1);
+    add(QStringLiteral("华为"), QStringLiteral("米"), 3, 1);
+    grid.setSource(&list);
+    list.open();
+
+    EXPECT_TRUE(grid.findNext(QStringLiteral("米")));
+    EXPECT_EQ(list.currentRow(), 1);
+    EXPECT_TRUE(grid.findNext(QStringLiteral("米")));
+    EXPECT_EQ(list.currentRow(), 2);   // found in another column
+    EXPECT_TRUE(grid.findNext(QStringLiteral("米"), QStringLiteral("名称")));
+    EXPECT_EQ(list.currentRow(), 0);   // round again from the top
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_TRUE(grid.findNext(QStringLiteral("米"), QStringLiteral("类别"), GridFindMatch::Whole));
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_FALSE(grid.findNext(QStringLiteral("苹果")));
+    EXPECT_EQ(list.currentRow(), 2);
+}
+
+TEST_F(DataGridTest, DoubleClickAndKeysReachTheScreen)
+{
+    add(QStringLiteral("甲"), QStringLiteral("A"), 1, 1);
+    add(QStringLiteral("乙"), QStringLiteral("A"), 2, 1);
+    grid.setSource(&list);
+    list.open();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy doubles(&grid, &DataGrid::doubleClicked);
+    QSignalSpy keys(&grid, &DataGrid::keyPressed);
+
+    QTableView *v = grid.view();
+    auto doubleClick = [v](QPoint at) {
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(v->visualRect(v->model()->index(1, 0)).center());
+    EXPECT_EQ(doubles.size(), 1);
+    EXPECT_EQ(list.currentRow(), 1);
+    // Below the last row there is no row to act on.
+    doubleClick(QPoint(5, v->viewport()->height() - 5));
+    EXPECT_EQ(doubles.size(), 1);
+
+    // The popup menu acts on the row under the mouse.
+    QMenu menu;
+    menu.addAction(QStringLiteral("删除"));
+    grid.setPopupMenu(&menu);
+    const QPoint first = v->visualRect(v->model()->index(0, 0)).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, first, v->viewport()->mapToGlobal(first));
+    QApplication::sendEvent(v->viewport(), &menuEvent);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(list.currentRow(), 0);
+    menu.hide();
+    list.next();
+
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Up);
+    EXPECT_EQ(list.currentRow(), 0);
+    QTest::keyClick(v, Qt::Key_Return);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.last().at(0).toInt(), int(Qt::Key_Return));
+
+    // Ctrl+F is the grid's own: its find dialog.
+    QTest::keyClick(v, Qt::Key_F, Qt::ControlModifier);
+    auto *find = grid.findChild<QDialog *>(QStringLiteral("findDialog"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_NE(keys.last().at(0).toInt(), int(Qt::Key_F));
+    find->hide();
+}
+
+} // namespace
