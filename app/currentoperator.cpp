@@ -7,6 +7,7 @@ namespace {
 // Form instance and field, in the order the login writes them.
 const Carrier kCarriers[] = {
     {"main", "Edit1"},
+    {"rukudan", "Edit2"},
 };
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "app/startup.h"
 #include "admin/dayinshezhifrm.h"
+#include "admin/kumingfrm.h"
+#include "admin/xiangmufrm.h"
+#include "admin/xinjianfrm.h"
 #include "admin/zhenglifrm.h"
 #include "app/denglufrm.h"
 #include "app/forms.h"
@@ -7,6 +10,9 @@
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
+#include "handset/daoruchuanmafrm.h"
+#include "handset/rubudafrm.h"
+#include "handset/rukudanfrm.h"
 #include "platform/guard.h"
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -53,6 +59,18 @@ void createForms()
     create(dayinshezhi, "dayinshezhi");
     create(guanyu, "guanyu");
     create(zhengli, "zhengli");
+    create(xiangmu, "xiangmu");
+    create(xinyanse, "xinyanse");
+    create(xinjgongying, "xinjgongying");
+    create(xinjpinpai, "xinjpinpai");
+    create(xinruyuan, "xinruyuan");
+    create(xinchuyuan, "xinchuyuan");
+    create(xinpeijian, "xinpeijian");
+    create(kuming, "kuming");
+    create(xinkufang, "xinkufang");
+    create(rukudan, "rukudan");
+    create(daoruchuanma, "daoruchuanma");
+    create(rubuda, "rubuda");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
@@ -69,6 +87,18 @@ void destroyForms()
     dayinshezhi = nullptr;
     guanyu = nullptr;
     zhengli = nullptr;
+    xiangmu = nullptr;
+    xinyanse = nullptr;
+    xinjgongying = nullptr;
+    xinjpinpai = nullptr;
+    xinruyuan = nullptr;
+    xinchuyuan = nullptr;
+    xinpeijian = nullptr;
+    kuming = nullptr;
+    xinkufang = nullptr;
+    rukudan = nullptr;
+    daoruchuanma = nullptr;
+    rubuda = nullptr;
 }
 
 int runProgram(int argc, char **argv)

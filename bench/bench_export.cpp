@@ -26,7 +26,7 @@ public:
     {
         switch (column) {
         case 0: return QString::number(860000000000000LL + row * 7919LL);
-        case 1: return QStringLiteral("华为Mate %1 Pro").arg(row % 60);
+        case 1: return QStringLiteral("青橙M%1 Pro").arg(row % 60);
         case 2: return QStringList{QStringLiteral("黑色"), QStringLiteral("白色"), QStringLiteral("金色")}.at(row % 3);
         case 3: return QString::number(1000 + row % 3000);
         case 4: return QString::number(1200.5 + row % 3000);

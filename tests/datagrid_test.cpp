@@ -230,9 +230,9 @@ TEST_F(DataGridTest, HiddenColumnsKeepTheirValuesAndStayOutOfExports)
 
 TEST_F(DataGridTest, FindMovesToTheNextMatchingRowAndWrapsRound)
 {
-    add(QStringLiteral("红米"), QStringLiteral("A"), 1, 1);
-    add(QStringLiteral("小米"), QStringLiteral("B"), 2, 1);
-    add(QStringLiteral("华为"), QStringLiteral("米"), 3, 1);
+    add(QStringLiteral("米粒"), QStringLiteral("A"), 1, 1);
+    add(QStringLiteral("飞米"), QStringLiteral("B"), 2, 1);
+    add(QStringLiteral("青橙"), QStringLiteral("米"), 3, 1);
     grid.setSource(&list);
     list.open();
 
@@ -245,7 +245,7 @@ TEST_F(DataGridTest, FindMovesToTheNextMatchingRowAndWrapsRound)
     EXPECT_EQ(selectedRow(), 0);
     EXPECT_TRUE(grid.findNext(QStringLiteral("米"), QStringLiteral("类别"), GridFindMatch::Whole));
     EXPECT_EQ(list.currentRow(), 2);
-    EXPECT_FALSE(grid.findNext(QStringLiteral("苹果")));
+    EXPECT_FALSE(grid.findNext(QStringLiteral("蓝莓")));
     EXPECT_EQ(list.currentRow(), 2);
 }
 

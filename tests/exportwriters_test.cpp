@@ -52,9 +52,9 @@ ListTable sampleTable()
     t.titles = {QStringLiteral("串码"), QStringLiteral("机型"), QStringLiteral("售价"), QStringLiteral("备注")};
     t.numeric = {false, false, true, false};
     t.rows = {
-        {QStringLiteral("860123456789012"), QStringLiteral("华为Mate 60"), QStringLiteral("1200.5"),
+        {QStringLiteral("860123456789012"), QStringLiteral("青橙M60"), QStringLiteral("1200.5"),
          QStringLiteral("他说\"好\",\n再见")},
-        {QStringLiteral("860123456789013"), QStringLiteral("<b>&小米</b>"), QStringLiteral("未定"), QString()},
+        {QStringLiteral("860123456789013"), QStringLiteral("<b>&飞鱼</b>"), QStringLiteral("未定"), QString()},
         {QString(), QStringLiteral("tab\there"), QStringLiteral("-3"),
          QStringLiteral("{大括号}\\反斜杠 ") + QString::fromUcs4(U"\U00020000") + QStringLiteral(";")},
     };
@@ -342,7 +342,7 @@ TEST_F(ExportWriters, CsvQuotesOnlyWhatNeedsIt)
     const QByteArray bytes = readAll(file);
     EXPECT_TRUE(bytes.startsWith(kBom + QStringLiteral("串码,机型,售价,备注\r\n").toUtf8()));
     EXPECT_TRUE(bytes.contains(QStringLiteral(",1200.5,\"他说\"\"好\"\",\n再见\"\r\n").toUtf8()));
-    EXPECT_TRUE(bytes.contains(QStringLiteral("\r\n860123456789013,<b>&小米</b>,未定,\r\n").toUtf8()));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("\r\n860123456789013,<b>&飞鱼</b>,未定,\r\n").toUtf8()));
 }
 
 TEST_F(ExportWriters, XlsWritesNumbersOfNumericColumnsAsNumbers)

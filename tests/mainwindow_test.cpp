@@ -8,12 +8,9 @@
 
 TEST_F(ShopFixture, DockingTwiceDocksOnceAndSelectsTheTab)
 {
-    startProgram();
-    auto *slip = new QWidget;
-    slip->setObjectName(QStringLiteral("rukudan"));
-    slip->setWindowTitle(QStringLiteral("入库单"));
-    Forms::add(QStringLiteral("rukudan"), slip);
     ASSERT_TRUE(loginAsAdministrator());
+    QWidget *slip = form(QStringLiteral("rukudan"));
+    ASSERT_NE(slip, nullptr);
     QTabWidget *tabs = mainForm->RzPageControl1;
     EXPECT_EQ(tabs->currentIndex(), 6);
 
@@ -42,9 +39,6 @@ TEST_F(ShopFixture, DockingTwiceDocksOnceAndSelectsTheTab)
 TEST_F(ShopFixture, DisabledItemsDoNothingFromTheirButtons)
 {
     addOperator(QStringLiteral("店员"), QStringLiteral("pw"));
-    startProgram();
-    auto *slip = new QWidget;
-    Forms::add(QStringLiteral("rukudan"), slip);
     ASSERT_TRUE(login(QStringLiteral("店员"), QStringLiteral("pw")));
     EXPECT_FALSE(mainForm->RzToolButton1->isEnabled());
     mainForm->RzBitBtn8->click();

@@ -1,0 +1,176 @@
+#include "admin/xiangmufrm.h"
+#include "admin/newentrydialog.h"
+#include "admin/xinjianfrm.h"
+#include "data/dm1frm.h"
+#include "platform/datagrid.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/modal.h"
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+Txiangmu *xiangmu = nullptr;
+
+namespace {
+const MasterList kTabLists[] = {MasterList::Colour,         MasterList::Supplier,       MasterList::BrandModel,
+                                MasterList::StockInReason,  MasterList::StockOutReason, MasterList::AccessoryKit};
+} // namespace
+
+Txiangmu::Txiangmu(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("xiangmu"));
+    setWindowTitle(QStringLiteral("手机基本信息设置"));
+    resize(460, 400);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto button = [this](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    BitBtn1 = button("BitBtn1", QStringLiteral("新增颜色"));
+    BitBtn2 = button("BitBtn2", QStringLiteral("删除颜色"));
+    BitBtn4 = button("BitBtn4", QStringLiteral("新增供应商"));
+    BitBtn3 = button("BitBtn3", QStringLiteral("删除供应商"));
+    BitBtn6 = button("BitBtn6", QStringLiteral("新增品牌型号"));
+    BitBtn5 = button("BitBtn5", QStringLiteral("删除品牌型号"));
+    BitBtn7 = button("BitBtn7", QStringLiteral("新增入库原因"));
+    BitBtn8 = button("BitBtn8", QStringLiteral("删除入库原因"));
+    BitBtn9 = button("BitBtn9", QStringLiteral("新增出库原因"));
+    BitBtn10 = button("BitBtn10", QStringLiteral("删除出库原因"));
+    BitBtn11 = button("BitBtn11", QStringLiteral("新增配件"));
+    BitBtn12 = button("BitBtn12", QStringLiteral("删除配件"));
+
+    struct Tab {
+        QWidget **sheet;
+        DataGrid **grid;
+        QString title;
+        QList<GridColumn> columns;
+        QPushButton *add, *remove;
+    };
+    const Tab tabs[] = {
+        {&TabSheet1, &DBGrid1, QStringLiteral("颜色"), {{QStringLiteral("颜色"), QStringLiteral("颜色")}}, BitBtn1, BitBtn2},
+        {&TabSheet2, &DBGrid2, QStringLiteral("供应商"), {{QStringLiteral("供应商家"), QStringLiteral("供应商家")}},
+         BitBtn4, BitBtn3},
+        {&TabSheet3, &DBGrid3, QStringLiteral("品牌型号"),
+         {{QStringLiteral("机型"), QStringLiteral("品牌")}, {QStringLiteral("型号"), QStringLiteral("型号")}}, BitBtn6,
+         BitBtn5},
+        {&TabSheet4, &DBGrid4, QStringLiteral("入库原因"), {{QStringLiteral("入库原因"), QStringLiteral("入库原因")}},
+         BitBtn7, BitBtn8},
+        {&TabSheet5, &DBGrid5, QStringLiteral("出库原因"), {{QStringLiteral("出库原因"), QStringLiteral("出库原因")}},
+         BitBtn9, BitBtn10},
+        {&TabSheet6, &DBGrid6, QStringLiteral("配件设置"), {{QStringLiteral("配件类型"), QStringLiteral("配件类型")}},
+         BitBtn11, BitBtn12},
+    };
+    int n = 0;
+    for (const Tab &t : tabs) {
+        ++n;
+        auto *sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(n));
+        auto *grid = new DataGrid(sheet);
+        grid->setObjectName(QStringLiteral("DBGrid%1").arg(n));
+        grid->setColumns(t.columns);
+        grid->setRowSelect(true);
+        grid->setAutoFitColumns(true);
+        grid->setSource(masterListQuery(kTabLists[n - 1]));
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(t.add);
+        buttons->addWidget(t.remove);
+        auto *col = new QVBoxLayout(sheet);
+        col->addWidget(grid);
+        col->addLayout(buttons);
+        PageControl1->addTab(sheet, t.title);
+        *t.sheet = sheet;
+        *t.grid = grid;
+    }
+    auto *col = new QVBoxLayout(this);
+    col->addWidget(PageControl1);
+
+    auto on = [this](QPushButton *b, void (Txiangmu::*slot)()) {
+        connect(b, &QPushButton::clicked, this, [this, slot] { guard([this, slot] { (this->*slot)(); }); });
+    };
+    on(BitBtn1, &Txiangmu::BitBtn1Click);
+    on(BitBtn2, &Txiangmu::BitBtn2Click);
+    on(BitBtn3, &Txiangmu::BitBtn3Click);
+    on(BitBtn4, &Txiangmu::BitBtn4Click);
+    on(BitBtn5, &Txiangmu::BitBtn5Click);
+    on(BitBtn6, &Txiangmu::BitBtn6Click);
+    on(BitBtn7, &Txiangmu::BitBtn7Click);
+    on(BitBtn8, &Txiangmu::BitBtn8Click);
+    on(BitBtn9, &Txiangmu::BitBtn9Click);
+    on(BitBtn10, &Txiangmu::BitBtn10Click);
+    on(BitBtn11, &Txiangmu::BitBtn11Click);
+    on(BitBtn12, &Txiangmu::BitBtn12Click);
+}
+
+void Txiangmu::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    guard([this] { FormShow(); });
+}
+
+void Txiangmu::FormShow()
+{
+    for (MasterList list : kTabLists)
+        reloadMasterList(list);
+    PageControl1->setCurrentIndex(0);
+}
+
+void Txiangmu::addEntry(NewEntryDialog *dialog)
+{
+    if (dialog)
+        Modal::exec(dialog);
+}
+
+void Txiangmu::deleteEntry(MasterList list, const QString &question)
+{
+    Dataset *q = masterListQuery(list);
+    // Nothing to delete: no question either.
+    if (q->eof())
+        return;
+    if (!Msg::question(QStringLiteral("删除询问"), question))
+        return;
+    q->deleteCurrent();
+}
+
+void Txiangmu::BitBtn1Click() { addEntry(xinyanse); }
+void Txiangmu::BitBtn4Click() { addEntry(xinjgongying); }
+void Txiangmu::BitBtn6Click() { addEntry(xinjpinpai); }
+void Txiangmu::BitBtn7Click() { addEntry(xinruyuan); }
+void Txiangmu::BitBtn9Click() { addEntry(xinchuyuan); }
+void Txiangmu::BitBtn11Click() { addEntry(xinpeijian); }
+
+void Txiangmu::BitBtn2Click()
+{
+    deleteEntry(MasterList::Colour, QStringLiteral("确实要删除选中的颜色？该操作不可恢复！"));
+}
+
+void Txiangmu::BitBtn3Click()
+{
+    deleteEntry(MasterList::Supplier, QStringLiteral("确实要删除选中的供应商？该操作不可恢复！"));
+}
+
+void Txiangmu::BitBtn5Click()
+{
+    deleteEntry(MasterList::BrandModel, QStringLiteral("确实要删除选中的品牌型号？该操作不可恢复！"));
+}
+
+void Txiangmu::BitBtn8Click()
+{
+    deleteEntry(MasterList::StockInReason, QStringLiteral("确实要删除选中的入库原因？该操作不可恢复！"));
+}
+
+void Txiangmu::BitBtn10Click()
+{
+    deleteEntry(MasterList::StockOutReason, QStringLiteral("确实要删除选中的出库原因？该操作不可恢复！"));
+}
+
+void Txiangmu::BitBtn12Click()
+{
+    deleteEntry(MasterList::AccessoryKit, QStringLiteral("确实要删除选中的配件？该操作不可恢复！"));
+}

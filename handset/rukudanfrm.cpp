@@ -1,0 +1,708 @@
+#include "handset/rukudanfrm.h"
+#include "app/screenroutines.h"
+#include "app/sheetroutines.h"
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/dm1frm.h"
+#include "handset/daoruchuanmafrm.h"
+#include "handset/rubudafrm.h"
+#include "platform/guard.h"
+#include "platform/lineitemsheet.h"
+#include "platform/messagebox.h"
+#include "platform/modal.h"
+#include "platform/numbertext.h"
+#include "platform/reportpreview.h"
+#include "reports/rukudanreport.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSet>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+Trukudan *rukudan = nullptr;
+
+namespace {
+
+// Slip columns.
+enum {
+    ColImei = 1, ColBrand, ColModel, ColKit, ColCost, ColColour, ColSupplier, ColReason, ColFloor, ColDay,
+    SlipColumns
+};
+
+const QString Caption = QStringLiteral("提示");
+
+QString isoDay(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// 串码 compares case-blind in the database (ASCII letters only), so a second
+// IMEI differing only in case would be refused by its unique index anyway.
+QString imeiKey(const QString &imei)
+{
+    QString key = imei;
+    for (QChar &c : key)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return key;
+}
+
+bool inStock(const QString &imei)
+{
+    return !DM1->ADOConnection1.scalar(QStringLiteral("select 1 from 库存资料 where 串码 = ? limit 1"), {imei})
+                .isEmpty();
+}
+
+// Empties the box and its list, refills the list from the scratch query and
+// shows its first entry (nothing when the list is empty).
+void fillList(QComboBox *box, const QString &sql, const QString &column, const QVariantList &params = {})
+{
+    box->clear();
+    box->setEditText(QString());
+    Dataset *q = DM1->ADOall;
+    q->close();
+    q->setSql(sql, params);
+    q->open();
+    QStringList items;
+    for (q->first(); !q->eof(); q->next())
+        items << q->fieldAsString(column);
+    q->close();
+    box->addItems(items);
+    if (!items.isEmpty())
+        box->setCurrentIndex(0);
+}
+
+QComboBox *makeCombo(QWidget *parent, const char *name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(110);
+    return box;
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, int width = 0)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (width > 0)
+        edit->setFixedWidth(width);
+    return edit;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox *box(QWidget *parent, const QString &caption, QWidget *input)
+{
+    auto *g = new QGroupBox(caption, parent);
+    auto *l = new QVBoxLayout(g);
+    l->setContentsMargins(6, 4, 6, 6);
+    l->addWidget(input);
+    return g;
+}
+
+} // namespace
+
+Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("rukudan"));
+    setWindowTitle(QStringLiteral("入库单"));
+
+    ComboBox1 = makeCombo(this, "ComboBox1");
+    DateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    Edit2 = makeEdit(this, "Edit2", 90);
+    Edit3 = makeEdit(this, "Edit3", 90);
+    Edit1 = makeEdit(this, "Edit1", 90);
+    // The totals are worked out from the lines; typing into them would change nothing stored.
+    Edit3->setReadOnly(true);
+    Edit1->setReadOnly(true);
+    Label8 = new QLabel(this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setMinimumWidth(90);
+    QFont numberFont = Label8->font();
+    numberFont.setBold(true);
+    Label8->setFont(numberFont);
+    Label8->setStyleSheet(QStringLiteral("color: #c00000;"));
+
+    ComboBox2 = makeCombo(this, "ComboBox2");
+    ComboBox3 = makeCombo(this, "ComboBox3");
+    ComboBox4 = makeCombo(this, "ComboBox4");
+    ComboBox5 = makeCombo(this, "ComboBox5");
+    ComboBox6 = makeCombo(this, "ComboBox6");
+    ComboBox7 = makeCombo(this, "ComboBox7");
+    Edit4 = makeEdit(this, "Edit4");
+    Edit5 = makeEdit(this, "Edit5");
+    AdvSpinEdit1 = new QSpinBox(this);
+    AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
+    AdvSpinEdit1->setRange(0, 99999);
+    AdvSpinEdit1->setValue(1);
+
+    AdvStringGrid2 = new LineItemSheet(this);
+    AdvStringGrid2->setObjectName(QStringLiteral("AdvStringGrid2"));
+    AdvStringGrid1 = new LineItemSheet(this);
+    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+
+    Edit9 = makeEdit(this, "Edit9");
+    Edit10 = makeEdit(this, "Edit10");
+    Edit9->hide();
+    Edit10->hide();
+
+    BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("添加"));
+    BitBtn6 = makeButton(this, "BitBtn6", QStringLiteral("删除"));
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存单据"));
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("单据补打"));
+    BitBtn4 = makeButton(this, "BitBtn4", QStringLiteral("退出"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = PopupMenu1->addAction(QStringLiteral("批量从EXCEL复制串码"));
+    N1->setObjectName(QStringLiteral("N1"));
+
+    // ---- layout ----
+    auto *top = new QHBoxLayout;
+    auto label = [this](const QString &text) { return new QLabel(text, this); };
+    top->addWidget(label(QStringLiteral("当前库")));
+    top->addWidget(ComboBox1);
+    top->addSpacing(8);
+    top->addWidget(label(QStringLiteral("入库日期")));
+    top->addWidget(DateTimePicker1);
+    top->addSpacing(8);
+    top->addWidget(label(QStringLiteral("制单人")));
+    top->addWidget(Edit2);
+    top->addSpacing(8);
+    top->addWidget(label(QStringLiteral("合计进价")));
+    top->addWidget(Edit3);
+    top->addWidget(label(QStringLiteral("元")));
+    top->addSpacing(8);
+    top->addWidget(label(QStringLiteral("合计底价")));
+    top->addWidget(Edit1);
+    top->addWidget(label(QStringLiteral("元")));
+    top->addSpacing(8);
+    top->addWidget(label(QStringLiteral("单号：")));
+    top->addWidget(Label8);
+    top->addStretch();
+    top->addWidget(BitBtn1);
+    top->addWidget(BitBtn2);
+    top->addWidget(BitBtn4);
+
+    auto *inputs = new QGridLayout;
+    inputs->addWidget(box(this, QStringLiteral("品牌"), ComboBox2), 0, 0);
+    inputs->addWidget(box(this, QStringLiteral("型号"), ComboBox3), 0, 1);
+    inputs->addWidget(box(this, QStringLiteral("颜色"), ComboBox4), 0, 2);
+    inputs->addWidget(box(this, QStringLiteral("配件"), ComboBox5), 1, 0);
+    inputs->addWidget(box(this, QStringLiteral("供应商"), ComboBox6), 1, 1);
+    inputs->addWidget(box(this, QStringLiteral("入库原因"), ComboBox7), 1, 2);
+    inputs->addWidget(box(this, QStringLiteral("进价"), Edit4), 2, 0);
+    inputs->addWidget(box(this, QStringLiteral("底价"), Edit5), 2, 1);
+    inputs->addWidget(box(this, QStringLiteral("入库数量"), AdvSpinEdit1), 2, 2);
+    for (int c = 0; c < 3; ++c)
+        inputs->setColumnStretch(c, 1);
+
+    auto *imeiBox = new QGroupBox(QStringLiteral("串码"), this);
+    auto *imeiLayout = new QHBoxLayout(imeiBox);
+    imeiLayout->setContentsMargins(6, 4, 6, 6);
+    AdvStringGrid2->setFixedWidth(230);
+    imeiLayout->addWidget(AdvStringGrid2);
+    auto *imeiButtons = new QVBoxLayout;
+    imeiButtons->addWidget(BitBtn5);
+    imeiButtons->addWidget(BitBtn6);
+    imeiButtons->addStretch();
+    imeiLayout->addLayout(imeiButtons);
+
+    auto *middle = new QHBoxLayout;
+    middle->addLayout(inputs, 3);
+    middle->addWidget(imeiBox, 0);
+
+    auto *page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addLayout(middle);
+    page->addWidget(AdvStringGrid1, 1);
+
+    // ---- behaviour ----
+    FocusNextOnEnter::chain({ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7, Edit4,
+                             Edit5, AdvSpinEdit1});
+    // Installed after the chain, so it sees Enter in the quantity first.
+    AdvSpinEdit1->installEventFilter(this);
+    new NumericKeyFilter(Edit4, true);
+    new NumericKeyFilter(Edit5, true);
+
+    connect(ComboBox2, &QComboBox::activated, this, [this] { guard([this] { ComboBox2Select(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { guard([this] { BitBtn5Click(); }); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { guard([this] { BitBtn6Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { guard([this] { BitBtn2Click(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(N1, &QAction::triggered, this, [this] { guard([this] { N1Click(); }); });
+    connect(AdvStringGrid1, &LineItemSheet::selectCell, this, [this] { AdvStringGrid1SelectCell(); });
+    connect(AdvStringGrid2, &LineItemSheet::keyPressed, this, [this](int key) { AdvStringGrid2KeyDown(key); });
+    AdvStringGrid2->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(AdvStringGrid2->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1->popup(AdvStringGrid2->view()->viewport()->mapToGlobal(at));
+    });
+    connect(qApp, &QApplication::focusChanged, this, &Trukudan::focusChanged);
+
+    FormCreate();
+}
+
+void Trukudan::FormCreate()
+{
+    LoadSlipHeader(QStringLiteral("入库单"), Edit9, Edit10);
+    Edit4->clear();
+    Edit3->clear();
+    Edit1->clear();
+    buildSheet();
+}
+
+void Trukudan::buildSheet()
+{
+    LineItemSheet *g = AdvStringGrid1;
+    g->setColumnCount(SlipColumns);
+    g->setFixedRowCount(FirstDataRow);
+    g->setRowCount(FirstDataRow + DataRows);
+    g->setDefaultAlignment(Qt::AlignCenter);
+    g->setCell(0, 0, QStringLiteral("手机入库单"));
+    g->mergeCells(0, 0, SlipColumns, 1);
+    g->setRowHeight(0, 35);
+    QFont titleFont = font();
+    titleFont.setPointSize(18);
+    titleFont.setBold(true);
+    g->setCellFont(0, 0, titleFont);
+    g->setCellColor(0, 0, QColor(Qt::blue));
+    const QStringList titles = {QStringLiteral("序号"), QStringLiteral("串码"),   QStringLiteral("品牌"),
+                                QStringLiteral("型号"), QStringLiteral("配件"),   QStringLiteral("进价"),
+                                QStringLiteral("颜色"), QStringLiteral("供应商"), QStringLiteral("入库原因"),
+                                QStringLiteral("底价"), QStringLiteral("入库日期")};
+    const int widths[] = {44, 150, 100, 110, 90, 80, 70, 120, 100, 80, 100};
+    for (int c = 0; c < SlipColumns; ++c) {
+        g->setCell(c, 1, titles[c]);
+        g->setColumnWidth(c, widths[c]);
+    }
+    // The title row spans the whole width of a wide window too.
+    g->view()->horizontalHeader()->setStretchLastSection(true);
+
+    LineItemSheet *list = AdvStringGrid2;
+    list->setColumnCount(2);
+    list->setFixedRowCount(0);
+    list->setRowCount(1);
+    list->setColumnWidth(0, 40);
+    list->view()->horizontalHeader()->setStretchLastSection(true);
+    NumberGridRows(list);
+}
+
+// ---- showing ------------------------------------------------------------------
+
+void Trukudan::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Each docking or showing again; not a switch back to the tab.
+    if (!m_shown) {
+        m_shown = true;
+        guard([this] { FormShow(); });
+    }
+}
+
+void Trukudan::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (isHidden())
+        m_shown = false;
+}
+
+void Trukudan::FormShow()
+{
+    ComboBox2->setFocus();
+    Label8->setText(NextSlipNumber(QStringLiteral("入库单")));
+    DateTimePicker1->setDate(QDate::currentDate());
+    Edit4->clear();
+    Edit5->clear();
+    refillLists();
+    AdvSpinEdit1->setValue(1);
+    NumberGridRows(AdvStringGrid1);
+}
+
+void Trukudan::refillLists()
+{
+    fillList(ComboBox1, QStringLiteral("Select * from 库房名称"), QStringLiteral("库房名称"));
+    fillList(ComboBox2, QStringLiteral("select distinct 机型 from 机型"), QStringLiteral("机型"));
+    fillList(ComboBox3, QStringLiteral("Select 型号 from 机型 where 机型=?"), QStringLiteral("型号"),
+             {ComboBox2->currentText()});
+    fillList(ComboBox4, QStringLiteral("Select * from 颜色"), QStringLiteral("颜色"));
+    fillList(ComboBox5, QStringLiteral("Select * from 配件类型"), QStringLiteral("配件类型"));
+    fillList(ComboBox6, QStringLiteral("Select * from 商家"), QStringLiteral("供应商家"));
+    fillList(ComboBox7, QStringLiteral("Select * from 入库原因"), QStringLiteral("入库原因"));
+}
+
+void Trukudan::ComboBox2Select()
+{
+    fillList(ComboBox3, QStringLiteral("Select 型号 from 机型 where 机型=?"), QStringLiteral("型号"),
+             {ComboBox2->currentText()});
+    ComboBox3->setFocus();
+}
+
+// ---- the IMEI list --------------------------------------------------------------
+
+bool Trukudan::inImeiList(const QWidget *w) const
+{
+    return w && (w == AdvStringGrid2 || AdvStringGrid2->isAncestorOf(w));
+}
+
+void Trukudan::focusChanged(QWidget *old, QWidget *now)
+{
+    // Entering the list from another input of the slip; coming back from a
+    // message box or a dialog is not entering it.
+    if (inImeiList(now) && old && !inImeiList(old) && old->window() == window())
+        AdvStringGrid2Enter();
+}
+
+void Trukudan::AdvStringGrid2Enter()
+{
+    AdvStringGrid2->setRowCount(AdvSpinEdit1->value());
+    NumberGridRows(AdvStringGrid2);
+    AdvStringGrid2->setCurrentRow(0);
+}
+
+void Trukudan::AdvStringGrid2KeyDown(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const int row = AdvStringGrid2->currentRow();
+    if (row >= 0 && row < AdvStringGrid2->rowCount() - 1)
+        AdvStringGrid2->setCurrentRow(row + 1);
+    else
+        BitBtn5->setFocus();
+}
+
+bool Trukudan::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == AdvSpinEdit1 && event->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            AdvSpinEdit1->interpretText();
+            AdvStringGrid2->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Trukudan::TakeImportedImeis(const QStringList &imeis)
+{
+    LineItemSheet *list = AdvStringGrid2;
+    list->clearDataColumns(1, 1);
+    for (int i = 0; i < imeis.size(); ++i)
+        list->setCell(1, i, imeis[i]);
+    // The list shows as many rows as the quantity: both hold the whole batch.
+    if (AdvSpinEdit1->maximum() < imeis.size())
+        AdvSpinEdit1->setMaximum(int(imeis.size()));
+    AdvSpinEdit1->setValue(int(imeis.size()));
+    list->setRowCount(int(imeis.size()));
+    NumberGridRows(list);
+    list->setCurrentRow(0);
+}
+
+void Trukudan::N1Click() { Modal::exec(daoruchuanma); }
+
+// ---- adding a batch ---------------------------------------------------------------
+
+void Trukudan::BitBtn5Click()
+{
+    // Empty prices are 0; a price must be a number.
+    QString cost = Edit4->text().trimmed();
+    QString floor = Edit5->text().trimmed();
+    if (cost.isEmpty()) {
+        cost = QStringLiteral("0");
+        Edit4->setText(cost);
+    }
+    if (floor.isEmpty()) {
+        floor = QStringLiteral("0");
+        Edit5->setText(floor);
+    }
+    double value = 0;
+    if (!ReadTypedNumber(cost, Edit4, &value) || !ReadTypedNumber(floor, Edit5, &value))
+        return;
+    if (AdvSpinEdit1->value() < 1)
+        AdvSpinEdit1->setValue(1);
+    const int quantity = AdvSpinEdit1->value();
+
+    // Each IMEI once in the batch, not on the slip, not in stock.
+    LineItemSheet *list = AdvStringGrid2;
+    LineItemSheet *slip = AdvStringGrid1;
+    QSet<QString> onSlip;
+    int freeRows = 0;
+    for (int r = FirstDataRow; r < slip->rowCount(); ++r) {
+        const QString text = slip->cell(ColImei, r);
+        if (text.isEmpty())
+            ++freeRows;
+        else
+            onSlip.insert(imeiKey(text));
+    }
+    QStringList batch;
+    QSet<QString> inBatch;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        const QString imei = list->cell(1, r).trimmed();
+        if (imei.isEmpty())
+            continue;
+        const QString key = imeiKey(imei);
+        QString refusal;
+        if (inBatch.contains(key))
+            refusal = QStringLiteral("本次添加的串码中有重复的串码：") + imei + QStringLiteral("！");
+        else if (onSlip.contains(key))
+            refusal = QStringLiteral("表格中已经有了该串码：") + imei + QStringLiteral("！");
+        else if (inStock(imei))
+            refusal = QStringLiteral("库存中已经有了该串码：") + imei + QStringLiteral("！");
+        if (!refusal.isEmpty()) {
+            Msg::error(Caption, refusal);
+            list->setCurrentRow(r);
+            return;
+        }
+        inBatch.insert(key);
+        batch << imei;
+    }
+
+    // As many IMEIs as the quantity says.
+    if (batch.size() != quantity) {
+        Msg::error(Caption, QStringLiteral("本次添加的串码数量不正确，串码数量应该为：") + QString::number(quantity)
+                                + QStringLiteral("！"));
+        list->setCurrentRow(0);
+        return;
+    }
+    // The whole batch or nothing: an IMEI must not be left out silently.
+    if (batch.size() > freeRows) {
+        Msg::error(Caption, QStringLiteral("表格中只剩%1个空行，放不下本次添加的%2个串码！请先保存本单据。")
+                                .arg(freeRows)
+                                .arg(batch.size()));
+        list->setCurrentRow(0);
+        return;
+    }
+
+    // Into the first empty rows of the slip.
+    const QString brand = ComboBox2->currentText().trimmed();
+    const QString model = ComboBox3->currentText().trimmed();
+    const QString colour = ComboBox4->currentText().trimmed();
+    const QString kit = ComboBox5->currentText().trimmed();
+    const QString supplier = ComboBox6->currentText().trimmed();
+    const QString reason = ComboBox7->currentText().trimmed();
+    const QString day = isoDay(DateTimePicker1->date());
+    int row = FirstDataRow;
+    for (const QString &imei : batch) {
+        while (!slip->cell(ColImei, row).isEmpty())
+            ++row;
+        slip->setCell(ColImei, row, imei);
+        slip->setCell(ColBrand, row, brand);
+        slip->setCell(ColModel, row, model);
+        slip->setCell(ColKit, row, kit);
+        slip->setCell(ColCost, row, cost);
+        slip->setCell(ColColour, row, colour);
+        slip->setCell(ColSupplier, row, supplier);
+        slip->setCell(ColReason, row, reason);
+        slip->setCell(ColFloor, row, floor);
+        slip->setCell(ColDay, row, day);
+    }
+
+    // The header boxes stay: the next batch of the same kind needs only prices and IMEIs.
+    list->clearDataColumns(1, 1);
+    Edit4->clear();
+    Edit5->clear();
+    AdvSpinEdit1->setValue(1);
+    recomputeTotals();
+    ComboBox2->setFocus();
+}
+
+void Trukudan::recomputeTotals()
+{
+    auto sums = [this] {
+        const double cost = SumGridColumn(AdvStringGrid1, ColCost);
+        const double floor = SumGridColumn(AdvStringGrid1, ColFloor);
+        Edit3->setText(formatNumber(cost));
+        Edit1->setText(formatNumber(floor));
+    };
+    if (!m_quietTotals) {
+        guard(sums);
+        return;
+    }
+    try {
+        sums();
+    } catch (const AppError &) {
+        // The totals keep their text; the save's own refusal says why.
+    }
+}
+
+void Trukudan::AdvStringGrid1SelectCell() { recomputeTotals(); }
+
+void Trukudan::BitBtn6Click()
+{
+    const int row = AdvStringGrid1->currentRow();
+    if (row < FirstDataRow)
+        return;
+    AdvStringGrid1->removeRow(row);
+    NumberGridRows(AdvStringGrid1);
+    recomputeTotals();
+}
+
+// ---- saving -----------------------------------------------------------------------
+
+QList<int> Trukudan::filledRows() const
+{
+    QList<int> rows;
+    for (int r = FirstDataRow; r < AdvStringGrid1->rowCount(); ++r)
+        if (!AdvStringGrid1->cell(ColImei, r).isEmpty())
+            rows << r;
+    return rows;
+}
+
+bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double *floor)
+{
+    LineItemSheet *slip = AdvStringGrid1;
+    *cost = 0;
+    *floor = 0;
+    QSet<QString> seen;
+    for (int r : rows) {
+        double value = 0;
+        for (int col : {ColCost, ColFloor}) {
+            if (!ReadCellNumber(slip->cell(col, r), &value)) {
+                slip->setCurrentCell(col, r);
+                return false;
+            }
+            *(col == ColCost ? cost : floor) += value;
+        }
+        const QString day = slip->cell(ColDay, r);
+        if (!QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid()) {
+            Msg::error(Caption, QStringLiteral("入库日期不正确：") + day + QStringLiteral("！"));
+            slip->setCurrentCell(ColDay, r);
+            return false;
+        }
+        const QString imei = slip->cell(ColImei, r);
+        QString refusal;
+        if (seen.contains(imeiKey(imei)))
+            refusal = QStringLiteral("表格中有重复的串码：") + imei + QStringLiteral("！");
+        else if (inStock(imei))
+            refusal = QStringLiteral("库存中已经有了该串码：") + imei + QStringLiteral("！");
+        if (!refusal.isEmpty()) {
+            Msg::error(Caption, refusal);
+            slip->setCurrentCell(ColImei, r);
+            return false;
+        }
+        seen.insert(imeiKey(imei));
+    }
+    return true;
+}
+
+void Trukudan::BitBtn1Click()
+{
+    bool ok = false;
+    QList<int> rows;
+    double cost = 0, floor = 0;
+    {
+        QScopedValueRollback<bool> quiet(m_quietTotals, true);
+        ok = CheckSheetComplete(AdvStringGrid1, FirstDataRow, HandsetStockInRequiredColumns)
+            && !IsSheetEmpty(AdvStringGrid1, FirstDataRow);
+        if (ok) {
+            rows = filledRows();
+            ok = checkLinesBeforeSave(rows, &cost, &floor);
+        }
+    }
+    if (ok)
+        saveSlip(rows, cost, floor);
+}
+
+void Trukudan::saveSlip(const QList<int> &rows, double cost, double floor)
+{
+    LineItemSheet *slip = AdvStringGrid1;
+    // What the screen showed, to put back when the commit itself fails.
+    QList<QStringList> shown;
+    QString shownCost, shownFloor;
+    bool emptied = false;
+    try {
+        Database &db = DM1->ADOConnection1;
+        Transaction transaction(db);
+        const QString number = NextSlipNumber(db, QStringLiteral("入库单"));
+        Label8->setText(number);
+        const QString warehouse = ComboBox1->currentText();
+        const QString operatorName = Edit2->text();
+        for (int r : rows) {
+            const QString imei = slip->cell(ColImei, r);
+            const QString model = slip->cell(ColBrand, r) + slip->cell(ColModel, r);
+            double lineCost = 0, lineFloor = 0;
+            parseNumber(slip->cell(ColCost, r), &lineCost);
+            parseNumber(slip->cell(ColFloor, r), &lineFloor);
+            const QString day = slip->cell(ColDay, r);
+            db.exec(QStringLiteral("insert into 库存资料([当前库],[串码],[机型],[进价],[底价],[配件],[颜色],[供应商],"
+                                   "[入库日期],[入库原因]) values (?,?,?,?,?,?,?,?,?,?)"),
+                    {warehouse, imei, model, lineCost, lineFloor, slip->cell(ColKit, r), slip->cell(ColColour, r),
+                     slip->cell(ColSupplier, r), day, slip->cell(ColReason, r)});
+            db.exec(QStringLiteral("insert into 入库明细([当前库],[入库单号],[入库日期],[串码],[机型],[进价],[底价],[配件],"
+                                   "[颜色],[供应商],[入库原因],[经手人]) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                    {warehouse, number, day, imei, model, lineCost, lineFloor, slip->cell(ColKit, r),
+                     slip->cell(ColColour, r), slip->cell(ColSupplier, r), slip->cell(ColReason, r), operatorName});
+        }
+        // The header carries the totals of the lines just written.
+        Edit3->setText(formatNumber(cost));
+        Edit1->setText(formatNumber(floor));
+        db.exec(QStringLiteral("insert into 入库单([编号],[合计进价],[合计底价],[进货日期],[经手人]) values (?,?,?,?,?)"),
+                {number, cost, floor, isoDay(DateTimePicker1->date()), operatorName});
+
+        // The preview reads the new lines through the open transaction.
+        if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印入库单吗?")))
+            PreviewSlip(number);
+
+        for (int r = FirstDataRow; r < slip->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = ColImei; c < SlipColumns; ++c)
+                cells << slip->cell(c, r);
+            shown << cells;
+        }
+        shownCost = Edit3->text();
+        shownFloor = Edit1->text();
+        ComboBox2->setFocus();
+        Edit3->clear();
+        Edit1->clear();
+        slip->clearDataColumns(ColImei, SlipColumns - 1);
+        emptied = true;
+        transaction.commit();
+    } catch (const std::exception &e) {
+        if (emptied) {
+            for (int i = 0; i < shown.size(); ++i)
+                for (int c = ColImei; c < SlipColumns; ++c)
+                    slip->setCell(c, FirstDataRow + i, shown[i][c - ColImei]);
+            Edit3->setText(shownCost);
+            Edit1->setText(shownFloor);
+        }
+        Msg::plain(errorText(e));
+    }
+}
+
+Report Trukudan::RMReport1() const { return StockInSlipReport(DM1->ADOQuery27, Edit9->text(), Edit10->text()); }
+
+void Trukudan::PreviewSlip(const QString &number, QWidget *over)
+{
+    Dataset *q = DM1->ADOQuery27;
+    q->close();
+    q->setSql(QStringLiteral("select *  from 入库明细 where 入库单号=? order by 编号"), {number});
+    q->open();
+    ReportPreview::show(RMReport1(), over ? over : window());
+}
+
+void Trukudan::BitBtn2Click() { Modal::exec(rubuda); }
+
+void Trukudan::BitBtn4Click() { close(); }
