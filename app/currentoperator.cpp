@@ -8,6 +8,7 @@ namespace {
 const Carrier kCarriers[] = {
     {"main", "Edit1"},
     {"rukudan", "Edit2"},
+    {"xiugaimima", "Edit1"},
 };
 } // namespace
 

@@ -1,8 +1,11 @@
 #include "app/startup.h"
+#include "admin/caozuorenyuanfrm.h"
 #include "admin/dayinshezhifrm.h"
 #include "admin/kumingfrm.h"
 #include "admin/xiangmufrm.h"
+#include "admin/xincaozuofrm.h"
 #include "admin/xinjianfrm.h"
+#include "admin/xiugaimimafrm.h"
 #include "admin/zhenglifrm.h"
 #include "app/denglufrm.h"
 #include "app/forms.h"
@@ -59,6 +62,9 @@ void createForms()
     create(dayinshezhi, "dayinshezhi");
     create(guanyu, "guanyu");
     create(zhengli, "zhengli");
+    create(caozuorenyuan, "caozuorenyuan");
+    create(xincaozuo, "xincaozuo");
+    create(xiugaimima, "xiugaimima");
     create(xiangmu, "xiangmu");
     create(xinyanse, "xinyanse");
     create(xinjgongying, "xinjgongying");
@@ -87,6 +93,9 @@ void destroyForms()
     dayinshezhi = nullptr;
     guanyu = nullptr;
     zhengli = nullptr;
+    caozuorenyuan = nullptr;
+    xincaozuo = nullptr;
+    xiugaimima = nullptr;
     xiangmu = nullptr;
     xinyanse = nullptr;
     xinjgongying = nullptr;

@@ -1,0 +1,147 @@
+#include "admin/xincaozuofrm.h"
+#include "app/permissions.h"
+#include "app/screenroutines.h"
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/dm1frm.h"
+#include "data/passwordhash.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+Txincaozuo *xincaozuo = nullptr;
+
+namespace {
+const QString Prompt = QStringLiteral("提示");
+}
+
+Txincaozuo::Txincaozuo(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("xincaozuo"));
+    setWindowTitle(QStringLiteral("新增操作人员"));
+
+    auto *group = new QGroupBox(QStringLiteral("操作人员详细信息"), this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    Edit1 = new QLineEdit(group);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMinimumWidth(200);
+    Edit2 = new QLineEdit(group);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    // Typed masked: a password is never shown in clear.
+    Edit2->setEchoMode(QLineEdit::Password);
+    Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    auto *fields = new QFormLayout(group);
+    fields->addRow(QStringLiteral("操作员"), Edit1);
+    fields->addRow(QStringLiteral("密码"), Edit2);
+
+    BitBtn4 = new QPushButton(QStringLiteral("保存"), this);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn5 = new QPushButton(QStringLiteral("退出"), this);
+    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    BitBtn4->setAutoDefault(false);
+    BitBtn5->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn4);
+    buttons->addWidget(BitBtn5);
+    auto *col = new QVBoxLayout(this);
+    col->addWidget(group);
+    col->addLayout(buttons);
+
+    FocusNextOnEnter::chain({Edit1, Edit2}, BitBtn4);
+    Edit1->installEventFilter(this);
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { guard([this] { BitBtn4Click(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Txincaozuo::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool Txincaozuo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+        // Leaving the field for another control of the dialog, not the dialog
+        // losing the focus to a message box or another window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
+            guard([this] { Edit1Exit(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Txincaozuo::FormShow()
+{
+    Edit1->clear();
+    Edit2->clear();
+    Edit1->setFocus();
+}
+
+bool Txincaozuo::nameTaken(const QString &name)
+{
+    if (IsAdministrator(name))
+        return true;
+    return !DM1->ADOConnection1.scalar(QStringLiteral("select 操作员 from 操作员 where 操作员=? limit 1"), {name})
+                .isEmpty();
+}
+
+void Txincaozuo::Edit1Exit()
+{
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty() || !nameTaken(name))
+        return;
+    Msg::error(Prompt, QStringLiteral("该操作员已经存在！请重新设定一个新的操作员名称！"));
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void Txincaozuo::BitBtn4Click()
+{
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        Msg::error(Prompt, QStringLiteral("操作员不能为空！"));
+        Edit1->setFocus();
+        return;
+    }
+    if (nameTaken(name)) {
+        Msg::error(Prompt, QStringLiteral("该操作员已经存在！请重新设定一个新的操作员！"));
+        Edit1->clear();
+        Edit1->setFocus();
+        return;
+    }
+    if (Edit2->text().isEmpty()) {
+        Msg::error(Prompt, QStringLiteral("密码不能为空！"));
+        Edit2->setFocus();
+        return;
+    }
+    Database &db = DM1->ADOConnection1;
+    try {
+        const QString hash = hashPassword(Edit2->text());
+        Transaction t(db);
+        db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values (?,?)"), {name, hash});
+        t.commit();
+    } catch (const std::exception &e) {
+        Msg::plain(errorText(e));
+        return;
+    }
+    Msg::information(Prompt, QStringLiteral("新增操作员成功！目前该操作人员没有任何权限！请打开“操作人员管理”的“权限管理”，"
+                                            "为该操作人员开放适当的权限！请该操作人员登陆软件后，点“资料管理”→“修改操作人员密码”"
+                                            "来修改自己的登陆密码！"));
+    Edit1->clear();
+    Edit2->clear();
+    Edit1->setFocus();
+    // The operator list behind shows the new name.
+    Dataset *list = DM1->ADOQuery4;
+    if (!list->sql().isEmpty())
+        list->reopen();
+}
