@@ -9,6 +9,7 @@ const Carrier kCarriers[] = {
     {"main", "Edit1"},
     {"rukudan", "Edit2"},
     {"xiugaimima", "Edit1"},
+    {"xinhuiyuan", "Edit1"},
 };
 } // namespace
 

@@ -17,6 +17,10 @@
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
 #include "platform/guard.h"
+#include "services/huiyuanlishifrm.h"
+#include "services/xinhuiyuanfrm.h"
+#include "services/xinzenghuiyuanfrm.h"
+#include "services/xiugaihuiyuanfrm.h"
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -77,6 +81,10 @@ void createForms()
     create(rukudan, "rukudan");
     create(daoruchuanma, "daoruchuanma");
     create(rubuda, "rubuda");
+    create(xinhuiyuan, "xinhuiyuan");
+    create(xinzenghuiyuan, "xinzenghuiyuan");
+    create(xiugaihuiyuan, "xiugaihuiyuan");
+    create(huiyuanlishi, "huiyuanlishi");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
@@ -108,6 +116,10 @@ void destroyForms()
     rukudan = nullptr;
     daoruchuanma = nullptr;
     rubuda = nullptr;
+    xinhuiyuan = nullptr;
+    xinzenghuiyuan = nullptr;
+    xiugaihuiyuan = nullptr;
+    huiyuanlishi = nullptr;
 }
 
 int runProgram(int argc, char **argv)

@@ -1,0 +1,181 @@
+#include "services/memberdialog.h"
+#include "app/screenroutines.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Focus leaving an input for another input of the same window, as the
+// operator moves on; focus taken by a message box or another window is not.
+class LeaveWatcher : public QObject {
+public:
+    LeaveWatcher(QWidget *input, std::function<void()> handler)
+        : QObject(input), m_handler(std::move(handler))
+    {
+        input->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusOut || m_running)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        m_running = true;
+        guard(m_handler);
+        m_running = false;
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+    bool m_running = false;
+};
+
+QLineEdit *makeEdit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumWidth(170);
+    return e;
+}
+
+QDateEdit *makeDate(QWidget *parent, const char *name)
+{
+    auto *d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(90);
+    return b;
+}
+
+} // namespace
+
+MemberDialog::MemberDialog(const QString &instance, const QString &caption, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(instance);
+    setWindowTitle(caption);
+    Edit1 = makeEdit(this, "Edit1");
+    Edit2 = makeEdit(this, "Edit2");
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setEditable(true);
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    Edit3 = makeEdit(this, "Edit3");
+    Edit5 = makeEdit(this, "Edit5");
+    Edit6 = makeEdit(this, "Edit6");
+    DateTimePicker2 = makeDate(this, "DateTimePicker2");
+    Edit7 = makeEdit(this, "Edit7");
+    new NumericKeyFilter(Edit7, true);
+    RadioGroup1 = new BirthdayKindGroup(QStringLiteral("会员生日管理"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    DateTimePicker1 = makeDate(this, "DateTimePicker1");
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"));
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"));
+
+    connect(RadioGroup1, &BirthdayKindGroup::picked, this, [this] { guard([this] { RadioGroup1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void MemberDialog::build(QWidget *address)
+{
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    auto put = [this, grid](int row, int col, const QString &label, QWidget *input) {
+        auto *l = new QLabel(label, this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(l, row, col * 2);
+        grid->addWidget(input, row, col * 2 + 1);
+    };
+    put(0, 0, QStringLiteral("会员卡号"), Edit1);
+    put(0, 1, QStringLiteral("会员姓名"), Edit2);
+    put(1, 0, QStringLiteral("会员性别"), ComboBox2);
+    put(1, 1, QStringLiteral("身份证号"), Edit3);
+    put(2, 0, QStringLiteral("地址"), address);
+    put(2, 1, QStringLiteral("固定电话"), Edit5);
+    put(3, 0, QStringLiteral("手机号码"), Edit6);
+    put(3, 1, QStringLiteral("起用日期"), DateTimePicker2);
+    put(4, 0, QStringLiteral("现有积分"), Edit7);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto *birthday = new QHBoxLayout;
+    birthday->addWidget(new QLabel(QStringLiteral("会员生日"), this));
+    birthday->addWidget(DateTimePicker1);
+    birthday->addStretch();
+    auto *kindLayout = qobject_cast<QBoxLayout *>(RadioGroup1->layout());
+    kindLayout->addSpacing(16);
+    kindLayout->addLayout(birthday);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    auto *col = new QVBoxLayout(this);
+    col->addLayout(grid);
+    col->addWidget(RadioGroup1);
+    col->addLayout(buttons);
+
+    FocusNextOnEnter::chain({Edit1, Edit2, ComboBox2, Edit3, address, Edit5, Edit6, DateTimePicker2, Edit7, RadioGroup1});
+    FocusNextOnEnter::chain({DateTimePicker1}, BitBtn1, false);
+}
+
+void MemberDialog::onLeaving(QWidget *input, std::function<void()> handler)
+{
+    new LeaveWatcher(input, std::move(handler));
+}
+
+void MemberDialog::showKind(BirthdayKind kind)
+{
+    RadioGroup1->setKind(kind);
+    DateTimePicker1->setEnabled(kind != BirthdayKind::None);
+}
+
+void MemberDialog::RadioGroup1Click()
+{
+    const BirthdayKind kind = RadioGroup1->kind();
+    showKind(kind);
+    if (kind == BirthdayKind::None)
+        BitBtn1->setFocus();
+    else
+        DateTimePicker1->setFocus();
+}
+
+bool MemberDialog::readPoints(double *points)
+{
+    return ReadTypedNumber(Edit7, points);
+}
+
+QString MemberDialog::sexText() const { return ComboBox2->currentText(); }
+
+bool MemberDialog::confirmRepeatedId()
+{
+    if (Msg::question(QStringLiteral("提示"),
+                      QStringLiteral("该身份证号码已经存在，继续用此身份证号码请点“确定”！否则请点“取消”后重新输入身份证号码！")))
+        return true;
+    Edit3->setFocus();
+    return false;
+}

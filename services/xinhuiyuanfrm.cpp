@@ -1,0 +1,225 @@
+#include "services/xinhuiyuanfrm.h"
+#include "app/permissions.h"
+#include "data/dataset.h"
+#include "data/dm1frm.h"
+#include "platform/datagrid.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/modal.h"
+#include "services/xinzenghuiyuanfrm.h"
+#include "services/xiugaihuiyuanfrm.h"
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+Txinhuiyuan *xinhuiyuan = nullptr;
+
+namespace {
+const QString Caption = QStringLiteral("提示");
+const QString AdministratorOnly = QStringLiteral("对不起，只有系统管理员有修改或删除的权限！");
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(96);
+    return b;
+}
+
+QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &title)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+} // namespace
+
+const QStringList &Txinhuiyuan::ListedColumns()
+{
+    static const QStringList c = {
+        QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("性别"),     QStringLiteral("身份证号"),
+        QStringLiteral("生日类型"), QStringLiteral("生日"),     QStringLiteral("地址"),     QStringLiteral("固定电话"),
+        QStringLiteral("手机"),     QStringLiteral("积分"),     QStringLiteral("起用日期")};
+    return c;
+}
+
+const QStringList &Txinhuiyuan::SearchColumns()
+{
+    static const QStringList c = {QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("地址"),
+                                  QStringLiteral("固定电话"), QStringLiteral("手机")};
+    return c;
+}
+
+Txinhuiyuan::Txinhuiyuan(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("xinhuiyuan"));
+    setWindowTitle(QStringLiteral("会员信息管理"));
+    resize(1000, 620);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->hide();
+
+    GroupBox1 = makeGroup(this, "GroupBox1", QStringLiteral("快速检索"));
+    ComboBox3 = new QComboBox(GroupBox1);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox3->setEditable(true);
+    ComboBox3->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox3->setMinimumWidth(110);
+    Edit7 = new QLineEdit(GroupBox1);
+    Edit7->setObjectName(QStringLiteral("Edit7"));
+    Edit7->setMinimumWidth(160);
+    auto *search = new QHBoxLayout(GroupBox1);
+    search->addWidget(ComboBox3);
+    search->addWidget(new QLabel(QStringLiteral("包含"), GroupBox1));
+    search->addWidget(Edit7, 1);
+
+    GroupBox2 = makeGroup(this, "GroupBox2", QStringLiteral("操作导航"));
+    BitBtn1 = makeButton(GroupBox2, "BitBtn1", QStringLiteral("新增会员"));
+    BitBtn2 = makeButton(GroupBox2, "BitBtn2", QStringLiteral("修改会员"));
+    BitBtn3 = makeButton(GroupBox2, "BitBtn3", QStringLiteral("删除会员"));
+    BitBtn6 = makeButton(GroupBox2, "BitBtn6", QStringLiteral("导出到EXCEL"));
+    BitBtn4 = makeButton(GroupBox2, "BitBtn4", QStringLiteral("退出"));
+    auto *commands = new QGridLayout(GroupBox2);
+    commands->addWidget(BitBtn1, 0, 0);
+    commands->addWidget(BitBtn2, 0, 1);
+    commands->addWidget(BitBtn3, 0, 2);
+    commands->addWidget(BitBtn6, 1, 0);
+    // Cell (1, 1) is the place of the redemption command.
+    commands->addItem(new QSpacerItem(BitBtn1->sizeHint().width(), 0), 1, 1);
+    commands->addWidget(BitBtn4, 1, 2);
+
+    // The points ratio goes here.
+    GroupBox3 = makeGroup(this, "GroupBox3", QStringLiteral("积分比例设置"));
+    GroupBox3->setMinimumWidth(220);
+
+    GroupBox4 = makeGroup(this, "GroupBox4", QStringLiteral("会员列表"));
+    DBGridEh1 = new DataGrid(GroupBox4);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setSortingEnabled(true);
+    DBGridEh1->setToolTip(QStringLiteral("单击列头可实现排序"));
+    QList<GridColumn> columns;
+    for (const QString &field : ListedColumns()) {
+        GridFooter footer;
+        if (field == QStringLiteral("会员卡号"))
+            footer = GridFooter::fixed(QStringLiteral("合计数量"));
+        else if (field == QStringLiteral("会员姓名"))
+            footer = GridFooter::count();
+        else if (field == QStringLiteral("手机"))
+            footer = GridFooter::fixed(QStringLiteral("合计积分"));
+        else if (field == QStringLiteral("积分"))
+            footer = GridFooter::sum();
+        columns << GridColumn(field, QString(), footer);
+    }
+    DBGridEh1->setColumns(columns);
+    DBGridEh1->setSource(DM1->ADOQuery34);
+    DBGridEh1->setFitToWidth(true);
+    auto *listLayout = new QVBoxLayout(GroupBox4);
+    listLayout->addWidget(DBGridEh1);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(GroupBox1, 1);
+    top->addWidget(GroupBox2);
+    top->addWidget(GroupBox3);
+    auto *col = new QVBoxLayout(this);
+    col->addLayout(top);
+    col->addWidget(GroupBox4, 1);
+
+    auto on = [this](QPushButton *b, void (Txinhuiyuan::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { guard([this, handler] { (this->*handler)(); }); });
+    };
+    on(BitBtn1, &Txinhuiyuan::BitBtn1Click);
+    on(BitBtn2, &Txinhuiyuan::BitBtn2Click);
+    on(BitBtn3, &Txinhuiyuan::BitBtn3Click);
+    on(BitBtn6, &Txinhuiyuan::BitBtn6Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::close);
+    connect(Edit7, &QLineEdit::textChanged, this, [this] { guard([this] { Edit7Change(); }); });
+    connect(DBGridEh1, &DataGrid::doubleClicked, this, [this] { guard([this] { DBGridEh1DblClick(); }); });
+}
+
+void Txinhuiyuan::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guard([this] { FormShow(); });
+}
+
+void Txinhuiyuan::FormShow()
+{
+    ComboBox3->clear();
+    ComboBox3->addItems(SearchColumns());
+    ComboBox3->setCurrentIndex(0);
+    {
+        // The whole list is opened below; a search of the emptied box would be undone at once.
+        const QSignalBlocker quiet(Edit7);
+        Edit7->clear();
+    }
+    Dataset *q = DM1->ADOQuery34;
+    q->close();
+    q->setSql(MemberListSql);
+    q->open();
+}
+
+void Txinhuiyuan::Edit7Change()
+{
+    Dataset *q = DM1->ADOQuery34;
+    q->close();
+    // The column is pasted into the statement, so only a listed one is taken.
+    const QString column = ComboBox3->currentText().trimmed();
+    if (!ListedColumns().contains(column)) {
+        Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(column));
+        return;
+    }
+    q->setSql(MemberListSql + QStringLiteral(" where ") + column + QStringLiteral(" like ?"),
+              {QLatin1Char('%') + Edit7->text() + QLatin1Char('%')});
+    q->open();
+}
+
+void Txinhuiyuan::BitBtn1Click() { Modal::exec(xinzenghuiyuan); }
+
+void Txinhuiyuan::BitBtn2Click()
+{
+    if (DM1->ADOQuery34->eof())
+        return;
+    if (!IsAdministrator(Edit1->text())) {
+        Msg::error(Caption, AdministratorOnly);
+        return;
+    }
+    Modal::exec(xiugaihuiyuan);
+}
+
+void Txinhuiyuan::BitBtn3Click()
+{
+    if (!IsAdministrator(Edit1->text())) {
+        Msg::plain(AdministratorOnly);
+        return;
+    }
+    Dataset *q = DM1->ADOQuery34;
+    if (q->eof())
+        return;
+    if (!Msg::question(Caption, QStringLiteral("确实删除该会员？该操作不可恢复！请谨慎操作！")))
+        return;
+    q->deleteCurrent();
+    Msg::information(Caption, QStringLiteral("会员删除成功！"));
+}
+
+void Txinhuiyuan::BitBtn6Click() { ExportGrid(DBGridEh1, QStringLiteral("会员档案"), SaveDialog1, this); }
+
+void Txinhuiyuan::DBGridEh1DblClick() { BitBtn2Click(); }
+
+void ReopenMemberList()
+{
+    Dataset *q = DM1->ADOQuery34;
+    if (q->sql().isEmpty())
+        return;
+    q->reopen();
+}

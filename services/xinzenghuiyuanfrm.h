@@ -1,0 +1,28 @@
+#pragma once
+#include "services/memberdialog.h"
+
+class QComboBox;
+
+// "新增会员": adds members one after another; the dialog stays open and keeps
+// sex, address, dates and birthday kind for the next member.
+class Txinzenghuiyuan : public MemberDialog {
+    Q_OBJECT
+public:
+    explicit Txinzenghuiyuan(QWidget *parent = nullptr);
+    QComboBox *ComboBox4; // 地址, its list read from the members at each drop-down
+
+public slots:
+    void FormShow();
+    void Edit1Exit();
+    void Edit3Exit();
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Whether another member already has the card (empties and focuses the card box).
+    bool refuseTakenCard();
+};
+
+extern Txinzenghuiyuan *xinzenghuiyuan;
