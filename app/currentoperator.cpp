@@ -8,7 +8,9 @@ namespace {
 const Carrier kCarriers[] = {
     {"main", "Edit1"},
     {"rukudan", "Edit2"},
+    {"chuku", "Edit2"},
     {"xiugaimima", "Edit1"},
+    {"chuku", "Edit5"},
     {"xinhuiyuan", "Edit1"},
 };
 } // namespace

@@ -13,6 +13,8 @@
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
+#include "handset/chubudafrm.h"
+#include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
@@ -81,6 +83,8 @@ void createForms()
     create(rukudan, "rukudan");
     create(daoruchuanma, "daoruchuanma");
     create(rubuda, "rubuda");
+    create(chuku, "chuku");
+    create(chubuda, "chubuda");
     create(xinhuiyuan, "xinhuiyuan");
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
@@ -116,6 +120,8 @@ void destroyForms()
     rukudan = nullptr;
     daoruchuanma = nullptr;
     rubuda = nullptr;
+    chuku = nullptr;
+    chubuda = nullptr;
     xinhuiyuan = nullptr;
     xinzenghuiyuan = nullptr;
     xiugaihuiyuan = nullptr;
