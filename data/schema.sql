@@ -319,6 +319,7 @@ CREATE INDEX idx_出库明细_出库日期 ON 出库明细(出库日期);
 CREATE INDEX idx_出库明细_串码     ON 出库明细(串码);
 CREATE INDEX idx_出库明细_会员卡号 ON 出库明细(会员卡号);
 CREATE INDEX idx_出库明细_顾客名称 ON 出库明细(顾客名称);
+CREATE INDEX idx_出库明细_联系电话 ON 出库明细(联系电话);
 CREATE INDEX idx_出库明细_经手人   ON 出库明细(经手人);
 
 CREATE INDEX idx_退换记录_日期 ON 退换记录(日期);
