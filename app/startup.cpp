@@ -24,6 +24,8 @@
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
 #include <QLibraryInfo>
+#include <QList>
+#include <functional>
 #include <QTranslator>
 
 ShopApplication::ShopApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -49,6 +51,13 @@ void prepareApplication()
 }
 
 namespace {
+// Clears each form's instance pointer once the forms are freed.
+QList<std::function<void()>> &instanceResets()
+{
+    static QList<std::function<void()>> resets;
+    return resets;
+}
+
 template <class T>
 void create(T *&instance, const char *name)
 {
@@ -57,6 +66,8 @@ void create(T *&instance, const char *name)
         instance = new T;
         Forms::add(QString::fromLatin1(name), instance);
     });
+    T **slot = &instance;
+    instanceResets().append([slot] { *slot = nullptr; });
 }
 } // namespace
 
@@ -100,32 +111,9 @@ void destroyForms()
     Forms::clear();
     delete DM1;
     DM1 = nullptr;
-    Form1 = nullptr;
-    mainForm = nullptr;
-    dayinshezhi = nullptr;
-    guanyu = nullptr;
-    zhengli = nullptr;
-    caozuorenyuan = nullptr;
-    xincaozuo = nullptr;
-    xiugaimima = nullptr;
-    xiangmu = nullptr;
-    xinyanse = nullptr;
-    xinjgongying = nullptr;
-    xinjpinpai = nullptr;
-    xinruyuan = nullptr;
-    xinchuyuan = nullptr;
-    xinpeijian = nullptr;
-    kuming = nullptr;
-    xinkufang = nullptr;
-    rukudan = nullptr;
-    daoruchuanma = nullptr;
-    rubuda = nullptr;
-    chuku = nullptr;
-    chubuda = nullptr;
-    xinhuiyuan = nullptr;
-    xinzenghuiyuan = nullptr;
-    xiugaihuiyuan = nullptr;
-    huiyuanlishi = nullptr;
+    for (const auto &reset : instanceResets())
+        reset();
+    instanceResets().clear();
 }
 
 int runProgram(int argc, char **argv)
