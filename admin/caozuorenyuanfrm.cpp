@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -111,16 +112,8 @@ Tcaozuorenyuan::Tcaozuorenyuan(QWidget *parent) : QDialog(parent)
     PageControl1->addTab(TabSheet1, QStringLiteral("操作人员管理"));
     PageControl1->addTab(TabSheet2, QStringLiteral("权限管理"));
 
-    auto button = [](QWidget *parent, const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-
     // Tab 1: the operator list and what can be done with it.
-    auto *listGroup = new QGroupBox(QStringLiteral("操作人员列表"), TabSheet1);
-    listGroup->setObjectName(QStringLiteral("GroupBox1"));
+    QGroupBox *listGroup = makeGroup(TabSheet1, "GroupBox1", QStringLiteral("操作人员列表"));
     DBGridEh1 = new DataGrid(listGroup);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     // Names only: the password column is never listed.
@@ -132,11 +125,10 @@ Tcaozuorenyuan::Tcaozuorenyuan(QWidget *parent) : QDialog(parent)
     auto *listLayout = new QVBoxLayout(listGroup);
     listLayout->addWidget(DBGridEh1);
 
-    auto *navGroup = new QGroupBox(QStringLiteral("操作导航"), TabSheet1);
-    navGroup->setObjectName(QStringLiteral("GroupBox2"));
-    BitBtn3 = button(navGroup, "BitBtn3", QStringLiteral("新增操作人员"));
-    BitBtn4 = button(navGroup, "BitBtn4", QStringLiteral("删除操作人员"));
-    BitBtn5 = button(navGroup, "BitBtn5", QStringLiteral("退出"));
+    QGroupBox *navGroup = makeGroup(TabSheet1, "GroupBox2", QStringLiteral("操作导航"));
+    BitBtn3 = makeButton(navGroup, "BitBtn3", QStringLiteral("新增操作人员"));
+    BitBtn4 = makeButton(navGroup, "BitBtn4", QStringLiteral("删除操作人员"));
+    BitBtn5 = makeButton(navGroup, "BitBtn5", QStringLiteral("退出"));
     auto *navLayout = new QVBoxLayout(navGroup);
     navLayout->addWidget(BitBtn3);
     navLayout->addWidget(BitBtn4);
@@ -148,16 +140,10 @@ Tcaozuorenyuan::Tcaozuorenyuan(QWidget *parent) : QDialog(parent)
     tab1->addWidget(navGroup);
 
     // Tab 2: one operator's rights.
-    auto *pick = new QLabel(QStringLiteral("选择要浏览权限的用户名"), TabSheet2);
-    pick->setObjectName(QStringLiteral("Label1"));
-    ComboBox1 = new QComboBox(TabSheet2);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setMinimumWidth(180);
+    QLabel *pick = makeLabel(TabSheet2, "Label1", QStringLiteral("选择要浏览权限的用户名"));
+    ComboBox1 = makeCombo(TabSheet2, "ComboBox1", Width::atLeast(180));
 
-    auto *rightsGroup = new QGroupBox(QStringLiteral("操作员权限修改"), TabSheet2);
-    rightsGroup->setObjectName(QStringLiteral("GroupBox3"));
+    QGroupBox *rightsGroup = makeGroup(TabSheet2, "GroupBox3", QStringLiteral("操作员权限修改"));
     auto *boxGrid = new QGridLayout(rightsGroup);
     boxGrid->setHorizontalSpacing(40);
     boxGrid->setVerticalSpacing(4);
@@ -173,26 +159,22 @@ Tcaozuorenyuan::Tcaozuorenyuan(QWidget *parent) : QDialog(parent)
     int rightRow = 0;
     for (const RightBox &b : kRightColumn)
         place(b, rightRow++, 1);
-    Button1 = button(rightsGroup, "Button1", QStringLiteral("全选"));
+    Button1 = makeButton(rightsGroup, "Button1", QStringLiteral("全选"));
     boxGrid->addWidget(Button1, rightRow, 1, Qt::AlignLeft);
     for (const RightBox &b : boxesByNumber())
         m_boxes << this->*(b.member);
 
-    BitBtn2 = button(TabSheet2, "BitBtn2", QStringLiteral("确认修改"));
-    BitBtn1 = button(TabSheet2, "BitBtn1", QStringLiteral("退出"));
+    BitBtn2 = makeButton(TabSheet2, "BitBtn2", QStringLiteral("确认修改"));
+    BitBtn1 = makeButton(TabSheet2, "BitBtn1", QStringLiteral("退出"));
 
     auto *pickLine = new QHBoxLayout;
     pickLine->addWidget(pick);
     pickLine->addWidget(ComboBox1);
     pickLine->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
     auto *tab2 = new QVBoxLayout(TabSheet2);
     tab2->addLayout(pickLine);
     tab2->addWidget(rightsGroup);
-    tab2->addLayout(buttons);
+    tab2->addLayout(makeButtonRow({BitBtn2, BitBtn1}));
 
     auto *col = new QVBoxLayout(this);
     col->addWidget(PageControl1);

@@ -1,5 +1,6 @@
 #include "admin/dayinshezhifrm.h"
 #include "data/shopsettings.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
@@ -16,34 +17,21 @@ Tdayinshezhi::Tdayinshezhi(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dayinshezhi"));
     setWindowTitle(QStringLiteral("店铺名称设置"));
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMinimumWidth(320);
+    Edit1 = makeEdit(this, "Edit1", Width::atLeast(320));
+    Edit2 = makeEdit(this, "Edit2", Width::atLeast(320));
+    Edit3 = makeEdit(this, "Edit3", Width::atLeast(320));
+    for (QLineEdit *e : {Edit1, Edit2, Edit3})
         e->installEventFilter(this);
-        return e;
-    };
-    Edit1 = edit("Edit1");
-    Edit2 = edit("Edit2");
-    Edit3 = edit("Edit3");
-    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"));
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("店铺名称"), Edit1);
     form->addRow(QStringLiteral("滚动字幕"), Edit2);
     form->addRow(QStringLiteral("票据尾部文字"), Edit3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *col = new QVBoxLayout(this);
     col->addLayout(form);
-    col->addLayout(buttons);
+    col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

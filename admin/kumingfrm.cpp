@@ -3,6 +3,7 @@
 #include "admin/xinjianfrm.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -19,8 +20,7 @@ Tkuming::Tkuming(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("库房名称设置"));
     resize(360, 360);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("库房列表"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1 = makeGroup(this, "GroupBox1", QStringLiteral("库房列表"));
     DBGrid1 = new DataGrid(GroupBox1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns({{QStringLiteral("库房名称"), QStringLiteral("库房名称")}});
@@ -30,23 +30,12 @@ Tkuming::Tkuming(QWidget *parent) : QDialog(parent)
     auto *inner = new QVBoxLayout(GroupBox1);
     inner->addWidget(DBGrid1);
 
-    auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    BitBtn3 = button("BitBtn3", QStringLiteral("删除"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("新增"));
-    BitBtn5 = button("BitBtn5", QStringLiteral("退出"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn5);
+    BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("删除"));
+    BitBtn4 = makeButton(this, "BitBtn4", QStringLiteral("新增"));
+    BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("退出"));
     auto *col = new QVBoxLayout(this);
     col->addWidget(GroupBox1);
-    col->addLayout(buttons);
+    col->addLayout(makeButtonRow({BitBtn3, BitBtn4, BitBtn5}));
 
     connect(BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { guard([this] { BitBtn4Click(); }); });

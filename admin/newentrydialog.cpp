@@ -1,6 +1,7 @@
 #include "admin/newentrydialog.h"
 #include "app/screenroutines.h"
 #include "data/dm1frm.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include <QFormLayout>
@@ -73,37 +74,24 @@ NewEntryDialog::NewEntryDialog(MasterList list, const QString &instance, QWidget
     setWindowTitle(d.caption);
 
     auto *form = new QFormLayout;
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(220);
+    Edit1 = makeEdit(this, "Edit1", Width::atLeast(220));
     form->addRow(d.labels.value(0), Edit1);
     if (d.columns.size() > 1) {
-        Edit2 = new QLineEdit(this);
-        Edit2->setObjectName(QStringLiteral("Edit2"));
+        Edit2 = makeEdit(this, "Edit2");
         form->addRow(d.labels.value(1), Edit2);
     }
-    saveButton = new QPushButton(QStringLiteral("保存"), this);
-    saveButton->setObjectName(QString::fromLatin1(d.saveName));
-    closeButton = new QPushButton(QStringLiteral("退出"), this);
-    closeButton->setObjectName(QString::fromLatin1(d.closeName));
-    // Enter belongs to the inputs' chain, not to a default button.
-    saveButton->setAutoDefault(false);
-    closeButton->setAutoDefault(false);
+    saveButton = makeButton(this, d.saveName, QStringLiteral("保存"));
+    closeButton = makeButton(this, d.closeName, QStringLiteral("退出"));
 
     auto *col = new QVBoxLayout(this);
     if (d.group.isEmpty()) {
         col->addLayout(form);
     } else {
-        auto *box = new QGroupBox(d.group, this);
-        box->setObjectName(QStringLiteral("GroupBox1"));
+        QGroupBox *box = makeGroup(this, "GroupBox1", d.group);
         box->setLayout(form);
         col->addWidget(box);
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(closeButton);
-    col->addLayout(buttons);
+    col->addLayout(makeButtonRow({saveButton, closeButton}));
 
     QList<QWidget *> chain;
     for (QLineEdit *e : inputs())

@@ -3,6 +3,7 @@
 #include "admin/xinjianfrm.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -26,24 +27,18 @@ Txiangmu::Txiangmu(QWidget *parent) : QDialog(parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    BitBtn1 = button("BitBtn1", QStringLiteral("新增颜色"));
-    BitBtn2 = button("BitBtn2", QStringLiteral("删除颜色"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("新增供应商"));
-    BitBtn3 = button("BitBtn3", QStringLiteral("删除供应商"));
-    BitBtn6 = button("BitBtn6", QStringLiteral("新增品牌型号"));
-    BitBtn5 = button("BitBtn5", QStringLiteral("删除品牌型号"));
-    BitBtn7 = button("BitBtn7", QStringLiteral("新增入库原因"));
-    BitBtn8 = button("BitBtn8", QStringLiteral("删除入库原因"));
-    BitBtn9 = button("BitBtn9", QStringLiteral("新增出库原因"));
-    BitBtn10 = button("BitBtn10", QStringLiteral("删除出库原因"));
-    BitBtn11 = button("BitBtn11", QStringLiteral("新增配件"));
-    BitBtn12 = button("BitBtn12", QStringLiteral("删除配件"));
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("新增颜色"));
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("删除颜色"));
+    BitBtn4 = makeButton(this, "BitBtn4", QStringLiteral("新增供应商"));
+    BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("删除供应商"));
+    BitBtn6 = makeButton(this, "BitBtn6", QStringLiteral("新增品牌型号"));
+    BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("删除品牌型号"));
+    BitBtn7 = makeButton(this, "BitBtn7", QStringLiteral("新增入库原因"));
+    BitBtn8 = makeButton(this, "BitBtn8", QStringLiteral("删除入库原因"));
+    BitBtn9 = makeButton(this, "BitBtn9", QStringLiteral("新增出库原因"));
+    BitBtn10 = makeButton(this, "BitBtn10", QStringLiteral("删除出库原因"));
+    BitBtn11 = makeButton(this, "BitBtn11", QStringLiteral("新增配件"));
+    BitBtn12 = makeButton(this, "BitBtn12", QStringLiteral("删除配件"));
 
     struct Tab {
         QWidget **sheet;
@@ -77,13 +72,9 @@ Txiangmu::Txiangmu(QWidget *parent) : QDialog(parent)
         grid->setRowSelect(true);
         grid->setAutoFitColumns(true);
         grid->setSource(masterListQuery(kTabLists[n - 1]));
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(t.add);
-        buttons->addWidget(t.remove);
         auto *col = new QVBoxLayout(sheet);
         col->addWidget(grid);
-        col->addLayout(buttons);
+        col->addLayout(makeButtonRow({t.add, t.remove}));
         PageControl1->addTab(sheet, t.title);
         *t.sheet = sheet;
         *t.grid = grid;

@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include <QFocusEvent>
@@ -27,33 +28,18 @@ Txincaozuo::Txincaozuo(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("xincaozuo"));
     setWindowTitle(QStringLiteral("新增操作人员"));
 
-    auto *group = new QGroupBox(QStringLiteral("操作人员详细信息"), this);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    Edit1 = new QLineEdit(group);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(200);
-    Edit2 = new QLineEdit(group);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    // Typed masked: a password is never shown in clear.
-    Edit2->setEchoMode(QLineEdit::Password);
-    Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    QGroupBox *group = makeGroup(this, "GroupBox1", QStringLiteral("操作人员详细信息"));
+    Edit1 = makeEdit(group, "Edit1", Width::atLeast(200));
+    Edit2 = makePasswordEdit(group, "Edit2");
     auto *fields = new QFormLayout(group);
     fields->addRow(QStringLiteral("操作员"), Edit1);
     fields->addRow(QStringLiteral("密码"), Edit2);
 
-    BitBtn4 = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn5 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
-    BitBtn4->setAutoDefault(false);
-    BitBtn5->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn5);
+    BitBtn4 = makeButton(this, "BitBtn4", QStringLiteral("保存"));
+    BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("退出"));
     auto *col = new QVBoxLayout(this);
     col->addWidget(group);
-    col->addLayout(buttons);
+    col->addLayout(makeButtonRow({BitBtn4, BitBtn5}));
 
     FocusNextOnEnter::chain({Edit1, Edit2}, BitBtn4);
     Edit1->installEventFilter(this);

@@ -12,39 +12,38 @@ Txinchuyuan *xinchuyuan = nullptr;
 Txinpeijian *xinpeijian = nullptr;
 Txinkufang *xinkufang = nullptr;
 
+PickListEntryDialog::PickListEntryDialog(MasterList list, const QString &instance, QWidget *parent)
+    : NewEntryDialog(list, instance, parent), BitBtn1(saveButton), BitBtn3(closeButton)
+{
+}
+
 Txinyanse::Txinyanse(QWidget *parent)
-    : NewEntryDialog(MasterList::Colour, QStringLiteral("xinyanse"), parent), BitBtn1(saveButton),
-      BitBtn3(closeButton)
+    : PickListEntryDialog(MasterList::Colour, QStringLiteral("xinyanse"), parent)
 {
 }
 
 Txinjgongying::Txinjgongying(QWidget *parent)
-    : NewEntryDialog(MasterList::Supplier, QStringLiteral("xinjgongying"), parent), BitBtn1(saveButton),
-      BitBtn3(closeButton)
+    : PickListEntryDialog(MasterList::Supplier, QStringLiteral("xinjgongying"), parent)
 {
 }
 
 Txinjpinpai::Txinjpinpai(QWidget *parent)
-    : NewEntryDialog(MasterList::BrandModel, QStringLiteral("xinjpinpai"), parent), BitBtn1(saveButton),
-      BitBtn3(closeButton)
+    : PickListEntryDialog(MasterList::BrandModel, QStringLiteral("xinjpinpai"), parent)
 {
 }
 
 Txinruyuan::Txinruyuan(QWidget *parent)
-    : NewEntryDialog(MasterList::StockInReason, QStringLiteral("xinruyuan"), parent), BitBtn1(saveButton),
-      BitBtn3(closeButton)
+    : PickListEntryDialog(MasterList::StockInReason, QStringLiteral("xinruyuan"), parent)
 {
 }
 
 Txinchuyuan::Txinchuyuan(QWidget *parent)
-    : NewEntryDialog(MasterList::StockOutReason, QStringLiteral("xinchuyuan"), parent), BitBtn1(saveButton),
-      BitBtn3(closeButton)
+    : PickListEntryDialog(MasterList::StockOutReason, QStringLiteral("xinchuyuan"), parent)
 {
 }
 
 Txinpeijian::Txinpeijian(QWidget *parent)
-    : NewEntryDialog(MasterList::AccessoryKit, QStringLiteral("xinpeijian"), parent), BitBtn1(saveButton),
-      BitBtn3(closeButton)
+    : PickListEntryDialog(MasterList::AccessoryKit, QStringLiteral("xinpeijian"), parent)
 {
 }
 

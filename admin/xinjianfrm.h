@@ -3,46 +3,50 @@
 
 // The new-entry dialogs of the seven pick lists, one family.
 
-class Txinyanse : public NewEntryDialog {
+// The six lists of the handset settings name their buttons alike.
+class PickListEntryDialog : public NewEntryDialog {
+    Q_OBJECT
+public:
+    QPushButton *BitBtn1, *BitBtn3;
+
+protected:
+    PickListEntryDialog(MasterList list, const QString &instance, QWidget *parent);
+};
+
+class Txinyanse : public PickListEntryDialog {
     Q_OBJECT
 public:
     explicit Txinyanse(QWidget *parent = nullptr);
-    QPushButton *BitBtn1, *BitBtn3;
 };
 
-class Txinjgongying : public NewEntryDialog {
+class Txinjgongying : public PickListEntryDialog {
     Q_OBJECT
 public:
     explicit Txinjgongying(QWidget *parent = nullptr);
-    QPushButton *BitBtn1, *BitBtn3;
 };
 
-class Txinjpinpai : public NewEntryDialog {
+class Txinjpinpai : public PickListEntryDialog {
     Q_OBJECT
 public:
     explicit Txinjpinpai(QWidget *parent = nullptr);
-    QPushButton *BitBtn1, *BitBtn3;
 };
 
-class Txinruyuan : public NewEntryDialog {
+class Txinruyuan : public PickListEntryDialog {
     Q_OBJECT
 public:
     explicit Txinruyuan(QWidget *parent = nullptr);
-    QPushButton *BitBtn1, *BitBtn3;
 };
 
-class Txinchuyuan : public NewEntryDialog {
+class Txinchuyuan : public PickListEntryDialog {
     Q_OBJECT
 public:
     explicit Txinchuyuan(QWidget *parent = nullptr);
-    QPushButton *BitBtn1, *BitBtn3;
 };
 
-class Txinpeijian : public NewEntryDialog {
+class Txinpeijian : public PickListEntryDialog {
     Q_OBJECT
 public:
     explicit Txinpeijian(QWidget *parent = nullptr);
-    QPushButton *BitBtn1, *BitBtn3;
 };
 
 // The warehouse dialog also refuses a name already there as soon as the

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include <QFormLayout>
@@ -24,42 +25,24 @@ Txiugaimima::Txiugaimima(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("xiugaimima"));
     setWindowTitle(QStringLiteral("修改操作人员密码"));
 
-    auto *group = new QGroupBox(QStringLiteral("密码修改"), this);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    auto edit = [group](const char *name, bool masked) {
-        auto *e = new QLineEdit(group);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMinimumWidth(200);
-        if (masked) {
-            e->setEchoMode(QLineEdit::Password);
-            e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-        }
-        return e;
-    };
-    Edit1 = edit("Edit1", false);
+    QGroupBox *group = makeGroup(this, "GroupBox1", QStringLiteral("密码修改"));
+    const Width width = Width::atLeast(200);
+    Edit1 = makeEdit(group, "Edit1", width);
     Edit1->setEnabled(false);
-    Edit2 = edit("Edit2", true);
-    Edit3 = edit("Edit3", true);
-    Edit4 = edit("Edit4", true);
+    Edit2 = makePasswordEdit(group, "Edit2", width);
+    Edit3 = makePasswordEdit(group, "Edit3", width);
+    Edit4 = makePasswordEdit(group, "Edit4", width);
     auto *fields = new QFormLayout(group);
     fields->addRow(QStringLiteral("操作员"), Edit1);
     fields->addRow(QStringLiteral("旧密码"), Edit2);
     fields->addRow(QStringLiteral("新密码"), Edit3);
     fields->addRow(QStringLiteral("确认新密码"), Edit4);
 
-    BitBtn1 = new QPushButton(QStringLiteral("确认"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确认"));
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"));
     auto *col = new QVBoxLayout(this);
     col->addWidget(group);
-    col->addLayout(buttons);
+    col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
 
     FocusNextOnEnter::chain({Edit2, Edit3, Edit4}, BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });

@@ -6,6 +6,7 @@
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
 #include "data/programfolder.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
@@ -34,48 +35,29 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
 
-    auto *title = new QLabel(QStringLiteral("系统登陆"), frame);
-    title->setObjectName(QStringLiteral("Label1"));
+    QLabel *title = makeLabel(frame, "Label1", QStringLiteral("系统登陆"));
     QFont tf = title->font();
     tf.setPointSize(tf.pointSize() + 6);
     tf.setBold(true);
     title->setFont(tf);
     title->setAlignment(Qt::AlignCenter);
 
-    DBLookupComboBox1 = new QComboBox(frame);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setMinimumWidth(180);
-    Edit1 = new QLineEdit(frame);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    Label5 = new QLabel(QStringLiteral("系统管理员初始密码:") + initialAdminPassword(), frame);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    BitBtn1 = new QPushButton(QStringLiteral("登陆"), frame);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), frame);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    DBLookupComboBox1 = makeListCombo(frame, "DBLookupComboBox1", Width::atLeast(180));
+    Edit1 = makePasswordEdit(frame, "Edit1");
+    Label5 = makeLabel(frame, "Label5", QStringLiteral("系统管理员初始密码:") + initialAdminPassword());
+    BitBtn1 = makeButton(frame, "BitBtn1", QStringLiteral("登陆"));
+    BitBtn2 = makeButton(frame, "BitBtn2", QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(frame);
     grid->setContentsMargins(30, 16, 30, 16);
     grid->setVerticalSpacing(10);
     grid->addWidget(title, 0, 0, 1, 3);
-    auto *l2 = new QLabel(QStringLiteral("操作员"), frame);
-    l2->setObjectName(QStringLiteral("Label2"));
-    auto *l3 = new QLabel(QStringLiteral("密码"), frame);
-    l3->setObjectName(QStringLiteral("Label3"));
-    grid->addWidget(l2, 1, 0);
+    grid->addWidget(makeLabel(frame, "Label2", QStringLiteral("操作员")), 1, 0);
     grid->addWidget(DBLookupComboBox1, 1, 1, 1, 2);
-    grid->addWidget(l3, 2, 0);
+    grid->addWidget(makeLabel(frame, "Label3", QStringLiteral("密码")), 2, 0);
     grid->addWidget(Edit1, 2, 1, 1, 2);
     grid->addWidget(Label5, 3, 0, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->addLayout(makeButtonRow({BitBtn1, BitBtn2}), 4, 0, 1, 3);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

@@ -1,4 +1,5 @@
 #include "app/guanyufrm.h"
+#include "platform/formwidgets.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,15 +13,14 @@ Tguanyu::Tguanyu(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("guanyu"));
     setWindowTitle(QStringLiteral("关于本系统"));
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
+    QLabel *picture = makeLabel(this, "Image1", QString());
     picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
-    auto *title = new QLabel(QApplication::applicationDisplayName(), this);
-    title->setObjectName(QStringLiteral("Label1"));
+    QLabel *title = makeLabel(this, "Label1", QApplication::applicationDisplayName());
     QFont f = title->font();
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);
     title->setFont(f);
+    // Enter closes the box: its one button stays the default.
     BitBtn1 = new QPushButton(QStringLiteral("关闭"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -30,9 +30,6 @@ Tguanyu::Tguanyu(QWidget *parent) : QDialog(parent)
     top->addWidget(title, 1);
     auto *col = new QVBoxLayout(this);
     col->addLayout(top);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(BitBtn1);
-    col->addLayout(bottom);
+    col->addLayout(makeButtonRow({BitBtn1}));
     setFixedSize(360, 160);
 }

@@ -5,6 +5,7 @@
 #include "data/dm1frm.h"
 #include "data/programfolder.h"
 #include "data/shopsettings.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -41,8 +42,7 @@ Tmain::Tmain(QWidget *parent) : QMainWindow(parent)
     buildNavigation();
     buildWorkArea(QString());
 
-    RzStatusPane1 = new QLabel(this);
-    RzStatusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
+    RzStatusPane1 = makeLabel(this, "RzStatusPane1", QString());
     RzStatusPane1->setMinimumWidth(200);
     RzMarqueeStatus1 = new MarqueeLabel(this);
     RzMarqueeStatus1->setObjectName(QStringLiteral("RzMarqueeStatus1"));
@@ -337,8 +337,7 @@ void Tmain::buildWorkArea(const QString &title)
         TitleLabel[i] = label;
         RzPageControl1->addTab(sheet, QString());
     }
-    Edit1 = new QLineEdit(Panel[0]);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = makeEdit(Panel[0], "Edit1");
     Edit1->setVisible(false);
     RzPageControl1->setCurrentIndex(6);
     row->addWidget(RzPageControl1, 1);

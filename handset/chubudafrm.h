@@ -1,25 +1,14 @@
 #pragma once
-#include <QDialog>
+#include "handset/reprintdialog.h"
 
-class QLineEdit;
-class QPushButton;
-class QShowEvent;
-
-// Prints a stored sales slip again, by its number.
-class Tchubuda : public QDialog {
+// Prints a stored sales slip again, by its number (出库单号).
+class Tchubuda : public ReprintDialog {
     Q_OBJECT
 public:
     explicit Tchubuda(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1;   // 出库单号
-    QPushButton *BitBtn1, *BitBtn2;
-
 public slots:
-    void FormShow();
-    void BitBtn1Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    void BitBtn1Click() override;
 };
 
 extern Tchubuda *chubuda;

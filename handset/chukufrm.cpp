@@ -6,7 +6,9 @@
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "handset/chubudafrm.h"
+#include "handset/slipcommon.h"
 #include "platform/datagrid.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/lineitemsheet.h"
 #include "platform/messagebox.h"
@@ -20,7 +22,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDialog>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -42,8 +43,8 @@ const QString NoSuchCard = QStringLiteral("此卡号不存在！");
 const QString BadRatio = QStringLiteral("对不起！积分比例必须大于零，请先设置积分比例！");
 const QString SwitchKey = QStringLiteral("显示");
 const QStringList MemberSearchFields = {QStringLiteral("会员姓名"), QStringLiteral("手机")};
-
-QString isoDay(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+// The slip's lists may also be typed into.
+const Width ComboWidth = Width::atLeast(110);
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -60,15 +61,18 @@ QString containsPattern(const QString &text)
     return QLatin1Char('%') + p + QLatin1Char('%');
 }
 
-// 串码 compares case-blind in the database (ASCII letters only), so two
-// spellings differing in case name the same stock row.
-QString imeiKey(const QString &imei)
+// The handsets in stock whose IMEI, or brand and model, contain the text.
+const QString StockByImei = QStringLiteral("select * from 库存资料 where 串码 like ? escape '\\'");
+const QString StockByModel = QStringLiteral("select * from 库存资料 where 机型 like ? escape '\\'");
+
+// Opens the pick list's query on one of those; false when it found nothing.
+bool findInStock(const QString &statement, const QString &text)
 {
-    QString key = imei;
-    for (QChar &c : key)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return key;
+    Dataset *q = DM1->ADOQuery12;
+    q->close();
+    q->setSql(statement, {containsPattern(text)});
+    q->open();
+    return !q->eof();
 }
 
 // Money per point; 0 when the row is missing or holds no number.
@@ -92,44 +96,6 @@ public:
     int row;
 };
 
-QComboBox *makeCombo(QWidget *parent, const char *name, bool editable = true)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(editable);
-    if (editable)
-        box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMinimumWidth(110);
-    return box;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const char *name, int width = 0)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (width > 0)
-        edit->setFixedWidth(width);
-    return edit;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QGroupBox *box(QWidget *parent, const QString &caption, const QList<QWidget *> &inputs)
-{
-    auto *g = new QGroupBox(caption, parent);
-    auto *l = new QHBoxLayout(g);
-    l->setContentsMargins(6, 4, 6, 6);
-    for (QWidget *w : inputs)
-        l->addWidget(w);
-    return g;
-}
-
 } // namespace
 
 // What the save took off the screen, to put back when the sale fails.
@@ -143,48 +109,39 @@ Tchuku::Tchuku(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("chuku"));
     setWindowTitle(QStringLiteral("出库单(销售单)"));
 
-    Label8 = new QLabel(this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setMinimumWidth(90);
-    QFont numberFont = Label8->font();
-    numberFont.setBold(true);
-    Label8->setFont(numberFont);
-    Label8->setStyleSheet(QStringLiteral("color: #c00000;"));
-    DateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    Edit2 = makeEdit(this, "Edit2", 90);
+    Label8 = Slip::makeNumberLabel(this);
+    DateTimePicker1 = makeDateEdit(this, "DateTimePicker1");
+    Edit2 = makeEdit(this, "Edit2", Width::exactly(90));
     Edit5 = makeEdit(this, "Edit5");
     Edit5->hide();
     CheckBox1 = new QCheckBox(QStringLiteral("出库单中显示进价"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
 
-    ComboBox3 = makeCombo(this, "ComboBox3");
-    Edit7 = makeEdit(this, "Edit7", 100);
+    ComboBox3 = makeCombo(this, "ComboBox3", ComboWidth);
+    Edit7 = makeEdit(this, "Edit7", Width::exactly(100));
     Edit6 = makeEdit(this, "Edit6");
     Edit6->setMinimumWidth(200);
-    Edit8 = makeEdit(this, "Edit8", 130);
+    Edit8 = makeEdit(this, "Edit8", Width::exactly(130));
     BitBtn6 = makeButton(this, "BitBtn6", QString());
     BitBtn6->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     BitBtn6->setToolTip(QStringLiteral("模糊查找"));
-    Edit11 = makeEdit(this, "Edit11", 130);
+    Edit11 = makeEdit(this, "Edit11", Width::exactly(130));
     Edit11->setToolTip(QStringLiteral("刷卡或者输入会员卡回车！"));
     BitBtn7 = makeButton(this, "BitBtn7", QString());
     BitBtn7->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     BitBtn7->setToolTip(QStringLiteral("模糊查找会员"));
     BitBtn10 = makeButton(this, "BitBtn10", QStringLiteral("历史记录"));
     BitBtn10->setToolTip(QStringLiteral("查看该会员历史消费记录"));
-    ComboBox1 = makeCombo(this, "ComboBox1");
-    ComboBox2 = makeCombo(this, "ComboBox2");
-    Edit14 = makeEdit(this, "Edit14", 80);
+    ComboBox1 = makeCombo(this, "ComboBox1", ComboWidth);
+    ComboBox2 = makeCombo(this, "ComboBox2", ComboWidth);
+    Edit14 = makeEdit(this, "Edit14", Width::exactly(80));
     Edit14->setReadOnly(true);
     // The totals and the points are worked out from the lines; the save works
     // them out again, so typing into them would change nothing stored.
-    Edit4 = makeEdit(this, "Edit4", 80);
-    Edit1 = makeEdit(this, "Edit1", 80);
-    Edit3 = makeEdit(this, "Edit3", 80);
-    Edit13 = makeEdit(this, "Edit13", 80);
+    Edit4 = makeEdit(this, "Edit4", Width::exactly(80));
+    Edit1 = makeEdit(this, "Edit1", Width::exactly(80));
+    Edit3 = makeEdit(this, "Edit3", Width::exactly(80));
+    Edit13 = makeEdit(this, "Edit13", Width::exactly(80));
     for (QLineEdit *e : {Edit4, Edit1, Edit3, Edit13})
         e->setReadOnly(true);
     Edit9 = makeEdit(this, "Edit9");
@@ -226,10 +183,10 @@ Tchuku::Tchuku(QWidget *parent) : QWidget(parent)
     imeiLayout->addWidget(label(QStringLiteral("扫描串码或者输入串码的一部分内容后回车")));
     imeiLayout->addWidget(Edit6);
     auto *inputs = new QHBoxLayout;
-    inputs->addWidget(box(this, QStringLiteral("选择出库原因"), {ComboBox3}));
-    inputs->addWidget(box(this, QStringLiteral("填写销售价格"), {Edit7}));
+    inputs->addWidget(makeInputBox(this, QStringLiteral("选择出库原因"), {ComboBox3}));
+    inputs->addWidget(makeInputBox(this, QStringLiteral("填写销售价格"), {Edit7}));
     inputs->addWidget(imeiBox, 1);
-    inputs->addWidget(box(this, QStringLiteral("模糊查找"), {label(QStringLiteral("品牌型号包含")), Edit8, BitBtn6}));
+    inputs->addWidget(makeInputBox(this, QStringLiteral("模糊查找"), {label(QStringLiteral("品牌型号包含")), Edit8, BitBtn6}));
 
     auto *member = new QHBoxLayout;
     member->addWidget(label(QStringLiteral("会员刷卡")));
@@ -248,11 +205,11 @@ Tchuku::Tchuku(QWidget *parent) : QWidget(parent)
     member->addStretch();
 
     auto *totals = new QHBoxLayout;
-    totals->addWidget(box(this, QStringLiteral("合计售价"), {Edit4, label(QStringLiteral("元"))}));
-    totals->addWidget(box(this, QStringLiteral("合计底价"), {Edit1, label(QStringLiteral("元"))}));
-    m_costBox = box(this, QStringLiteral("合计进价"), {Edit3});
+    totals->addWidget(makeInputBox(this, QStringLiteral("合计售价"), {Edit4, label(QStringLiteral("元"))}));
+    totals->addWidget(makeInputBox(this, QStringLiteral("合计底价"), {Edit1, label(QStringLiteral("元"))}));
+    m_costBox = makeInputBox(this, QStringLiteral("合计进价"), {Edit3});
     totals->addWidget(m_costBox);
-    totals->addWidget(box(this, QStringLiteral("本次换算积分"), {Edit13}));
+    totals->addWidget(makeInputBox(this, QStringLiteral("本次换算积分"), {Edit13}));
     totals->addStretch(1);
     for (QPushButton *b : {BitBtn1, BitBtn3, BitBtn2, BitBtn4})
         totals->addWidget(b, 0, Qt::AlignBottom);
@@ -315,8 +272,7 @@ Tchuku::Tchuku(QWidget *parent) : QWidget(parent)
 
 void Tchuku::buildPanels()
 {
-    Panel1 = new QGroupBox(QStringLiteral("请双击选中的串码"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = makeGroup(this, "Panel1", QStringLiteral("请双击选中的串码"));
     Panel1->setAutoFillBackground(true);
     DBGridEh1 = new DataGrid(Panel1);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
@@ -324,8 +280,7 @@ void Tchuku::buildPanels()
     DBGridEh1->setRowSelect(true);
     DBGridEh1->setAutoFitColumns(true);
     DBGridEh1->setSource(DM1->ADOQuery12);
-    SpeedButton1 = makeButton(Panel1, "SpeedButton1", QStringLiteral("×"));
-    SpeedButton1->setFixedWidth(28);
+    SpeedButton1 = makeButton(Panel1, "SpeedButton1", QStringLiteral("×"), Width::exactly(28));
     auto *l1 = new QVBoxLayout(Panel1);
     auto *close1 = new QHBoxLayout;
     close1->addStretch();
@@ -336,8 +291,7 @@ void Tchuku::buildPanels()
     Panel1->hide();
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { hidePickList(); });
 
-    Panel2 = new QGroupBox(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = makeGroup(this, "Panel2", QString());
     Panel2->setAutoFillBackground(true);
     DBGridEh2 = new DataGrid(Panel2);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
@@ -348,17 +302,11 @@ void Tchuku::buildPanels()
     DBGridEh2->setToolTip(QStringLiteral("请鼠标双击选中的会员！"));
     DBGridEh2->setSource(DM1->ADOQuery35);
     // Only the listed columns may be searched, so the choice is a fixed list.
-    ComboBox4 = makeCombo(Panel2, "ComboBox4", false);
-    ComboBox4->setMinimumWidth(90);
-    Edit12 = makeEdit(Panel2, "Edit12", 140);
-    SpeedButton2 = makeButton(Panel2, "SpeedButton2", QStringLiteral("×"));
-    SpeedButton2->setFixedWidth(28);
-    auto *search = new QGroupBox(QStringLiteral("快速检索"), Panel2);
-    auto *sl = new QHBoxLayout(search);
-    sl->setContentsMargins(6, 4, 6, 6);
-    sl->addWidget(ComboBox4);
-    sl->addWidget(new QLabel(QStringLiteral("包含"), search));
-    sl->addWidget(Edit12);
+    ComboBox4 = makeListCombo(Panel2, "ComboBox4", Width::atLeast(90));
+    Edit12 = makeEdit(Panel2, "Edit12", Width::exactly(140));
+    SpeedButton2 = makeButton(Panel2, "SpeedButton2", QStringLiteral("×"), Width::exactly(28));
+    QGroupBox *search = makeInputBox(Panel2, QStringLiteral("快速检索"),
+                                     {ComboBox4, new QLabel(QStringLiteral("包含"), Panel2), Edit12});
     auto *head2 = new QHBoxLayout;
     head2->addWidget(search, 1);
     head2->addWidget(SpeedButton2, 0, Qt::AlignTop);
@@ -382,29 +330,14 @@ void Tchuku::FormCreate()
 
 void Tchuku::buildSheet()
 {
-    LineItemSheet *g = AdvStringGrid1;
-    g->setColumnCount(SlipColumns);
-    g->setFixedRowCount(FirstDataRow);
-    g->setRowCount(FirstDataRow + DataRows);
-    g->setDefaultAlignment(Qt::AlignCenter);
-    g->setRowSelect(true);
-    g->setCell(0, 0, QStringLiteral("手机出库单"));
-    g->mergeCells(0, 0, SlipColumns, 1);
-    g->setRowHeight(0, 30);
-    QFont titleFont = font();
-    titleFont.setPointSize(18);
-    titleFont.setBold(true);
-    g->setCellFont(0, 0, titleFont);
-    g->setCellColor(0, 0, QColor(Qt::blue));
-    const QStringList titles = {QStringLiteral("序号"),   QStringLiteral("串码"),   QStringLiteral("型号"),
-                                QStringLiteral("配件"),   QStringLiteral("进价"),   QStringLiteral("售价"),
-                                QStringLiteral("颜色"),   QStringLiteral("供应商"), QStringLiteral("出库原因"),
-                                QStringLiteral("底价"),   QStringLiteral("备注"),   QStringLiteral("当前库")};
-    const int widths[] = {44, 130, 110, 70, 60, 70, 50, 90, 80, 60, 90, 70};
-    for (int c = 0; c < SlipColumns; ++c) {
-        g->setCell(c, 1, titles[c]);
-        g->setColumnWidth(c, widths[c]);
-    }
+    const QStringList heads = {QStringLiteral("序号"),   QStringLiteral("串码"),   QStringLiteral("型号"),
+                               QStringLiteral("配件"),   QStringLiteral("进价"),   QStringLiteral("售价"),
+                               QStringLiteral("颜色"),   QStringLiteral("供应商"), QStringLiteral("出库原因"),
+                               QStringLiteral("底价"),   QStringLiteral("备注"),   QStringLiteral("当前库")};
+    Slip::buildSheet(AdvStringGrid1, QStringLiteral("手机出库单"), 30, heads,
+                     {44, 130, 110, 70, 60, 70, 50, 90, 80, 60, 90, 70}, FirstDataRow, DataRows);
+    // After the rows exist: the first cell starts selected alone.
+    AdvStringGrid1->setRowSelect(true);
 }
 
 void Tchuku::applyPurchasePriceSwitch(bool shown)
@@ -454,15 +387,11 @@ void Tchuku::FormShow()
     ComboBox4->setCurrentIndex(0);
     for (QLineEdit *e : {Edit14, Edit13, Edit11, Edit6, Edit7, Edit8})
         e->clear();
-    for (QComboBox *b : {ComboBox1, ComboBox2, ComboBox3}) {
+    for (QComboBox *b : {ComboBox1, ComboBox2}) {
         b->clear();
         b->setEditText(QString());
     }
-    const QueryResult reasons = DM1->ADOConnection1.query(QStringLiteral("select 出库原因 from 出库原因"));
-    for (const QStringList &row : reasons.rows)
-        ComboBox3->addItem(row.value(0));
-    if (ComboBox3->count() > 0)
-        ComboBox3->setCurrentIndex(0);
+    Slip::fillList(ComboBox3, QStringLiteral("select 出库原因 from 出库原因"), QStringLiteral("出库原因"));
     m_priceSwitch->refreshEnabled(Edit5->text());
     DateTimePicker1->setDate(QDate::currentDate());
     Label8->setText(NextSlipNumber(QStringLiteral("出库单")));
@@ -494,17 +423,14 @@ void Tchuku::Edit6KeyDown()
 {
     if (!checkSaleInputs())
         return;
-    Dataset *q = DM1->ADOQuery12;
-    q->close();
-    q->setSql(QStringLiteral("select * from 库存资料 where 串码 like ? escape '\\'"), {containsPattern(Edit6->text())});
-    q->open();
-    if (q->eof()) {
+    if (!findInStock(StockByImei, Edit6->text())) {
         Msg::error(Caption, QStringLiteral("对不起！库存中无类似串码！"));
         Edit6->setFocus();
         Edit6->clear();
         Edit8->clear();
         return;
     }
+    Dataset *q = DM1->ADOQuery12;
     q->next();
     const bool many = !q->eof();
     q->first();
@@ -522,12 +448,8 @@ void Tchuku::BitBtn6Click()
 {
     if (!checkSaleInputs())
         return;
-    Dataset *q = DM1->ADOQuery12;
-    q->close();
-    q->setSql(QStringLiteral("select * from 库存资料 where 机型 like ? escape '\\'"), {containsPattern(Edit8->text())});
-    q->open();
-    if (q->eof()) {
-        q->close();
+    if (!findInStock(StockByModel, Edit8->text())) {
+        DM1->ADOQuery12->close();
         return;
     }
     showPickList();
@@ -538,13 +460,8 @@ void Tchuku::AdvStringGrid1KeyPress(int key)
 {
     const int row = AdvStringGrid1->currentRow();
     if (isEnter(key) && row >= FirstDataRow && AdvStringGrid1->currentCol() == ColImei) {
-        Dataset *q = DM1->ADOQuery12;
-        q->close();
-        q->setSql(QStringLiteral("select * from 库存资料 where 串码 like ? escape '\\'"),
-                  {containsPattern(AdvStringGrid1->cell(ColImei, row))});
-        q->open();
-        if (q->eof()) {
-            q->close();
+        if (!findInStock(StockByImei, AdvStringGrid1->cell(ColImei, row))) {
+            DM1->ADOQuery12->close();
             return;
         }
         // The operator goes on typing in the sheet; the list waits for a pick.
@@ -581,14 +498,14 @@ void Tchuku::DBGridEh1DblClick()
 void Tchuku::AddHandsetToSlip(const QString &imei)
 {
     LineItemSheet *g = AdvStringGrid1;
-    const QString key = imeiKey(imei);
+    const QString key = Slip::imeiKey(imei);
     int empty = -1;
     for (int r = FirstDataRow; r < g->rowCount(); ++r) {
         const QString text = g->cell(ColImei, r);
         if (text.isEmpty()) {
             if (empty < 0)
                 empty = r;
-        } else if (imeiKey(text) == key) {
+        } else if (Slip::imeiKey(text) == key) {
             Msg::error(Caption, QStringLiteral("对不起！出库单中已有此串码！"));
             Edit6->setFocus();
             return;
@@ -660,12 +577,8 @@ void Tchuku::N1Click()
 {
     if (!Msg::question(QStringLiteral("删除询问"), QStringLiteral("确实删除该行？")))
         return;
-    const int row = AdvStringGrid1->currentRow();
-    if (row < FirstDataRow)
-        return;
-    AdvStringGrid1->removeRow(row);
-    NumberGridRows(AdvStringGrid1);
-    recomputeTotals();
+    if (Slip::removeCurrentLine(AdvStringGrid1, FirstDataRow))
+        recomputeTotals();
 }
 
 // ---- member -----------------------------------------------------------------------
@@ -773,14 +686,7 @@ bool Tchuku::eventFilter(QObject *watched, QEvent *event)
 
 // ---- saving -----------------------------------------------------------------------
 
-QList<int> Tchuku::filledRows() const
-{
-    QList<int> rows;
-    for (int r = FirstDataRow; r < AdvStringGrid1->rowCount(); ++r)
-        if (!AdvStringGrid1->cell(ColImei, r).isEmpty())
-            rows << r;
-    return rows;
-}
+QList<int> Tchuku::filledRows() const { return Slip::filledRows(AdvStringGrid1, FirstDataRow, ColImei); }
 
 void Tchuku::BitBtn1Click()
 {
@@ -825,12 +731,7 @@ void Tchuku::BitBtn1Click()
 Tchuku::Screen Tchuku::captureScreen() const
 {
     Screen s;
-    for (int r = FirstDataRow; r < AdvStringGrid1->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = ColImei; c < SlipColumns; ++c)
-            cells << AdvStringGrid1->cell(c, r);
-        s.lines << cells;
-    }
+    s.lines = Slip::lines(AdvStringGrid1, FirstDataRow, ColImei);
     s.cost = Edit3->text();
     s.price = Edit4->text();
     s.floor = Edit1->text();
@@ -844,9 +745,7 @@ Tchuku::Screen Tchuku::captureScreen() const
 
 void Tchuku::restoreScreen(const Screen &s)
 {
-    for (int i = 0; i < s.lines.size(); ++i)
-        for (int c = ColImei; c < SlipColumns; ++c)
-            AdvStringGrid1->setCell(c, FirstDataRow + i, s.lines[i][c - ColImei]);
+    Slip::restoreLines(AdvStringGrid1, FirstDataRow, ColImei, s.lines);
     Edit3->setText(s.cost);
     Edit4->setText(s.price);
     Edit1->setText(s.floor);
@@ -899,7 +798,7 @@ void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
         }
         const double points = Round2(price / ratio);
         const QString operatorName = Edit2->text();
-        const QString day = isoDay(DateTimePicker1->date());
+        const QString day = Slip::isoDay(DateTimePicker1->date());
         const QString customer = ComboBox1->currentText();
         const QString phone = ComboBox2->currentText();
         db.exec(QStringLiteral("insert into 出库单([编号],[合计进价],[合计售价],[合计底价],[日期],[经手人]) "
@@ -909,9 +808,9 @@ void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
         QSet<QString> sold;
         for (int r : rows) {
             const QString imei = g->cell(ColImei, r);
-            if (sold.contains(imeiKey(imei)))
+            if (sold.contains(Slip::imeiKey(imei)))
                 throw LineError(r, QStringLiteral("出库单中有重复的串码：") + imei + QStringLiteral("！"));
-            sold.insert(imeiKey(imei));
+            sold.insert(Slip::imeiKey(imei));
             db.exec(QStringLiteral("delete from 库存资料 where 串码=?"), {imei});
             if (db.changes() != 1)
                 throw LineError(r, QStringLiteral("库存中已没有此串码：") + imei + QStringLiteral("！"));

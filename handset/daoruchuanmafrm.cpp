@@ -1,6 +1,7 @@
 #include "handset/daoruchuanmafrm.h"
 #include "app/screenroutines.h"
 #include "handset/rukudanfrm.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/xlsreader.h"
@@ -27,22 +28,15 @@ Tdaoruchuanma::Tdaoruchuanma(QWidget *parent) : QDialog(parent)
                                QStringLiteral("否则格式不正确，无法批量复制。")};
     int n = 1;
     for (const QString &text : lines) {
-        auto *l = new QLabel(text, notes);
-        l->setObjectName(QStringLiteral("Label%1").arg(n++));
+        QLabel *l = makeLabel(notes, QStringLiteral("Label%1").arg(n++), text);
         l->setStyleSheet(QStringLiteral("color: red;"));
         notesLayout->addWidget(l);
     }
 
     auto *pick = new QGroupBox(QStringLiteral("选择EXCEL文件"), this);
-    Edit2 = new QLineEdit(pick);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMinimumWidth(320);
-    BitBtn3 = new QPushButton(QStringLiteral("..."), pick);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setAutoDefault(false);
-    BitBtn3->setFixedWidth(36);
-    Edit1 = new QLineEdit(pick);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2 = makeEdit(pick, "Edit2", Width::atLeast(320));
+    BitBtn3 = makeButton(pick, "BitBtn3", QStringLiteral("..."), Width::exactly(36));
+    Edit1 = makeEdit(pick, "Edit1");
     auto *grid = new QGridLayout(pick);
     grid->addWidget(new QLabel(QStringLiteral("文件路径"), pick), 0, 0);
     grid->addWidget(Edit2, 0, 1);
@@ -50,21 +44,13 @@ Tdaoruchuanma::Tdaoruchuanma(QWidget *parent) : QDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("工作表名称"), pick), 1, 0);
     grid->addWidget(Edit1, 1, 1);
 
-    BitBtn1 = new QPushButton(QStringLiteral("开始复制"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("开始复制"));
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"));
 
     auto *col = new QVBoxLayout(this);
     col->addWidget(notes);
     col->addWidget(pick);
-    col->addLayout(buttons);
+    col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
 
     connect(BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });

@@ -1,25 +1,14 @@
 #pragma once
-#include <QDialog>
+#include "handset/reprintdialog.h"
 
-class QLineEdit;
-class QPushButton;
-class QShowEvent;
-
-// Prints a stored stock-in slip again, by its number.
-class Trubuda : public QDialog {
+// Prints a stored stock-in slip again, by its number (入库单号).
+class Trubuda : public ReprintDialog {
     Q_OBJECT
 public:
     explicit Trubuda(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1;   // 入库单号
-    QPushButton *BitBtn1, *BitBtn2;
-
 public slots:
-    void FormShow();
-    void BitBtn1Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    void BitBtn1Click() override;
 };
 
 extern Trubuda *rubuda;

@@ -6,6 +6,8 @@
 #include "data/dm1frm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rubudafrm.h"
+#include "handset/slipcommon.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/lineitemsheet.h"
 #include "platform/messagebox.h"
@@ -45,79 +47,8 @@ enum {
 
 const QString Caption = QStringLiteral("提示");
 
-QString isoDay(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-
-// 串码 compares case-blind in the database (ASCII letters only), so a second
-// IMEI differing only in case would be refused by its unique index anyway.
-QString imeiKey(const QString &imei)
-{
-    QString key = imei;
-    for (QChar &c : key)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return key;
-}
-
-bool inStock(const QString &imei)
-{
-    return !DM1->ADOConnection1.scalar(QStringLiteral("select 1 from 库存资料 where 串码 = ? limit 1"), {imei})
-                .isEmpty();
-}
-
-// Empties the box and its list, refills the list from the scratch query and
-// shows its first entry (nothing when the list is empty).
-void fillList(QComboBox *box, const QString &sql, const QString &column, const QVariantList &params = {})
-{
-    box->clear();
-    box->setEditText(QString());
-    Dataset *q = DM1->ADOall;
-    q->close();
-    q->setSql(sql, params);
-    q->open();
-    QStringList items;
-    for (q->first(); !q->eof(); q->next())
-        items << q->fieldAsString(column);
-    q->close();
-    box->addItems(items);
-    if (!items.isEmpty())
-        box->setCurrentIndex(0);
-}
-
-QComboBox *makeCombo(QWidget *parent, const char *name)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMinimumWidth(110);
-    return box;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const char *name, int width = 0)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (width > 0)
-        edit->setFixedWidth(width);
-    return edit;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QGroupBox *box(QWidget *parent, const QString &caption, QWidget *input)
-{
-    auto *g = new QGroupBox(caption, parent);
-    auto *l = new QVBoxLayout(g);
-    l->setContentsMargins(6, 4, 6, 6);
-    l->addWidget(input);
-    return g;
-}
+// The slip's lists may also be typed into.
+const Width ComboWidth = Width::atLeast(110);
 
 } // namespace
 
@@ -126,31 +57,22 @@ Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("rukudan"));
     setWindowTitle(QStringLiteral("入库单"));
 
-    ComboBox1 = makeCombo(this, "ComboBox1");
-    DateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    Edit2 = makeEdit(this, "Edit2", 90);
-    Edit3 = makeEdit(this, "Edit3", 90);
-    Edit1 = makeEdit(this, "Edit1", 90);
+    ComboBox1 = makeCombo(this, "ComboBox1", ComboWidth);
+    DateTimePicker1 = makeDateEdit(this, "DateTimePicker1");
+    Edit2 = makeEdit(this, "Edit2", Width::exactly(90));
+    Edit3 = makeEdit(this, "Edit3", Width::exactly(90));
+    Edit1 = makeEdit(this, "Edit1", Width::exactly(90));
     // The totals are worked out from the lines; typing into them would change nothing stored.
     Edit3->setReadOnly(true);
     Edit1->setReadOnly(true);
-    Label8 = new QLabel(this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setMinimumWidth(90);
-    QFont numberFont = Label8->font();
-    numberFont.setBold(true);
-    Label8->setFont(numberFont);
-    Label8->setStyleSheet(QStringLiteral("color: #c00000;"));
+    Label8 = Slip::makeNumberLabel(this);
 
-    ComboBox2 = makeCombo(this, "ComboBox2");
-    ComboBox3 = makeCombo(this, "ComboBox3");
-    ComboBox4 = makeCombo(this, "ComboBox4");
-    ComboBox5 = makeCombo(this, "ComboBox5");
-    ComboBox6 = makeCombo(this, "ComboBox6");
-    ComboBox7 = makeCombo(this, "ComboBox7");
+    ComboBox2 = makeCombo(this, "ComboBox2", ComboWidth);
+    ComboBox3 = makeCombo(this, "ComboBox3", ComboWidth);
+    ComboBox4 = makeCombo(this, "ComboBox4", ComboWidth);
+    ComboBox5 = makeCombo(this, "ComboBox5", ComboWidth);
+    ComboBox6 = makeCombo(this, "ComboBox6", ComboWidth);
+    ComboBox7 = makeCombo(this, "ComboBox7", ComboWidth);
     Edit4 = makeEdit(this, "Edit4");
     Edit5 = makeEdit(this, "Edit5");
     AdvSpinEdit1 = new QSpinBox(this);
@@ -207,15 +129,15 @@ Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
     top->addWidget(BitBtn4);
 
     auto *inputs = new QGridLayout;
-    inputs->addWidget(box(this, QStringLiteral("品牌"), ComboBox2), 0, 0);
-    inputs->addWidget(box(this, QStringLiteral("型号"), ComboBox3), 0, 1);
-    inputs->addWidget(box(this, QStringLiteral("颜色"), ComboBox4), 0, 2);
-    inputs->addWidget(box(this, QStringLiteral("配件"), ComboBox5), 1, 0);
-    inputs->addWidget(box(this, QStringLiteral("供应商"), ComboBox6), 1, 1);
-    inputs->addWidget(box(this, QStringLiteral("入库原因"), ComboBox7), 1, 2);
-    inputs->addWidget(box(this, QStringLiteral("进价"), Edit4), 2, 0);
-    inputs->addWidget(box(this, QStringLiteral("底价"), Edit5), 2, 1);
-    inputs->addWidget(box(this, QStringLiteral("入库数量"), AdvSpinEdit1), 2, 2);
+    inputs->addWidget(makeInputBox(this, QStringLiteral("品牌"), {ComboBox2}, Qt::Vertical), 0, 0);
+    inputs->addWidget(makeInputBox(this, QStringLiteral("型号"), {ComboBox3}, Qt::Vertical), 0, 1);
+    inputs->addWidget(makeInputBox(this, QStringLiteral("颜色"), {ComboBox4}, Qt::Vertical), 0, 2);
+    inputs->addWidget(makeInputBox(this, QStringLiteral("配件"), {ComboBox5}, Qt::Vertical), 1, 0);
+    inputs->addWidget(makeInputBox(this, QStringLiteral("供应商"), {ComboBox6}, Qt::Vertical), 1, 1);
+    inputs->addWidget(makeInputBox(this, QStringLiteral("入库原因"), {ComboBox7}, Qt::Vertical), 1, 2);
+    inputs->addWidget(makeInputBox(this, QStringLiteral("进价"), {Edit4}, Qt::Vertical), 2, 0);
+    inputs->addWidget(makeInputBox(this, QStringLiteral("底价"), {Edit5}, Qt::Vertical), 2, 1);
+    inputs->addWidget(makeInputBox(this, QStringLiteral("入库数量"), {AdvSpinEdit1}, Qt::Vertical), 2, 2);
     for (int c = 0; c < 3; ++c)
         inputs->setColumnStretch(c, 1);
 
@@ -276,28 +198,13 @@ void Trukudan::FormCreate()
 
 void Trukudan::buildSheet()
 {
+    const QStringList heads = {QStringLiteral("序号"), QStringLiteral("串码"),   QStringLiteral("品牌"),
+                               QStringLiteral("型号"), QStringLiteral("配件"),   QStringLiteral("进价"),
+                               QStringLiteral("颜色"), QStringLiteral("供应商"), QStringLiteral("入库原因"),
+                               QStringLiteral("底价"), QStringLiteral("入库日期")};
     LineItemSheet *g = AdvStringGrid1;
-    g->setColumnCount(SlipColumns);
-    g->setFixedRowCount(FirstDataRow);
-    g->setRowCount(FirstDataRow + DataRows);
-    g->setDefaultAlignment(Qt::AlignCenter);
-    g->setCell(0, 0, QStringLiteral("手机入库单"));
-    g->mergeCells(0, 0, SlipColumns, 1);
-    g->setRowHeight(0, 35);
-    QFont titleFont = font();
-    titleFont.setPointSize(18);
-    titleFont.setBold(true);
-    g->setCellFont(0, 0, titleFont);
-    g->setCellColor(0, 0, QColor(Qt::blue));
-    const QStringList titles = {QStringLiteral("序号"), QStringLiteral("串码"),   QStringLiteral("品牌"),
-                                QStringLiteral("型号"), QStringLiteral("配件"),   QStringLiteral("进价"),
-                                QStringLiteral("颜色"), QStringLiteral("供应商"), QStringLiteral("入库原因"),
-                                QStringLiteral("底价"), QStringLiteral("入库日期")};
-    const int widths[] = {44, 150, 100, 110, 90, 80, 70, 120, 100, 80, 100};
-    for (int c = 0; c < SlipColumns; ++c) {
-        g->setCell(c, 1, titles[c]);
-        g->setColumnWidth(c, widths[c]);
-    }
+    Slip::buildSheet(g, QStringLiteral("手机入库单"), 35, heads, {44, 150, 100, 110, 90, 80, 70, 120, 100, 80, 100},
+                     FirstDataRow, DataRows);
     // The title row spans the whole width of a wide window too.
     g->view()->horizontalHeader()->setStretchLastSection(true);
 
@@ -343,19 +250,19 @@ void Trukudan::FormShow()
 
 void Trukudan::refillLists()
 {
-    fillList(ComboBox1, QStringLiteral("Select * from 库房名称"), QStringLiteral("库房名称"));
-    fillList(ComboBox2, QStringLiteral("select distinct 机型 from 机型"), QStringLiteral("机型"));
-    fillList(ComboBox3, QStringLiteral("Select 型号 from 机型 where 机型=?"), QStringLiteral("型号"),
+    Slip::fillList(ComboBox1, QStringLiteral("Select * from 库房名称"), QStringLiteral("库房名称"));
+    Slip::fillList(ComboBox2, QStringLiteral("select distinct 机型 from 机型"), QStringLiteral("机型"));
+    Slip::fillList(ComboBox3, QStringLiteral("Select 型号 from 机型 where 机型=?"), QStringLiteral("型号"),
              {ComboBox2->currentText()});
-    fillList(ComboBox4, QStringLiteral("Select * from 颜色"), QStringLiteral("颜色"));
-    fillList(ComboBox5, QStringLiteral("Select * from 配件类型"), QStringLiteral("配件类型"));
-    fillList(ComboBox6, QStringLiteral("Select * from 商家"), QStringLiteral("供应商家"));
-    fillList(ComboBox7, QStringLiteral("Select * from 入库原因"), QStringLiteral("入库原因"));
+    Slip::fillList(ComboBox4, QStringLiteral("Select * from 颜色"), QStringLiteral("颜色"));
+    Slip::fillList(ComboBox5, QStringLiteral("Select * from 配件类型"), QStringLiteral("配件类型"));
+    Slip::fillList(ComboBox6, QStringLiteral("Select * from 商家"), QStringLiteral("供应商家"));
+    Slip::fillList(ComboBox7, QStringLiteral("Select * from 入库原因"), QStringLiteral("入库原因"));
 }
 
 void Trukudan::ComboBox2Select()
 {
-    fillList(ComboBox3, QStringLiteral("Select 型号 from 机型 where 机型=?"), QStringLiteral("型号"),
+    Slip::fillList(ComboBox3, QStringLiteral("Select 型号 from 机型 where 机型=?"), QStringLiteral("型号"),
              {ComboBox2->currentText()});
     ComboBox3->setFocus();
 }
@@ -455,7 +362,7 @@ void Trukudan::BitBtn5Click()
         if (text.isEmpty())
             ++freeRows;
         else
-            onSlip.insert(imeiKey(text));
+            onSlip.insert(Slip::imeiKey(text));
     }
     QStringList batch;
     QSet<QString> inBatch;
@@ -463,13 +370,13 @@ void Trukudan::BitBtn5Click()
         const QString imei = list->cell(1, r).trimmed();
         if (imei.isEmpty())
             continue;
-        const QString key = imeiKey(imei);
+        const QString key = Slip::imeiKey(imei);
         QString refusal;
         if (inBatch.contains(key))
             refusal = QStringLiteral("本次添加的串码中有重复的串码：") + imei + QStringLiteral("！");
         else if (onSlip.contains(key))
             refusal = QStringLiteral("表格中已经有了该串码：") + imei + QStringLiteral("！");
-        else if (inStock(imei))
+        else if (Slip::inStock(imei))
             refusal = QStringLiteral("库存中已经有了该串码：") + imei + QStringLiteral("！");
         if (!refusal.isEmpty()) {
             Msg::error(Caption, refusal);
@@ -503,7 +410,7 @@ void Trukudan::BitBtn5Click()
     const QString kit = ComboBox5->currentText().trimmed();
     const QString supplier = ComboBox6->currentText().trimmed();
     const QString reason = ComboBox7->currentText().trimmed();
-    const QString day = isoDay(DateTimePicker1->date());
+    const QString day = Slip::isoDay(DateTimePicker1->date());
     int row = FirstDataRow;
     for (const QString &imei : batch) {
         while (!slip->cell(ColImei, row).isEmpty())
@@ -552,24 +459,13 @@ void Trukudan::AdvStringGrid1SelectCell() { recomputeTotals(); }
 
 void Trukudan::BitBtn6Click()
 {
-    const int row = AdvStringGrid1->currentRow();
-    if (row < FirstDataRow)
-        return;
-    AdvStringGrid1->removeRow(row);
-    NumberGridRows(AdvStringGrid1);
-    recomputeTotals();
+    if (Slip::removeCurrentLine(AdvStringGrid1, FirstDataRow))
+        recomputeTotals();
 }
 
 // ---- saving -----------------------------------------------------------------------
 
-QList<int> Trukudan::filledRows() const
-{
-    QList<int> rows;
-    for (int r = FirstDataRow; r < AdvStringGrid1->rowCount(); ++r)
-        if (!AdvStringGrid1->cell(ColImei, r).isEmpty())
-            rows << r;
-    return rows;
-}
+QList<int> Trukudan::filledRows() const { return Slip::filledRows(AdvStringGrid1, FirstDataRow, ColImei); }
 
 bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double *floor)
 {
@@ -594,16 +490,16 @@ bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double
         }
         const QString imei = slip->cell(ColImei, r);
         QString refusal;
-        if (seen.contains(imeiKey(imei)))
+        if (seen.contains(Slip::imeiKey(imei)))
             refusal = QStringLiteral("表格中有重复的串码：") + imei + QStringLiteral("！");
-        else if (inStock(imei))
+        else if (Slip::inStock(imei))
             refusal = QStringLiteral("库存中已经有了该串码：") + imei + QStringLiteral("！");
         if (!refusal.isEmpty()) {
             Msg::error(Caption, refusal);
             slip->setCurrentCell(ColImei, r);
             return false;
         }
-        seen.insert(imeiKey(imei));
+        seen.insert(Slip::imeiKey(imei));
     }
     return true;
 }
@@ -660,18 +556,13 @@ void Trukudan::saveSlip(const QList<int> &rows, double cost, double floor)
         Edit3->setText(formatNumber(cost));
         Edit1->setText(formatNumber(floor));
         db.exec(QStringLiteral("insert into 入库单([编号],[合计进价],[合计底价],[进货日期],[经手人]) values (?,?,?,?,?)"),
-                {number, cost, floor, isoDay(DateTimePicker1->date()), operatorName});
+                {number, cost, floor, Slip::isoDay(DateTimePicker1->date()), operatorName});
 
         // The preview reads the new lines through the open transaction.
         if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印入库单吗?")))
             PreviewSlip(number);
 
-        for (int r = FirstDataRow; r < slip->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = ColImei; c < SlipColumns; ++c)
-                cells << slip->cell(c, r);
-            shown << cells;
-        }
+        shown = Slip::lines(slip, FirstDataRow, ColImei);
         shownCost = Edit3->text();
         shownFloor = Edit1->text();
         ComboBox2->setFocus();
@@ -682,9 +573,7 @@ void Trukudan::saveSlip(const QList<int> &rows, double cost, double floor)
         transaction.commit();
     } catch (const std::exception &e) {
         if (emptied) {
-            for (int i = 0; i < shown.size(); ++i)
-                for (int c = ColImei; c < SlipColumns; ++c)
-                    slip->setCell(c, FirstDataRow + i, shown[i][c - ColImei]);
+            Slip::restoreLines(slip, FirstDataRow, ColImei, shown);
             Edit3->setText(shownCost);
             Edit1->setText(shownFloor);
         }

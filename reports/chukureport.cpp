@@ -1,5 +1,5 @@
 #include "reports/chukureport.h"
-#include "data/dataset.h"
+#include "reports/slipreport.h"
 
 namespace {
 // Columns of the report's rows, read from the dataset by name.
@@ -24,23 +24,7 @@ QString SalesSlipStatement(bool withPurchasePrice)
 
 Report SalesSlipReport(Dataset *lines, const QString &title, const QString &closingLine)
 {
-    lines->fetchAll();
-    QList<int> at;
-    for (const QString &name : fields())
-        at << lines->fieldIndex(name);
-    auto rows = std::make_shared<ReportRows>(fields(), QList<QStringList>());
-    for (int r = 0; r < lines->loadedRows(); ++r) {
-        QStringList row;
-        row.reserve(at.size());
-        for (int c : at)
-            row << (c >= 0 ? lines->cellText(r, c) : QString());
-        rows->append(row);
-    }
-    rows->setNumeric({Price});
-
-    Report report;
-    report.name = QStringLiteral("手机销售单");
-    report.title << title;
+    Report report = SlipReport(QStringLiteral("手机销售单"), title);
     report.pageHeader << ReportLine{ReportField::text(QStringLiteral("录单日期："), QString(), 0.7),
                                     ReportField::pageRow(QString(), Day, 1),
                                     ReportField::text(QStringLiteral("单据编号："), QString(), 0.7),
@@ -55,7 +39,7 @@ Report SalesSlipReport(Dataset *lines, const QString &title, const QString &clos
                                     ReportField::pageRow(QString(), Phone, 1)};
 
     ReportSection &s = report.addSection();
-    s.rows = rows;
+    s.rows = SlipLines(lines, fields(), {Price});
     s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.5, Qt::AlignCenter},
                  {QStringLiteral("商品全名"), Model, 1.8},
                  {QStringLiteral("配件"), Kit, 1},
@@ -65,8 +49,6 @@ Report SalesSlipReport(Dataset *lines, const QString &title, const QString &clos
                  {QStringLiteral("备注"), Note, 1.2}};
     report.summary << ReportLine{ReportField::text(QStringLiteral("收款帐户："), QStringLiteral("现金")),
                                  ReportField::sum(QStringLiteral("合计金额："), Price, QStringLiteral("元"))};
-    report.summary << ReportLine::across(closingLine);
-    report.printedCaption = QStringLiteral("打印日期：");
-    report.pageNumberText = QStringLiteral("%1 of %2");
+    CloseSlip(report, closingLine);
     return report;
 }

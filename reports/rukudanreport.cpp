@@ -1,5 +1,5 @@
 #include "reports/rukudanreport.h"
-#include "data/dataset.h"
+#include "reports/slipreport.h"
 
 namespace {
 // Columns of the report's rows, read from the dataset by name.
@@ -16,23 +16,7 @@ enum { Number, Day, Operator, Imei, Model, Colour, Kit, Supplier, Reason, Cost, 
 
 Report StockInSlipReport(Dataset *lines, const QString &title, const QString &closingLine)
 {
-    lines->fetchAll();
-    QList<int> at;
-    for (const QString &name : fields())
-        at << lines->fieldIndex(name);
-    auto rows = std::make_shared<ReportRows>(fields(), QList<QStringList>());
-    for (int r = 0; r < lines->loadedRows(); ++r) {
-        QStringList row;
-        row.reserve(at.size());
-        for (int c : at)
-            row << (c >= 0 ? lines->cellText(r, c) : QString());
-        rows->append(row);
-    }
-    rows->setNumeric({Cost, Floor});
-
-    Report report;
-    report.name = QStringLiteral("手机入库单");
-    report.title << title;
+    Report report = SlipReport(QStringLiteral("手机入库单"), title);
     report.pageHeader << ReportLine{ReportField::text(QStringLiteral("单号"), QString(), 0.5),
                                     ReportField::pageRow(QString(), Number, 1.2),
                                     ReportField::text(QStringLiteral("入库日期"), QString(), 0.8),
@@ -41,7 +25,7 @@ Report StockInSlipReport(Dataset *lines, const QString &title, const QString &cl
                                     ReportField::pageRow(QString(), Operator, 1.2)};
 
     ReportSection &s = report.addSection();
-    s.rows = rows;
+    s.rows = SlipLines(lines, fields(), {Cost, Floor});
     s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.6, Qt::AlignCenter},
                  {QStringLiteral("串码"), Imei, 2.2},
                  {QStringLiteral("机型"), Model, 1.7},
@@ -54,8 +38,6 @@ Report StockInSlipReport(Dataset *lines, const QString &title, const QString &cl
                  {QStringLiteral("当前库"), Warehouse, 1}};
     report.summary << ReportLine{ReportField::sum(QStringLiteral("合计进价:"), Cost),
                                  ReportField::sum(QStringLiteral("合计底价:"), Floor)};
-    report.summary << ReportLine::across(closingLine);
-    report.printedCaption = QStringLiteral("打印日期：");
-    report.pageNumberText = QStringLiteral("%1 of %2");
+    CloseSlip(report, closingLine);
     return report;
 }

@@ -1,9 +1,9 @@
 #include "services/memberdialog.h"
 #include "app/screenroutines.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include <QComboBox>
-#include <QDate>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,31 +45,9 @@ private:
     bool m_running = false;
 };
 
-QLineEdit *makeEdit(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMinimumWidth(170);
-    return e;
-}
-
-QDateEdit *makeDate(QWidget *parent, const char *name)
-{
-    auto *d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(90);
-    return b;
-}
+// The dialog's inputs and buttons share a width.
+const Width InputWidth = Width::atLeast(170);
+const Width ButtonWidth = Width::atLeast(90);
 
 } // namespace
 
@@ -76,26 +55,31 @@ MemberDialog::MemberDialog(const QString &instance, const QString &caption, QWid
 {
     setObjectName(instance);
     setWindowTitle(caption);
-    Edit1 = makeEdit(this, "Edit1");
-    Edit2 = makeEdit(this, "Edit2");
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    Edit3 = makeEdit(this, "Edit3");
-    Edit5 = makeEdit(this, "Edit5");
-    Edit6 = makeEdit(this, "Edit6");
-    DateTimePicker2 = makeDate(this, "DateTimePicker2");
-    Edit7 = makeEdit(this, "Edit7");
+    Edit1 = makeEdit(this, "Edit1", InputWidth);
+    Edit2 = makeEdit(this, "Edit2", InputWidth);
+    ComboBox2 = makeCombo(this, "ComboBox2");
+    Edit3 = makeEdit(this, "Edit3", InputWidth);
+    Edit5 = makeEdit(this, "Edit5", InputWidth);
+    Edit6 = makeEdit(this, "Edit6", InputWidth);
+    DateTimePicker2 = makeDateEdit(this, "DateTimePicker2");
+    Edit7 = makeEdit(this, "Edit7", InputWidth);
     new NumericKeyFilter(Edit7, true);
     RadioGroup1 = new BirthdayKindGroup(QStringLiteral("会员生日管理"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    DateTimePicker1 = makeDate(this, "DateTimePicker1");
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"));
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"));
+    DateTimePicker1 = makeDateEdit(this, "DateTimePicker1");
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"), ButtonWidth);
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"), ButtonWidth);
 
     connect(RadioGroup1, &BirthdayKindGroup::picked, this, [this] { guard([this] { RadioGroup1Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void MemberDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guard([this] { FormShow(); });
 }
 
 void MemberDialog::build(QWidget *address)
@@ -129,15 +113,10 @@ void MemberDialog::build(QWidget *address)
     kindLayout->addSpacing(16);
     kindLayout->addLayout(birthday);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-
     auto *col = new QVBoxLayout(this);
     col->addLayout(grid);
     col->addWidget(RadioGroup1);
-    col->addLayout(buttons);
+    col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
 
     FocusNextOnEnter::chain({Edit1, Edit2, ComboBox2, Edit3, address, Edit5, Edit6, DateTimePicker2, Edit7, RadioGroup1});
     FocusNextOnEnter::chain({DateTimePicker1}, BitBtn1, false);

@@ -7,6 +7,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 
 // What the add and the modify member dialogs share: the inputs, their layout
 // and Enter chain, and the birthday kind. Each dialog adds its address input.
@@ -28,9 +29,13 @@ public:
 
 public slots:
     void RadioGroup1Click();
+    // Run at each showing by the program, and by "保存".
+    virtual void FormShow() = 0;
+    virtual void BitBtn1Click() = 0;
 
 protected:
     MemberDialog(const QString &instance, const QString &caption, QWidget *parent);
+    void showEvent(QShowEvent *event) override;
     // Lays the inputs out with the dialog's address input and chains Enter.
     void build(QWidget *address);
     // Runs the handler when the operator moves the focus out of the input

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -25,21 +26,8 @@ namespace {
 const QString Caption = QStringLiteral("提示");
 const QString AdministratorOnly = QStringLiteral("对不起，只有系统管理员有修改或删除的权限！");
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
-}
-
-QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &title)
-{
-    auto *g = new QGroupBox(title, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
+// The commands share a width.
+const Width ButtonWidth = Width::atLeast(96);
 } // namespace
 
 const QStringList &Txinhuiyuan::ListedColumns()
@@ -64,30 +52,23 @@ Txinhuiyuan::Txinhuiyuan(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("会员信息管理"));
     resize(1000, 620);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = makeEdit(this, "Edit1");
     Edit1->hide();
 
     GroupBox1 = makeGroup(this, "GroupBox1", QStringLiteral("快速检索"));
-    ComboBox3 = new QComboBox(GroupBox1);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->setEditable(true);
-    ComboBox3->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox3->setMinimumWidth(110);
-    Edit7 = new QLineEdit(GroupBox1);
-    Edit7->setObjectName(QStringLiteral("Edit7"));
-    Edit7->setMinimumWidth(160);
+    ComboBox3 = makeCombo(GroupBox1, "ComboBox3", Width::atLeast(110));
+    Edit7 = makeEdit(GroupBox1, "Edit7", Width::atLeast(160));
     auto *search = new QHBoxLayout(GroupBox1);
     search->addWidget(ComboBox3);
     search->addWidget(new QLabel(QStringLiteral("包含"), GroupBox1));
     search->addWidget(Edit7, 1);
 
     GroupBox2 = makeGroup(this, "GroupBox2", QStringLiteral("操作导航"));
-    BitBtn1 = makeButton(GroupBox2, "BitBtn1", QStringLiteral("新增会员"));
-    BitBtn2 = makeButton(GroupBox2, "BitBtn2", QStringLiteral("修改会员"));
-    BitBtn3 = makeButton(GroupBox2, "BitBtn3", QStringLiteral("删除会员"));
-    BitBtn6 = makeButton(GroupBox2, "BitBtn6", QStringLiteral("导出到EXCEL"));
-    BitBtn4 = makeButton(GroupBox2, "BitBtn4", QStringLiteral("退出"));
+    BitBtn1 = makeButton(GroupBox2, "BitBtn1", QStringLiteral("新增会员"), ButtonWidth);
+    BitBtn2 = makeButton(GroupBox2, "BitBtn2", QStringLiteral("修改会员"), ButtonWidth);
+    BitBtn3 = makeButton(GroupBox2, "BitBtn3", QStringLiteral("删除会员"), ButtonWidth);
+    BitBtn6 = makeButton(GroupBox2, "BitBtn6", QStringLiteral("导出到EXCEL"), ButtonWidth);
+    BitBtn4 = makeButton(GroupBox2, "BitBtn4", QStringLiteral("退出"), ButtonWidth);
     auto *commands = new QGridLayout(GroupBox2);
     commands->addWidget(BitBtn1, 0, 0);
     commands->addWidget(BitBtn2, 0, 1);

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "services/xinhuiyuanfrm.h"
@@ -10,8 +11,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QShowEvent>
 
 Txinzenghuiyuan *xinzenghuiyuan = nullptr;
 
@@ -22,22 +21,11 @@ const QString Caption = QStringLiteral("提示");
 Txinzenghuiyuan::Txinzenghuiyuan(QWidget *parent)
     : MemberDialog(QStringLiteral("xinzenghuiyuan"), QStringLiteral("新增会员"), parent)
 {
-    ComboBox4 = new QComboBox(this);
-    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
-    ComboBox4->setEditable(true);
-    ComboBox4->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox4 = makeCombo(this, "ComboBox4");
     FillComboFromQuery(ComboBox4, QStringLiteral("select distinct 地址 from 会员卡信息"), QStringLiteral("地址"));
     build(ComboBox4);
     onLeaving(Edit1, [this] { Edit1Exit(); });
     onLeaving(Edit3, [this] { Edit3Exit(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
-}
-
-void Txinzenghuiyuan::showEvent(QShowEvent *event)
-{
-    MemberDialog::showEvent(event);
-    if (!event->spontaneous())
-        guard([this] { FormShow(); });
 }
 
 void Txinzenghuiyuan::FormShow()

@@ -12,13 +12,10 @@ public:
     QComboBox *ComboBox4; // 地址, its list read from the members at each drop-down
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void Edit1Exit();
     void Edit3Exit();
-    void BitBtn1Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    void BitBtn1Click() override;
 
 private:
     // Whether another member already has the card (empties and focuses the card box).

@@ -2,6 +2,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
+#include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "services/xinhuiyuanfrm.h"
@@ -9,8 +10,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QShowEvent>
 
 Txiugaihuiyuan *xiugaihuiyuan = nullptr;
 
@@ -32,18 +31,9 @@ void showStoredDay(QDateEdit *picker, const QString &stored)
 Txiugaihuiyuan::Txiugaihuiyuan(QWidget *parent)
     : MemberDialog(QStringLiteral("xiugaihuiyuan"), QStringLiteral("修改会员信息"), parent)
 {
-    Edit4 = new QLineEdit(this);
-    Edit4->setObjectName(QStringLiteral("Edit4"));
+    Edit4 = makeEdit(this, "Edit4");
     build(Edit4);
     onLeaving(Edit1, [this] { Edit1Exit(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
-}
-
-void Txiugaihuiyuan::showEvent(QShowEvent *event)
-{
-    MemberDialog::showEvent(event);
-    if (!event->spontaneous())
-        guard([this] { FormShow(); });
 }
 
 void Txiugaihuiyuan::FormShow()

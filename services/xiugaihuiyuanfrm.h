@@ -13,12 +13,9 @@ public:
     QString loadedId() const { return m_loadedId; }
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void Edit1Exit();
-    void BitBtn1Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    void BitBtn1Click() override;
 
 private:
     bool refuseTakenCard();

@@ -1,4 +1,4 @@
-#include "support/shopfixture.h"
+#include "support/slipfixture.h"
 #include "app/forms.h"
 #include "app/mainfrm.h"
 #include "app/permissions.h"
@@ -22,10 +22,6 @@
 
 namespace {
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
-
-const QString ShopName = QStringLiteral("星河通讯");
-const QString Closing = QStringLiteral("地址：幸福路8号 电话：0571-88886666");
 const QString Card = QStringLiteral("VIP001");
 
 // Handsets in stock: IMEI, model, purchase price, floor price.
@@ -41,16 +37,13 @@ const QList<Handset> Stock = {
 
 } // namespace
 
-class SaleSlip : public ShopFixture {
+class SaleSlip : public SlipFixture {
 protected:
     Tchuku *s = nullptr;
 
     void SetUp() override
     {
-        ShopFixture::SetUp();
-        IniFile ini = ShopSettings::open();
-        ini.writeString(ShopSettings::Section, ShopSettings::ShopName, ShopName);
-        ini.writeString(ShopSettings::Section, ShopSettings::AddressLine, Closing);
+        SlipFixture::SetUp();
         exec(QStringLiteral("insert into 出库原因 values('零售'),('批发')"));
         exec(QStringLiteral("update 积分比例 set 积分比例=100"));
         for (const Handset &h : Stock)
@@ -58,13 +51,9 @@ protected:
         exec(QStringLiteral("insert into 会员卡信息(会员卡号,会员姓名,手机,积分) values(?,?,?,?),(?,?,?,?)"),
              {Card, QStringLiteral("王五"), QStringLiteral("13900000001"), 5, QStringLiteral("VIP002"),
               QStringLiteral("赵六"), QStringLiteral("13900000002"), 0});
-        ASSERT_TRUE(loginAsAdministrator());
-        trigger(QStringLiteral("N15"));
+        ASSERT_NO_FATAL_FAILURE(openSlip(QStringLiteral("N15")));
         s = chuku;
         ASSERT_NE(s, nullptr);
-        // Focus moves only inside the active window.
-        mainForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm));
     }
 
     void stock(const Handset &h)
@@ -99,15 +88,7 @@ protected:
         messages.answer(print);
         click(s->BitBtn1);
     }
-    QStringList slipImeis()
-    {
-        QStringList out;
-        for (int r = Tchuku::FirstDataRow; r < slip()->rowCount(); ++r)
-            if (!slip()->cell(1, r).isEmpty())
-                out << slip()->cell(1, r);
-        return out;
-    }
-    QString count(const QString &table) { return scalar(QStringLiteral("select count(*) from ") + table); }
+    QStringList slipImeis() { return imeisOn(slip(), Tchuku::FirstDataRow); }
     QString points(const QString &card = Card)
     {
         return scalar(QStringLiteral("select 积分 from 会员卡信息 where 会员卡号=?"), {card});
@@ -125,10 +106,7 @@ protected:
     {
         QTest::keyClick(box, Qt::Key_F4); // refills the list as a drop-down does
         box->hidePopup();
-        const int at = box->findText(text);
-        ASSERT_GE(at, 0) << text.toStdString();
-        box->setCurrentIndex(at);
-        emit box->activated(at);
+        pick(box, text);
     }
 };
 
@@ -399,11 +377,7 @@ TEST_F(SaleSlip, SaveRefusesBeforeWritingAnything)
         exec(QStringLiteral("insert into 积分比例 values(100)"));
         sell({Stock[0].imei, Stock[1].imei}, QStringLiteral("1000"));
         c.edit();
-        messages.clear();
-        click(s->BitBtn1);
-        ASSERT_EQ(messages.asked.size(), 1);
-        EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
-        EXPECT_EQ(messages.asked[0].text, c.message);
+        ASSERT_NO_FATAL_FAILURE(saveRefused(s->BitBtn1, c.message));
         if (c.focus) {
             EXPECT_EQ(QApplication::focusWidget(), c.focus);
         }
@@ -414,47 +388,17 @@ TEST_F(SaleSlip, SaveRefusesBeforeWritingAnything)
 
 TEST_F(SaleSlip, AFailureInsideTheSaveStoresNothingAndPutsTheSaleBack)
 {
-    struct Case {
-        const char *name;
-        bool print;
-        std::function<void()> inject;
-        QString message;
-    };
-    const QList<Case> cases = {
-        {"cash journal fails", false,
-         [&] {
-             DM1->ADOConnection1.beforeStatement = [](const QString &sql) {
-                 if (sql.contains(QStringLiteral("收支记录")))
-                     throw DbError(QStringLiteral("磁盘已满"));
-             };
-         },
-         QStringLiteral("磁盘已满")},
-        {"preview fails", true,
-         [&] { previews.onShow = [](const Report &) { throw AppError(QStringLiteral("打印机出错")); }; },
-         QStringLiteral("打印机出错")},
-        {"commit fails after the slip was emptied", false,
-         [&] {
-             DM1->ADOConnection1.beforeStatement = [](const QString &sql) {
-                 if (sql == QStringLiteral("COMMIT"))
-                     throw DbError(QStringLiteral("数据库已锁定"));
-             };
-         },
-         QStringLiteral("数据库已锁定")},
+    const QList<SaveFailure> cases = {
+        failingStatement("cash journal fails", QStringLiteral("收支记录"), 1, QStringLiteral("磁盘已满")),
+        failingPreview(),
+        failingCommit(),
     };
     sell({Stock[0].imei, Stock[2].imei}, QStringLiteral("1000"));
     lookUpCard(Card);
-    for (const Case &c : cases) {
+    for (const SaveFailure &c : cases) {
         SCOPED_TRACE(c.name);
-        c.inject();
-        messages.clear();
-        save(c.print);
-        DM1->ADOConnection1.beforeStatement = nullptr;
-        previews.onShow = nullptr;
-        ASSERT_FALSE(messages.asked.isEmpty());
-        EXPECT_EQ(messages.asked.last().kind, Msg::Kind::Plain);
-        EXPECT_EQ(messages.asked.last().text, c.message);
+        ASSERT_NO_FATAL_FAILURE(saveFailing(c, s->BitBtn1));
         expectNothingStored();
-        EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
         EXPECT_EQ(slipImeis(), (QStringList{Stock[0].imei, Stock[2].imei}));
         EXPECT_EQ(slip()->cell(9, 3), QStringLiteral("850"));
         EXPECT_EQ(s->Edit4->text(), QStringLiteral("2000"));

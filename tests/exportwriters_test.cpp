@@ -16,21 +16,9 @@
 #include "platform/exportprogress.h"
 #include "platform/exportwriters.h"
 #include "platform/guard.h"
+#include "platform/report.h"
 
 namespace {
-
-// A list held in memory.
-class ListTable : public ExportTable {
-public:
-    QStringList titles;
-    QList<QStringList> rows;
-    QList<bool> numeric;
-    int columnCount() const override { return int(titles.size()); }
-    QString title(int column) const override { return titles.at(column); }
-    int rowCount() const override { return int(rows.size()); }
-    QString cell(int row, int column) const override { return rows.at(row).at(column); }
-    bool isNumeric(int column) const override { return numeric.value(column); }
-};
 
 // A long list made up on demand.
 class GeneratedTable : public ExportTable {
@@ -46,25 +34,29 @@ private:
     std::function<QString(int, int)> m_cell;
 };
 
-ListTable sampleTable()
+ReportRows sampleTable()
 {
-    ListTable t;
-    t.titles = {QStringLiteral("串码"), QStringLiteral("机型"), QStringLiteral("售价"), QStringLiteral("备注")};
-    t.numeric = {false, false, true, false};
-    t.rows = {
+    ReportRows t({QStringLiteral("串码"), QStringLiteral("机型"), QStringLiteral("售价"), QStringLiteral("备注")}, {
         {QStringLiteral("860123456789012"), QStringLiteral("青橙M60"), QStringLiteral("1200.5"),
          QStringLiteral("他说\"好\",\n再见")},
         {QStringLiteral("860123456789013"), QStringLiteral("<b>&飞鱼</b>"), QStringLiteral("未定"), QString()},
         {QString(), QStringLiteral("tab\there"), QStringLiteral("-3"),
          QStringLiteral("{大括号}\\反斜杠 ") + QString::fromUcs4(U"\U00020000") + QStringLiteral(";")},
-    };
+    });
+    t.setNumeric({2});
     return t;
 }
 
-QList<QStringList> withTitles(const ListTable &t)
+// The titles, then the cells row by row.
+QList<QStringList> withTitles(const ExportTable &t)
 {
-    QList<QStringList> all{t.titles};
-    all += t.rows;
+    QList<QStringList> all;
+    for (int r = -1; r < t.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < t.columnCount(); ++c)
+            row << (r < 0 ? t.title(c) : t.cell(r, c));
+        all << row;
+    }
     return all;
 }
 
@@ -322,7 +314,7 @@ protected:
 
 TEST_F(ExportWriters, EveryFormatReadsBackTitlesAndCells)
 {
-    const ListTable table = sampleTable();
+    const ReportRows table = sampleTable();
     for (const FormatCase &f : formats()) {
         SCOPED_TRACE(f.name);
         const QString file = path(QStringLiteral("清单.") + QLatin1String(f.name));
@@ -363,11 +355,10 @@ TEST_F(ExportWriters, XlsSplitsTextsOverRecords)
 {
     // Many texts of a few thousand characters, one byte or two a character,
     // so the shared-string records break inside texts of both kinds.
-    ListTable table;
-    table.titles = {QStringLiteral("说明"), QStringLiteral("序号")};
+    ReportRows table({QStringLiteral("说明"), QStringLiteral("序号")}, {});
     for (int i = 0; i < 40; ++i) {
         const QString text = i % 2 ? QString(3000 + i, QChar(0x4E00 + i)) : QString(5000 + i, QChar('a' + i % 26));
-        table.rows.append({text, QString::number(i)});
+        table.append({text, QString::number(i)});
     }
     const QString file = path(QStringLiteral("long.xls"));
     ASSERT_TRUE(writeXls(table, file));
@@ -454,9 +445,7 @@ TEST_F(ExportWriters, XlsKeepsTextsUpToTheCellLimit)
     const QString chinese = QString(10000, QChar(0x4E2D)) + QStringLiteral("end");
     const QString pair = QString::fromUcs4(U"\U00020000");
     const QString tooLong = QString(32766, QLatin1Char('y')) + pair + QStringLiteral("zzz");
-    ListTable table;
-    table.titles = {QStringLiteral("长文本")};
-    table.rows = {{latin}, {chinese}, {tooLong}, {QStringLiteral("末尾") + pair}};
+    const ReportRows table({QStringLiteral("长文本")}, {{latin}, {chinese}, {tooLong}, {QStringLiteral("末尾") + pair}});
     const QString file = path(QStringLiteral("long.xls"));
     ASSERT_TRUE(writeXls(table, file));
     EXPECT_EQ(sharedStrings(workbookStream(readAll(file))),

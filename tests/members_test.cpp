@@ -24,8 +24,6 @@ const QString Caption = QStringLiteral("提示");
 const QString AdministratorOnly = QStringLiteral("对不起，只有系统管理员有修改或删除的权限！");
 const QString Clerk = QStringLiteral("店员");
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
-
 class Members : public ShopFixture {
 protected:
     // Logs in and opens the member screen from its menu item.

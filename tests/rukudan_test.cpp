@@ -1,13 +1,13 @@
-#include "support/shopfixture.h"
+#include "support/slipfixture.h"
 #include "app/mainfrm.h"
 #include "app/permissions.h"
 #include "data/dm1frm.h"
-#include "data/shopsettings.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
 #include "platform/exportwriters.h"
 #include "platform/lineitemsheet.h"
+#include "platform/report.h"
 #include "platform/xlsreader.h"
 #include <QApplication>
 #include <QComboBox>
@@ -24,21 +24,6 @@
 
 namespace {
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
-
-// A worksheet for the import, made with our own writer.
-class Sheet : public ExportTable {
-public:
-    QStringList titles;
-    QList<QStringList> rows;
-    QList<bool> numeric;
-    int columnCount() const override { return int(titles.size()); }
-    QString title(int column) const override { return titles.at(column); }
-    int rowCount() const override { return int(rows.size()); }
-    QString cell(int row, int column) const override { return rows.at(row).value(column); }
-    bool isNumeric(int column) const override { return numeric.value(column); }
-};
-
 // Whether a cell of the first sheet is stored as a number.
 bool isNumberCell(const QString &path, int row, int column)
 {
@@ -53,22 +38,17 @@ bool isNumberCell(const QString &path, int row, int column)
     return number;
 }
 
-const QString ShopName = QStringLiteral("星河通讯");
-const QString Closing = QStringLiteral("地址：幸福路8号 电话：0571-88886666");
 const QString InStock = QStringLiteral("860000000000999");
 
 } // namespace
 
-class StockInSlip : public ShopFixture {
+class StockInSlip : public SlipFixture {
 protected:
     Trukudan *s = nullptr;
 
     void SetUp() override
     {
-        ShopFixture::SetUp();
-        IniFile ini = ShopSettings::open();
-        ini.writeString(ShopSettings::Section, ShopSettings::ShopName, ShopName);
-        ini.writeString(ShopSettings::Section, ShopSettings::AddressLine, Closing);
+        SlipFixture::SetUp();
         exec(QStringLiteral("insert into 机型 values('星辰','X1'),('星辰','X2'),('华彩','H9')"));
         exec(QStringLiteral("insert into 颜色 values('黑'),('白')"));
         exec(QStringLiteral("insert into 配件类型 values('全套')"));
@@ -76,13 +56,9 @@ protected:
         exec(QStringLiteral("insert into 入库原因 values('新进')"));
         exec(QStringLiteral("insert into 库房名称 values('主库'),('二库')"));
         exec(QStringLiteral("insert into 库存资料(串码,机型) values(?,'旧机')"), {InStock});
-        ASSERT_TRUE(loginAsAdministrator());
-        trigger(QStringLiteral("N14"));
+        ASSERT_NO_FATAL_FAILURE(openSlip(QStringLiteral("N14")));
         s = rukudan;
         ASSERT_NE(s, nullptr);
-        // Focus moves only inside the active window.
-        mainForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm));
     }
 
     LineItemSheet *slip() { return s->AdvStringGrid1; }
@@ -106,13 +82,6 @@ protected:
             list()->setCell(1, i, imeis[i]);
         click(s->BitBtn5);
     }
-    void pick(QComboBox *box, const QString &text)
-    {
-        const int at = box->findText(text);
-        ASSERT_GE(at, 0) << text.toStdString();
-        box->setCurrentIndex(at);
-        emit box->activated(at);
-    }
     // A whole line typed straight into the slip.
     void typeLine(int row, const QString &imei, const QString &cost, const QString &floor, const QString &day)
     {
@@ -123,22 +92,15 @@ protected:
         slip()->setCell(9, row, floor);
         slip()->setCell(10, row, day);
     }
-    QStringList slipImeis()
-    {
-        QStringList out;
-        for (int r = 2; r < slip()->rowCount(); ++r)
-            if (!slip()->cell(1, r).isEmpty())
-                out << slip()->cell(1, r);
-        return out;
-    }
-    QString count(const QString &table) { return scalar(QStringLiteral("select count(*) from ") + table); }
+    QStringList slipImeis() { return imeisOn(slip(), Trukudan::FirstDataRow); }
     void expectNothingStored()
     {
         EXPECT_EQ(count(QStringLiteral("库存资料")), QStringLiteral("1"));
         EXPECT_EQ(count(QStringLiteral("入库明细")), QStringLiteral("0"));
         EXPECT_EQ(count(QStringLiteral("入库单")), QStringLiteral("0"));
     }
-    QString write(const Sheet &sheet, const QString &name)
+    // A worksheet for the import, made with our own writer.
+    QString write(const ExportTable &sheet, const QString &name)
     {
         const QString path = file(name);
         EXPECT_TRUE(writeXls(sheet, path));
@@ -375,11 +337,7 @@ TEST_F(StockInSlip, SaveRefusesABadSheetBeforeWritingAndSelectsTheRow)
         typeLine(3, QStringLiteral("s2"), QStringLiteral("20"), QStringLiteral("21"), today());
         slip()->setCurrentCell(2, 2);
         c.edit();
-        messages.clear();
-        click(s->BitBtn1);
-        ASSERT_EQ(messages.asked.size(), 1);
-        EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
-        EXPECT_EQ(messages.asked[0].text, c.message);
+        ASSERT_NO_FATAL_FAILURE(saveRefused(s->BitBtn1, c.message));
         if (c.row >= 0) {
             EXPECT_EQ(slip()->currentRow(), c.row);
         }
@@ -392,50 +350,17 @@ TEST_F(StockInSlip, SaveRefusesABadSheetBeforeWritingAndSelectsTheRow)
 
 TEST_F(StockInSlip, AFailureInsideTheSaveStoresNothingAndKeepsTheLines)
 {
-    struct Case {
-        const char *name;
-        bool print;
-        std::function<void()> inject;
-        QString message;
-    };
-    int inserts = 0;
-    const QList<Case> cases = {
-        {"second line fails", false,
-         [&] {
-             DM1->ADOConnection1.beforeStatement = [&](const QString &sql) {
-                 if (sql.contains(QStringLiteral("insert into 入库明细")) && ++inserts == 2)
-                     throw DbError(QStringLiteral("磁盘已满"));
-             };
-         },
-         QStringLiteral("磁盘已满")},
-        {"preview fails", true,
-         [&] { previews.onShow = [](const Report &) { throw AppError(QStringLiteral("打印机出错")); }; },
-         QStringLiteral("打印机出错")},
-        {"commit fails after the slip was emptied", false,
-         [&] {
-             DM1->ADOConnection1.beforeStatement = [](const QString &sql) {
-                 if (sql == QStringLiteral("COMMIT"))
-                     throw DbError(QStringLiteral("数据库已锁定"));
-             };
-         },
-         QStringLiteral("数据库已锁定")},
+    const QList<SaveFailure> cases = {
+        failingStatement("second line fails", QStringLiteral("insert into 入库明细"), 2, QStringLiteral("磁盘已满")),
+        failingPreview(),
+        failingCommit(),
     };
     addBatch({QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")}, QStringLiteral("10"),
              QStringLiteral("20"));
-    for (const Case &c : cases) {
+    for (const SaveFailure &c : cases) {
         SCOPED_TRACE(c.name);
-        inserts = 0;
-        c.inject();
-        messages.clear();
-        messages.answer(c.print);
-        click(s->BitBtn1);
-        DM1->ADOConnection1.beforeStatement = nullptr;
-        previews.onShow = nullptr;
-        ASSERT_FALSE(messages.asked.isEmpty());
-        EXPECT_EQ(messages.asked.last().kind, Msg::Kind::Plain);
-        EXPECT_EQ(messages.asked.last().text, c.message);
+        ASSERT_NO_FATAL_FAILURE(saveFailing(c, s->BitBtn1));
         expectNothingStored();
-        EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
         EXPECT_EQ(slipImeis(), (QStringList{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")}));
         EXPECT_EQ(slip()->cell(9, 4), QStringLiteral("20"));
         EXPECT_EQ(s->Edit3->text(), QStringLiteral("30"));
@@ -497,17 +422,17 @@ TEST_F(StockInSlip, PrintedSlipCommitsAfterThePreviewAndPrintsAgainByNumber)
 
 TEST_F(StockInSlip, ImportCopiesTheImeiColumnOfAWorksheetIntoTheList)
 {
-    Sheet good;
-    good.titles = {QStringLiteral("序号"), QStringLiteral("串码"), QStringLiteral("备注")};
-    good.numeric = {true, true, false};
+    QList<QStringList> rows;
     for (int i = 0; i < 24; ++i)
-        good.rows << QStringList{QString::number(i + 1), QString::number(356938035643800LL + i), QString()};
-    good.rows.insert(3, {QStringLiteral("x"), QString(), QStringLiteral("blank IMEI")});
-    good.rows << QStringList{QString(), QStringLiteral("  86A000000000001 "), QString()};
+        rows << QStringList{QString::number(i + 1), QString::number(356938035643800LL + i), QString()};
+    rows.insert(3, {QStringLiteral("x"), QString(), QStringLiteral("blank IMEI")});
+    rows << QStringList{QString(), QStringLiteral("  86A000000000001 "), QString()};
+    ReportRows good({QStringLiteral("序号"), QStringLiteral("串码"), QStringLiteral("备注")}, rows);
+    good.setNumeric({0, 1});
     const QString goodPath = write(good, QStringLiteral("good.xls"));
     ASSERT_TRUE(isNumberCell(goodPath, 1, 1)); // a 15-digit IMEI stored as a number
-    Sheet noHeading = good;
-    noHeading.titles[1] = QStringLiteral("号码");
+    ReportRows noHeading({QStringLiteral("序号"), QStringLiteral("号码"), QStringLiteral("备注")}, rows);
+    noHeading.setNumeric({0, 1});
     const QString noHeadingPath = write(noHeading, QStringLiteral("noheading.xls"));
 
     setQuantity(10);

@@ -3,27 +3,16 @@
 #include <QTemporaryDir>
 #include "platform/exportwriters.h"
 #include "platform/guard.h"
+#include "platform/report.h"
 #include "platform/xlsreader.h"
 
 namespace {
 
-// Workbooks for the reader are made by our own writer.
-class Sheet : public ExportTable {
-public:
-    QStringList titles;
-    QList<QStringList> rows;
-    QList<bool> numeric;
-    int columnCount() const override { return int(titles.size()); }
-    QString title(int column) const override { return titles.at(column); }
-    int rowCount() const override { return int(rows.size()); }
-    QString cell(int row, int column) const override { return rows.at(row).value(column); }
-    bool isNumeric(int column) const override { return numeric.value(column); }
-};
-
 class XlsReading : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString write(const Sheet &sheet, const QString &name = QStringLiteral("串码信息.xls"))
+    // Workbooks for the reader are made by our own writer.
+    QString write(const ExportTable &sheet, const QString &name = QStringLiteral("串码信息.xls"))
     {
         const QString path = dir.filePath(name);
         EXPECT_TRUE(writeXls(sheet, path));
@@ -48,17 +37,16 @@ TEST_F(XlsReading, ReadsColumnsByHeadingWithNumbersAsTyped)
 {
     // The SIM-card layout in a shuffled order; codes stored as numbers, as
     // Excel keeps them when typed into a cell.
-    Sheet s;
-    s.titles = {QStringLiteral("备注"), QStringLiteral("售价"), QStringLiteral("号码"), QStringLiteral("串码"),
-                QStringLiteral(" 运营商 "), QStringLiteral("进价")};
-    s.numeric = {false, true, true, true, false, true};
-    s.rows = {
-        {QStringLiteral("新卡"), QStringLiteral("50"), QStringLiteral("13800138000"),
-         QStringLiteral("860123456789012"), QStringLiteral("移动"), QStringLiteral("12.5")},
-        {QString(), QString(), QStringLiteral("13900139000"), QStringLiteral("356938035643809"),
-         QString(), QStringLiteral("-0.25")},
-        {QStringLiteral("只有备注")},
-    };
+    ReportRows s({QStringLiteral("备注"), QStringLiteral("售价"), QStringLiteral("号码"), QStringLiteral("串码"),
+                  QStringLiteral(" 运营商 "), QStringLiteral("进价")},
+                 {
+                     {QStringLiteral("新卡"), QStringLiteral("50"), QStringLiteral("13800138000"),
+                      QStringLiteral("860123456789012"), QStringLiteral("移动"), QStringLiteral("12.5")},
+                     {QString(), QString(), QStringLiteral("13900139000"), QStringLiteral("356938035643809"),
+                      QString(), QStringLiteral("-0.25")},
+                     {QStringLiteral("只有备注")},
+                 });
+    s.setNumeric({1, 2, 3, 5});
     XlsReader reader(write(s), QStringLiteral("sheet1"));
     ASSERT_EQ(reader.rowCount(), 3);
     const int number = reader.column(QStringLiteral("号码"));
@@ -98,10 +86,9 @@ TEST_F(XlsReading, NumbersReadAsTheScreensShowThem)
 TEST_F(XlsReading, PicksTheSheetByNameInAnyCase)
 {
     // A list over one sheet's rows continues on "Sheet2".
-    Sheet s;
-    s.titles = {QStringLiteral("串码")};
+    ReportRows s({QStringLiteral("串码")}, {});
     for (int i = 0; i < 65536; ++i)
-        s.rows.append({QString::number(i)});
+        s.append({QString::number(i)});
     const QString path = write(s);
     EXPECT_EQ(XlsReader::sheetNames(path), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("Sheet2")}));
     XlsReader second(path, QStringLiteral(" SHEET2"));
@@ -112,9 +99,7 @@ TEST_F(XlsReading, PicksTheSheetByNameInAnyCase)
 
 TEST_F(XlsReading, MissingFileSheetOrHeadingIsAnError)
 {
-    Sheet s;
-    s.titles = {QStringLiteral("号码")};
-    s.rows = {{QStringLiteral("13800138000")}};
+    const ReportRows s({QStringLiteral("号码")}, {{QStringLiteral("13800138000")}});
     const QString path = write(s, QStringLiteral("号卡导入格式.xls"));
     const QString notXls = dir.filePath(QStringLiteral("清单.xls"));
     {

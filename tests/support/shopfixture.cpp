@@ -9,10 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QPixmap>
 
 QString deliveredDatabase() { return QStringLiteral(SHOUJI_DELIVERED_DB); }
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
 void ShopFixture::SetUp()
 {

@@ -73,6 +73,9 @@ private:
     bool m_started = false;
 };
 
+// Today as the screens store and show a day.
+QString today();
+
 // Saves a picture of a widget as build/screenshots/<name>.png.
 bool saveScreenshot(QWidget *widget, const QString &name);
 QString deliveredDatabase();

@@ -1,0 +1,53 @@
+#pragma once
+#include <QAnyStringView>
+#include <QList>
+#include <QString>
+#include <Qt>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The controls the screens are built from. Each gets its object name, by which
+// the screens' own code and the tests find it, and the settings every screen
+// gives that kind of control.
+
+// An optional width for a new control: at least, or exactly, so many pixels.
+class Width {
+public:
+    Width() = default;
+    static Width atLeast(int pixels) { return Width(pixels, false); }
+    static Width exactly(int pixels) { return Width(pixels, true); }
+    void applyTo(QWidget *widget) const;
+
+private:
+    Width(int pixels, bool fixed) : m_pixels(pixels), m_fixed(fixed) {}
+    int m_pixels = 0;
+    bool m_fixed = false;
+};
+
+QLineEdit *makeEdit(QWidget *parent, QAnyStringView name, Width width = {});
+// Typed masked with "*": a password is never shown in clear.
+QLineEdit *makePasswordEdit(QWidget *parent, QAnyStringView name, Width width = {});
+// A list the operator may also type into; typing adds nothing to the list.
+QComboBox *makeCombo(QWidget *parent, QAnyStringView name, Width width = {});
+// A list that offers only its entries.
+QComboBox *makeListCombo(QWidget *parent, QAnyStringView name, Width width = {});
+// A date picker with a calendar to drop down, showing today as yyyy-MM-dd.
+QDateEdit *makeDateEdit(QWidget *parent, QAnyStringView name);
+// Enter does not press it: Enter belongs to the inputs' chains.
+QPushButton *makeButton(QWidget *parent, QAnyStringView name, const QString &text, Width width = {});
+QLabel *makeLabel(QWidget *parent, QAnyStringView name, const QString &text);
+// An empty captioned frame; the caller lays out its contents.
+QGroupBox *makeGroup(QWidget *parent, QAnyStringView name, const QString &caption);
+
+// A captioned frame around inputs, side by side or one under another.
+QGroupBox *makeInputBox(QWidget *parent, const QString &caption, const QList<QWidget *> &inputs,
+                        Qt::Orientation orientation = Qt::Horizontal);
+// The buttons at the right end of a row, in the order given.
+QHBoxLayout *makeButtonRow(const QList<QWidget *> &buttons);
