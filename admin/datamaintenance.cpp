@@ -10,6 +10,7 @@
 #include "platform/modal.h"
 #include "platform/shell.h"
 #include <QAction>
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,11 +104,9 @@ void RestoreDatabase()
         if (!QFile::copy(source, incoming))
             throw AppError(QStringLiteral("无法复制“%1”").arg(QDir::toNativeSeparators(source)));
         DM1->ADOConnection1.close();
-        QFile::remove(live);
-        if (!QFile::rename(incoming, live)) {
-            QFile::copy(safety, live);
+        // rename() swaps the file in one step: the old database stays whole until then.
+        if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(live).constData()) != 0)
             throw AppError(QStringLiteral("无法替换数据库文件"));
-        }
     } catch (const std::exception &) {
         QFile::remove(incoming);
         if (!DM1->ADOConnection1.isOpen())

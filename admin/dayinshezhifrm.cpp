@@ -79,9 +79,9 @@ void Tdayinshezhi::BitBtn1Click()
     }
     try {
         IniFile ini = ShopSettings::open();
-        ini.writeString(ShopSettings::Section, ShopSettings::ShopName, Edit1->text());
-        ini.writeString(ShopSettings::Section, ShopSettings::Slogan, Edit2->text());
-        ini.writeString(ShopSettings::Section, ShopSettings::AddressLine, Edit3->text());
+        ini.writeStrings(ShopSettings::Section, {{ShopSettings::ShopName, Edit1->text()},
+                                                 {ShopSettings::Slogan, Edit2->text()},
+                                                 {ShopSettings::AddressLine, Edit3->text()}});
     } catch (const std::exception &) {
         Msg::error(QStringLiteral("提示"), QStringLiteral("保存失败！"));
         return;

@@ -69,6 +69,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     resize(360, 230);
 }
 
+TForm1::~TForm1()
+{
+    // The datasets read through the form's own connection, so they go first.
+    delete ADOTable1;
+    delete ADOQuery1;
+}
+
 bool TForm1::eventFilter(QObject *o, QEvent *e)
 {
     if (o == Edit1 && e->type() == QEvent::KeyPress) {

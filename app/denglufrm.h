@@ -13,6 +13,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     QComboBox *DBLookupComboBox1;
     QLineEdit *Edit1;

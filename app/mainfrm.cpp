@@ -466,6 +466,10 @@ void Tmain::N12Click() { close(); }
 
 void Tmain::closeEvent(QCloseEvent *e)
 {
+    if (Shell::terminating()) {
+        e->accept();
+        return;
+    }
     if (!Msg::question(QStringLiteral("退出系统"), QStringLiteral("确定要退出系统吗？"))) {
         e->ignore();
         return;

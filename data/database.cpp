@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <sqlite3.h>
 
 int QueryResult::column(const QString &name) const
@@ -246,8 +247,8 @@ void Database::backupTo(const QString &target)
         QFile::remove(temp);
         throw DbError(msg);
     }
-    QFile::remove(target);
-    if (!QFile::rename(temp, target)) {
+    // rename() replaces the old copy in one step, so a copy is always there.
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temp);
         throw DbError(QStringLiteral("无法写入备份文件“%1”").arg(QDir::toNativeSeparators(target)));
     }

@@ -34,6 +34,13 @@ TDM1::TDM1(QObject *parent) : QObject(parent)
     ADOQuery31->setSql(QStringLiteral("select * from 配件销售记录"));
 }
 
+TDM1::~TDM1()
+{
+    // The datasets read through the connection, so they go first.
+    qDeleteAll(findChildren<Dataset *>(QString(), Qt::FindDirectChildrenOnly));
+    ADOConnection1.close();
+}
+
 Dataset *TDM1::query(int number) const
 {
     return findChild<Dataset *>(QStringLiteral("ADOQuery%1").arg(number), Qt::FindDirectChildrenOnly);

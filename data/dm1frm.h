@@ -10,6 +10,7 @@ class TDM1 : public QObject {
     Q_OBJECT
 public:
     explicit TDM1(QObject *parent = nullptr);
+    ~TDM1() override;
 
     Database ADOConnection1;
     Dataset *ADOall;

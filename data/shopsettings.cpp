@@ -36,8 +36,10 @@ const QStringList &switchKeys()
 void settleSwitches()
 {
     IniFile ini = open();
+    QList<QPair<QString, QString>> values;
     for (const QString &key : switchKeys())
-        ini.writeBool(Section, key, ini.readBool(Section, key, true));
+        values.append({key, ini.readBool(Section, key, true) ? QStringLiteral("1") : QStringLiteral("0")});
+    ini.writeStrings(Section, values);
 }
 
 } // namespace ShopSettings

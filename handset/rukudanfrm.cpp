@@ -187,6 +187,12 @@ Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
     FormCreate();
 }
 
+Trukudan::~Trukudan()
+{
+    // Focus changes during teardown must not reach a half-destroyed slip.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void Trukudan::FormCreate()
 {
     LoadSlipHeader(QStringLiteral("入库单"), Edit9, Edit10);

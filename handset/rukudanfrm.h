@@ -21,6 +21,7 @@ class Trukudan : public QWidget {
     Q_OBJECT
 public:
     explicit Trukudan(QWidget *parent = nullptr);
+    ~Trukudan() override;
 
     // Data rows of the slip sheet: rows 2 .. 1001 at start.
     static constexpr int FirstDataRow = 2;

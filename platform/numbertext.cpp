@@ -12,17 +12,25 @@ QString formatNumber(double value)
     std::snprintf(buf, sizeof buf, "%.15g", value);
     QString s = QString::fromLatin1(buf);
     if (s.contains(QLatin1Char('e'))) {
-        // Rewrite without exponent, keeping 15 significant digits.
-        const int magnitude = int(std::floor(std::log10(std::fabs(value))));
-        const int decimals = qBound(0, 14 - magnitude, 340);
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-        s = QString::fromLatin1(buf);
-        if (s.contains(QLatin1Char('.'))) {
-            while (s.endsWith(QLatin1Char('0')))
-                s.chop(1);
-            if (s.endsWith(QLatin1Char('.')))
-                s.chop(1);
+        // Write the 15 significant digits out in full, without exponent.
+        std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+        const QString e = QString::fromLatin1(buf);
+        const int at = e.indexOf(QLatin1Char('e'));
+        QString digits = e.left(at);
+        digits.remove(QLatin1Char('.'));
+        const int exponent = e.mid(at + 1).toInt();
+        QString whole, fraction;
+        if (exponent >= 0) {
+            whole = digits.left(exponent + 1).leftJustified(exponent + 1, QLatin1Char('0'));
+            fraction = digits.mid(exponent + 1);
+        } else {
+            whole = QStringLiteral("0");
+            fraction = QString(-exponent - 1, QLatin1Char('0')) + digits;
         }
+        while (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+        s = (value < 0 ? QStringLiteral("-") : QString()) + whole
+            + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
     }
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");

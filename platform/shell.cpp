@@ -7,6 +7,7 @@
 namespace Shell {
 namespace {
 Script *g_script = nullptr;
+bool g_terminating = false;
 }
 
 Script::Script() { g_script = this; }
@@ -28,10 +29,17 @@ void terminate()
 {
     if (g_script) {
         ++g_script->terminated;
-        return;
+        if (!g_script->endForReal)
+            return;
     }
+    if (g_terminating)
+        return;
+    g_terminating = true;
+    // Closing every window also ends the loops of open modal dialogs.
     QApplication::closeAllWindows();
     QApplication::exit(0);
 }
+
+bool terminating() { return g_terminating; }
 
 } // namespace Shell

@@ -11,6 +11,8 @@ bool open(const QString &path);
 
 // Ends the application at once: no question, no backup.
 void terminate();
+// True once terminate() has begun: close handlers then let their window go.
+bool terminating();
 
 // Test seam: records instead of starting or ending anything.
 class Script {
@@ -21,6 +23,8 @@ public:
     Script &operator=(const Script &) = delete;
     QStringList opened;
     int terminated = 0;
+    // Ends for real after recording (for the one test of ending itself).
+    bool endForReal = false;
 };
 
 } // namespace Shell

@@ -135,3 +135,25 @@ TEST(IniFileTest, ValuesRoundTripAsTyped)
     EXPECT_EQ(ini.readString(QStringLiteral("程序参数"), QStringLiteral("缺少"), QStringLiteral("?")),
               QStringLiteral("?"));
 }
+
+TEST(IniFileTest, KeepsOtherLinesReadsUtf8AndWritesTheFirstSection)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.ini"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\xEF\xBB\xBF; 店铺设置\r\n[程序参数]\r\n店铺名称=星星店\r\n\r\n[其他]\r\nx=1\r\n[程序参数]\r\n广告语=旧\r\n"));
+    f.close();
+    {
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString(QStringLiteral("程序参数"), QStringLiteral("店铺名称"), QString()), QStringLiteral("星星店"));
+        ini.writeString(QStringLiteral("程序参数"), QStringLiteral("店铺名称"), QStringLiteral("月亮店"));
+        ini.writeString(QStringLiteral("程序参数"), QStringLiteral("地址电话"), QStringLiteral("北街1号"));
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("程序参数"), QStringLiteral("店铺名称"), QString()), QStringLiteral("月亮店"));
+    EXPECT_EQ(ini.readString(QStringLiteral("程序参数"), QStringLiteral("地址电话"), QString()), QStringLiteral("北街1号"));
+    EXPECT_EQ(ini.readString(QStringLiteral("其他"), QStringLiteral("x"), QString()), QStringLiteral("1"));
+    const QString text = QStringDecoder("GBK")(readAll(path));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("; 店铺设置\r\n[程序参数]\r\n店铺名称=月亮店\r\n地址电话=北街1号\r\n\r\n[其他]")));
+}

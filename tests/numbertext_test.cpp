@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+#include "platform/numbertext.h"
+#include <QList>
+#include <QPair>
+
+TEST(NumberText, FifteenSignificantDigitsWithoutExponentOrTrailingZeros)
+{
+    const QList<QPair<double, QString>> cases = {
+        {12.5, QStringLiteral("12.5")},
+        {30.0, QStringLiteral("30")},
+        {0.1 + 0.2, QStringLiteral("0.3")},
+        {-1055.5, QStringLiteral("-1055.5")},
+        {1234567.891, QStringLiteral("1234567.891")},
+        {1e20, QStringLiteral("100000000000000000000")},
+        {1.23456789012345678e20, QStringLiteral("123456789012346000000")},
+        {1e-7, QStringLiteral("0.0000001")},
+        {-2.5e-5, QStringLiteral("-0.000025")},
+        {-0.0, QStringLiteral("0")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(formatNumber(c.first), c.second) << c.second.toStdString();
+}
+
+TEST(NumberText, StrictReadingOfTypedAmounts)
+{
+    const QList<QPair<QString, bool>> cases = {
+        {QStringLiteral("12"), true},   {QStringLiteral("-12.50"), true}, {QStringLiteral(".5"), true},
+        {QStringLiteral("5."), true},   {QString(), false},               {QStringLiteral("-"), false},
+        {QStringLiteral("."), false},   {QStringLiteral("1.2.3"), false}, {QStringLiteral(" 12"), false},
+        {QStringLiteral("12a"), false}, {QStringLiteral("1e5"), false},   {QStringLiteral("--1"), false},
+    };
+    for (const auto &c : cases) {
+        double v = 0;
+        EXPECT_EQ(parseNumber(c.first, &v), c.second) << c.first.toStdString();
+    }
+}
