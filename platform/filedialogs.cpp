@@ -2,13 +2,6 @@
 #include <QFileDialog>
 
 namespace FileDialogs {
-namespace {
-Script *g_script = nullptr;
-}
-
-Script::Script() { g_script = this; }
-Script::~Script() { if (g_script == this) g_script = nullptr; }
-
 QStringList toQtFilters(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -23,9 +16,9 @@ QStringList toQtFilters(const QString &filter)
 
 QString open(QWidget *parent, const QString &title, const QString &filter)
 {
-    if (g_script) {
-        g_script->asked.append({title, filter, QString(), false});
-        return g_script->answers.isEmpty() ? QString() : g_script->answers.takeFirst().path;
+    if (Script *script = Script::current()) {
+        script->asked.append({title, filter, QString(), false});
+        return script->answers.isEmpty() ? QString() : script->answers.takeFirst().path;
     }
     QFileDialog dlg(parent, title);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -39,11 +32,11 @@ QString open(QWidget *parent, const QString &title, const QString &filter)
 QString save(QWidget *parent, const QString &title, const QString &filter,
              int &filterIndex, const QString &proposedName)
 {
-    if (g_script) {
-        g_script->asked.append({title, filter, proposedName, true});
-        if (g_script->answers.isEmpty())
+    if (Script *script = Script::current()) {
+        script->asked.append({title, filter, proposedName, true});
+        if (script->answers.isEmpty())
             return QString();
-        Script::Answer a = g_script->answers.takeFirst();
+        Script::Answer a = script->answers.takeFirst();
         if (a.filterIndex > 0)
             filterIndex = a.filterIndex;
         return a.path;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scopedhook.h"
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -26,12 +27,8 @@ QString save(QWidget *parent, const QString &title, const QString &filter,
 // "文本|*.TXT|CSV|*.CSV" -> "文本 (*.TXT);;CSV (*.CSV)"
 QStringList toQtFilters(const QString &filter);
 
-class Script {
+class Script : public ScopedHook<Script> {
 public:
-    Script();
-    ~Script();
-    Script(const Script &) = delete;
-    Script &operator=(const Script &) = delete;
     struct Answer { QString path; int filterIndex = 0; }; // 0 keeps the shown entry
     void answer(const QString &path, int filterIndex = 0) { answers.append({path, filterIndex}); }
     QList<Answer> answers;

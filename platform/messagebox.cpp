@@ -4,16 +4,15 @@
 
 namespace Msg {
 namespace {
-Script *g_script = nullptr;
 
 bool run(Kind kind, const QString &caption, const QString &text)
 {
-    if (g_script) {
+    if (Script *script = Script::current()) {
         Asked a{kind, caption, text};
-        g_script->asked.append(a);
-        if (g_script->onAsk)
-            g_script->onAsk(a);
-        return g_script->answers.isEmpty() ? true : g_script->answers.takeFirst();
+        script->asked.append(a);
+        if (script->onAsk)
+            script->onAsk(a);
+        return script->answers.isEmpty() ? true : script->answers.takeFirst();
     }
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
@@ -34,8 +33,6 @@ bool run(Kind kind, const QString &caption, const QString &text)
 }
 } // namespace
 
-Script::Script() { g_script = this; }
-Script::~Script() { if (g_script == this) g_script = nullptr; }
 
 bool Script::contains(const QString &text) const
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scopedhook.h"
 #include <QString>
 #include <QList>
 #include <functional>
@@ -32,12 +33,8 @@ QString withFullStop(const QString &text);
 
 // Test seam. While a script is installed no window is shown: each box is recorded
 // and answered from the queue of answers (true = OK); an empty queue answers OK.
-class Script {
+class Script : public ScopedHook<Script> {
 public:
-    Script();
-    ~Script();
-    Script(const Script &) = delete;
-    Script &operator=(const Script &) = delete;
 
     void answer(bool ok) { answers.append(ok); }
     QList<Asked> asked;

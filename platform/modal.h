@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scopedhook.h"
 #include <functional>
 
 class QDialog;
@@ -10,12 +11,8 @@ namespace Modal {
 
 int exec(QDialog *dialog);
 
-class Script {
+class Script : public ScopedHook<Script> {
 public:
-    Script();
-    ~Script();
-    Script(const Script &) = delete;
-    Script &operator=(const Script &) = delete;
     // Result returned by exec() while the script is installed.
     int result = 0;
     // Called with the dialog once it is shown; may act on it and close it.

@@ -38,42 +38,22 @@ std::shared_ptr<ReportRows> ReportRows::copyOf(const ExportTable &table)
 
 ReportField ReportField::text(const QString &caption, const QString &value, double width)
 {
-    ReportField f;
-    f.caption = caption;
-    f.value = value;
-    f.width = width;
-    return f;
+    return {Text, caption, value, -1, QString(), width};
 }
 
 ReportField ReportField::pageRow(const QString &caption, int column, double width)
 {
-    ReportField f;
-    f.kind = PageRow;
-    f.caption = caption;
-    f.column = column;
-    f.width = width;
-    return f;
+    return {PageRow, caption, QString(), column, QString(), width};
 }
 
 ReportField ReportField::sum(const QString &caption, int column, const QString &suffix, double width)
 {
-    ReportField f;
-    f.kind = Sum;
-    f.caption = caption;
-    f.column = column;
-    f.suffix = suffix;
-    f.width = width;
-    return f;
+    return {Sum, caption, QString(), column, suffix, width};
 }
 
 ReportField ReportField::count(const QString &caption, const QString &suffix, double width)
 {
-    ReportField f;
-    f.kind = Count;
-    f.caption = caption;
-    f.suffix = suffix;
-    f.width = width;
-    return f;
+    return {Count, caption, QString(), -1, suffix, width};
 }
 
 ReportLine ReportLine::across(const QString &text, Qt::Alignment align)

@@ -416,21 +416,14 @@ void ReportPreviewDialog::saveAsExcel()
 }
 
 namespace ReportPreview {
-namespace {
-Script *g_script = nullptr;
-}
-
-Script::Script() { g_script = this; }
-Script::~Script() { if (g_script == this) g_script = nullptr; }
 
 QString Script::lastText() const { return shown.isEmpty() ? QString() : reportText(shown.last()); }
 
-bool scripted() { return g_script != nullptr; }
+bool scripted() { return Script::current() != nullptr; }
 
 void show(const Report &report, QWidget *parent)
 {
-    if (g_script) {
-        Script *script = g_script;
+    if (Script *script = Script::current()) {
         script->shown.append(report.snapshot());
         if (!script->pdfFolder.isEmpty()) {
             QDir().mkpath(script->pdfFolder);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scopedhook.h"
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -103,12 +104,8 @@ void show(const Report &report, QWidget *parent = nullptr);
 // copied too, so later changes of the lists do not alter it), writes it as a
 // PDF when `pdfFolder` is set, runs `onShow` (which may throw, as a preview
 // that fails) and returns at once.
-class Script {
+class Script : public ScopedHook<Script> {
 public:
-    Script();
-    ~Script();
-    Script(const Script &) = delete;
-    Script &operator=(const Script &) = delete;
 
     QList<Report> shown;
     QString pdfFolder;           // report-1.pdf, report-2.pdf, ... in the order shown

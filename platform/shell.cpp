@@ -6,19 +6,16 @@
 
 namespace Shell {
 namespace {
-Script *g_script = nullptr;
 bool g_terminating = false;
 }
 
-Script::Script() { g_script = this; }
-Script::~Script() { if (g_script == this) g_script = nullptr; }
 
 bool open(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return false;
-    if (g_script) {
-        g_script->opened << path;
+    if (Script *script = Script::current()) {
+        script->opened << path;
         return true;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -27,9 +24,9 @@ bool open(const QString &path)
 
 void terminate()
 {
-    if (g_script) {
-        ++g_script->terminated;
-        if (!g_script->endForReal)
+    if (Script *script = Script::current()) {
+        ++script->terminated;
+        if (!script->endForReal)
             return;
     }
     if (g_terminating)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scopedhook.h"
 #include <QString>
 #include <QStringList>
 
@@ -15,12 +16,8 @@ void terminate();
 bool terminating();
 
 // Test seam: records instead of starting or ending anything.
-class Script {
+class Script : public ScopedHook<Script> {
 public:
-    Script();
-    ~Script();
-    Script(const Script &) = delete;
-    Script &operator=(const Script &) = delete;
     QStringList opened;
     int terminated = 0;
     // Ends for real after recording (for the one test of ending itself).
