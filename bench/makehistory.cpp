@@ -7,7 +7,7 @@
 // Everything is written in one transaction through reused prepared
 // statements on a fresh copy, with the journal off: a crash just means
 // running it again.
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
 #include <QDate>

@@ -1,14 +1,16 @@
 #include "handset/chukufrm.h"
-#include "app/forms.h"
-#include "app/screenroutines.h"
-#include "app/sheetroutines.h"
+#include "rules/likepattern.h"
+#include "screenkit/screenroutines.h"
+#include "screenkit/sheetroutines.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "handset/chubudafrm.h"
 #include "handset/slipcommon.h"
+#include "services/huiyuanlishifrm.h"
 #include "platform/datagrid.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/lineitemsheet.h"
 #include "platform/messagebox.h"
@@ -48,22 +50,9 @@ const Width ComboWidth = Width::atLeast(110);
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// A "contains" pattern for like ? escape '\': the typed text matches as written.
-QString containsPattern(const QString &text)
-{
-    QString p;
-    p.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            p += QLatin1Char('\\');
-        p += c;
-    }
-    return QLatin1Char('%') + p + QLatin1Char('%');
-}
-
 // The handsets in stock whose IMEI, or brand and model, contain the text.
-const QString StockByImei = QStringLiteral("select * from 库存资料 where 串码 like ? escape '\\'");
-const QString StockByModel = QStringLiteral("select * from 库存资料 where 机型 like ? escape '\\'");
+const QString StockByImei = QStringLiteral("select * from 库存资料 where 串码 like ?") + kLikeEscape;
+const QString StockByModel = QStringLiteral("select * from 库存资料 where 机型 like ?") + kLikeEscape;
 
 // Opens the pick list's query on one of those; false when it found nothing.
 bool findInStock(const QString &statement, const QString &text)
@@ -268,6 +257,7 @@ Tchuku::Tchuku(QWidget *parent) : QWidget(parent)
     });
 
     FormCreate();
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Tchuku::buildPanels()
@@ -352,18 +342,6 @@ void Tchuku::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     placePanels();
-    // Each docking or showing again; not a switch back to the tab.
-    if (!m_shown) {
-        m_shown = true;
-        guard([this] { FormShow(); });
-    }
-}
-
-void Tchuku::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (isHidden())
-        m_shown = false;
 }
 
 void Tchuku::resizeEvent(QResizeEvent *event)
@@ -416,7 +394,7 @@ bool Tchuku::checkSaleInputs()
         return false;
     }
     double price = 0;
-    return ReadTypedNumber(Edit7, &price);
+    return readTypedNumber(Edit7, &price);
 }
 
 void Tchuku::Edit6KeyDown()
@@ -626,7 +604,7 @@ void Tchuku::Edit12Change()
         return;
     Dataset *q = DM1->ADOQuery35;
     q->close();
-    q->setSql(QStringLiteral("select * from 会员卡信息 where ") + field + QStringLiteral(" like ? escape '\\'"),
+    q->setSql(QStringLiteral("select * from 会员卡信息 where ") + field + QStringLiteral(" like ?") + kLikeEscape,
               {containsPattern(Edit12->text())});
     q->open();
 }
@@ -658,8 +636,8 @@ void Tchuku::BitBtn10Click()
     q->close();
     q->setSql(QStringLiteral("select * from 出库明细  where 会员卡号=? "), {Edit11->text().trimmed()});
     q->open();
-    if (auto *list = qobject_cast<QDialog *>(Forms::find(QStringLiteral("huiyuanlishi"))))
-        Modal::exec(list);
+    if (huiyuanlishi)
+        Modal::exec(huiyuanlishi);
 }
 
 bool Tchuku::eventFilter(QObject *watched, QEvent *event)
@@ -703,7 +681,7 @@ void Tchuku::BitBtn1Click()
             double value = 0;
             if (col == ColCost && text.isEmpty())
                 continue;
-            if (!ReadCellNumber(text, &value)) {
+            if (!readCellNumber(text, &value)) {
                 // The refusal has been said; the totals would only say it again.
                 m_placingCell = true;
                 g->setCurrentCell(col, r);
@@ -798,7 +776,7 @@ void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
         }
         const double points = Round2(price / ratio);
         const QString operatorName = Edit2->text();
-        const QString day = Slip::isoDay(DateTimePicker1->date());
+        const QString day = dayText(DateTimePicker1->date());
         const QString customer = ComboBox1->currentText();
         const QString phone = ComboBox2->currentText();
         db.exec(QStringLiteral("insert into 出库单([编号],[合计进价],[合计售价],[合计底价],[日期],[经手人]) "
@@ -854,13 +832,13 @@ void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
 
 // ---- printing ---------------------------------------------------------------------
 
-Report Tchuku::RMReport1() const { return SalesSlipReport(DM1->ADOQuery28, Edit9->text(), Edit10->text()); }
+Report Tchuku::RMReport1() const { return salesSlipReport(DM1->ADOQuery28, Edit9->text(), Edit10->text()); }
 
 void Tchuku::PreviewSlip(const QString &number, bool withPurchasePrice, QWidget *over)
 {
     Dataset *q = DM1->ADOQuery28;
     q->close();
-    q->setSql(SalesSlipStatement(withPurchasePrice), {number});
+    q->setSql(salesSlipStatement(withPurchasePrice), {number});
     q->open();
     ReportPreview::show(RMReport1(), over ? over : window());
 }

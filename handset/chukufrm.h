@@ -101,7 +101,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -127,7 +126,6 @@ private:
 
     ShowPurchasePrice *m_priceSwitch = nullptr;
     QGroupBox *m_costBox = nullptr;
-    bool m_shown = false;
     bool m_placingCell = false;
 };
 

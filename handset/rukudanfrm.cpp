@@ -1,6 +1,6 @@
 #include "handset/rukudanfrm.h"
-#include "app/screenroutines.h"
-#include "app/sheetroutines.h"
+#include "screenkit/screenroutines.h"
+#include "screenkit/sheetroutines.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -8,6 +8,7 @@
 #include "handset/rubudafrm.h"
 #include "handset/slipcommon.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/lineitemsheet.h"
 #include "platform/messagebox.h"
@@ -169,13 +170,13 @@ Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
     new NumericKeyFilter(Edit4, true);
     new NumericKeyFilter(Edit5, true);
 
-    connect(ComboBox2, &QComboBox::activated, this, [this] { guard([this] { ComboBox2Select(); }); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { guard([this] { BitBtn5Click(); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this] { guard([this] { BitBtn6Click(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { guard([this] { BitBtn2Click(); }); });
+    connectGuarded(ComboBox2, &QComboBox::activated, this, &Trukudan::ComboBox2Select);
+    connectGuarded(BitBtn5, &QPushButton::clicked, this, &Trukudan::BitBtn5Click);
+    connectGuarded(BitBtn6, &QPushButton::clicked, this, &Trukudan::BitBtn6Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Trukudan::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &Trukudan::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-    connect(N1, &QAction::triggered, this, [this] { guard([this] { N1Click(); }); });
+    connectGuarded(N1, &QAction::triggered, this, &Trukudan::N1Click);
     connect(AdvStringGrid1, &LineItemSheet::selectCell, this, [this] { AdvStringGrid1SelectCell(); });
     connect(AdvStringGrid2, &LineItemSheet::keyPressed, this, [this](int key) { AdvStringGrid2KeyDown(key); });
     AdvStringGrid2->view()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -185,6 +186,7 @@ Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &Trukudan::focusChanged);
 
     FormCreate();
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 Trukudan::~Trukudan()
@@ -224,23 +226,6 @@ void Trukudan::buildSheet()
 }
 
 // ---- showing ------------------------------------------------------------------
-
-void Trukudan::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Each docking or showing again; not a switch back to the tab.
-    if (!m_shown) {
-        m_shown = true;
-        guard([this] { FormShow(); });
-    }
-}
-
-void Trukudan::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (isHidden())
-        m_shown = false;
-}
 
 void Trukudan::FormShow()
 {
@@ -352,7 +337,7 @@ void Trukudan::BitBtn5Click()
         Edit5->setText(floor);
     }
     double value = 0;
-    if (!ReadTypedNumber(cost, Edit4, &value) || !ReadTypedNumber(floor, Edit5, &value))
+    if (!readTypedNumber(cost, Edit4, &value) || !readTypedNumber(floor, Edit5, &value))
         return;
     if (AdvSpinEdit1->value() < 1)
         AdvSpinEdit1->setValue(1);
@@ -416,7 +401,7 @@ void Trukudan::BitBtn5Click()
     const QString kit = ComboBox5->currentText().trimmed();
     const QString supplier = ComboBox6->currentText().trimmed();
     const QString reason = ComboBox7->currentText().trimmed();
-    const QString day = Slip::isoDay(DateTimePicker1->date());
+    const QString day = dayText(DateTimePicker1->date());
     int row = FirstDataRow;
     for (const QString &imei : batch) {
         while (!slip->cell(ColImei, row).isEmpty())
@@ -482,14 +467,14 @@ bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double
     for (int r : rows) {
         double value = 0;
         for (int col : {ColCost, ColFloor}) {
-            if (!ReadCellNumber(slip->cell(col, r), &value)) {
+            if (!readCellNumber(slip->cell(col, r), &value)) {
                 slip->setCurrentCell(col, r);
                 return false;
             }
             *(col == ColCost ? cost : floor) += value;
         }
         const QString day = slip->cell(ColDay, r);
-        if (!QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid()) {
+        if (!parseDay(day).isValid()) {
             Msg::error(Caption, QStringLiteral("入库日期不正确：") + day + QStringLiteral("！"));
             slip->setCurrentCell(ColDay, r);
             return false;
@@ -562,7 +547,7 @@ void Trukudan::saveSlip(const QList<int> &rows, double cost, double floor)
         Edit3->setText(formatNumber(cost));
         Edit1->setText(formatNumber(floor));
         db.exec(QStringLiteral("insert into 入库单([编号],[合计进价],[合计底价],[进货日期],[经手人]) values (?,?,?,?,?)"),
-                {number, cost, floor, Slip::isoDay(DateTimePicker1->date()), operatorName});
+                {number, cost, floor, dayText(DateTimePicker1->date()), operatorName});
 
         // The preview reads the new lines through the open transaction.
         if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印入库单吗?")))
@@ -587,7 +572,7 @@ void Trukudan::saveSlip(const QList<int> &rows, double cost, double floor)
     }
 }
 
-Report Trukudan::RMReport1() const { return StockInSlipReport(DM1->ADOQuery27, Edit9->text(), Edit10->text()); }
+Report Trukudan::RMReport1() const { return stockInSlipReport(DM1->ADOQuery27, Edit9->text(), Edit10->text()); }
 
 void Trukudan::PreviewSlip(const QString &number, QWidget *over)
 {

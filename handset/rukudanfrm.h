@@ -68,8 +68,6 @@ public slots:
     void N1Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -83,8 +81,6 @@ private:
     QList<int> filledRows() const;
     bool checkLinesBeforeSave(const QList<int> &rows, double *cost, double *floor);
     void saveSlip(const QList<int> &rows, double cost, double floor);
-
-    bool m_shown = false;
     // While the save moves to a line it refuses: the refusal names the fault.
     bool m_quietTotals = false;
 };

@@ -1,9 +1,10 @@
 #include "services/xinhuiyuanfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -115,23 +116,14 @@ Txinhuiyuan::Txinhuiyuan(QWidget *parent) : QDialog(parent)
     col->addLayout(top);
     col->addWidget(GroupBox4, 1);
 
-    auto on = [this](QPushButton *b, void (Txinhuiyuan::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { guard([this, handler] { (this->*handler)(); }); });
-    };
-    on(BitBtn1, &Txinhuiyuan::BitBtn1Click);
-    on(BitBtn2, &Txinhuiyuan::BitBtn2Click);
-    on(BitBtn3, &Txinhuiyuan::BitBtn3Click);
-    on(BitBtn6, &Txinhuiyuan::BitBtn6Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn2Click);
+    connectGuarded(BitBtn3, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn3Click);
+    connectGuarded(BitBtn6, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn6Click);
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::close);
-    connect(Edit7, &QLineEdit::textChanged, this, [this] { guard([this] { Edit7Change(); }); });
-    connect(DBGridEh1, &DataGrid::doubleClicked, this, [this] { guard([this] { DBGridEh1DblClick(); }); });
-}
-
-void Txinhuiyuan::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        guard([this] { FormShow(); });
+    connectGuarded(Edit7, &QLineEdit::textChanged, this, &Txinhuiyuan::Edit7Change);
+    connectGuarded(DBGridEh1, &DataGrid::doubleClicked, this, &Txinhuiyuan::DBGridEh1DblClick);
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Txinhuiyuan::FormShow()
@@ -197,7 +189,7 @@ void Txinhuiyuan::BitBtn6Click() { ExportGrid(DBGridEh1, QStringLiteral("会员�
 
 void Txinhuiyuan::DBGridEh1DblClick() { BitBtn2Click(); }
 
-void ReopenMemberList()
+void reopenMemberList()
 {
     Dataset *q = DM1->ADOQuery34;
     if (q->sql().isEmpty())

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include "app/exportgrid.h"
+#include "screenkit/exportgrid.h"
 
 class DataGrid;
 class QComboBox;
@@ -49,10 +49,9 @@ public slots:
     void DBGridEh1DblClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 extern Txinhuiyuan *xinhuiyuan;
 
 // Reopens the member list with the statement it holds, so a search stays applied.
-void ReopenMemberList();
+void reopenMemberList();

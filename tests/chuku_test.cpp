@@ -1,7 +1,7 @@
 #include "support/slipfixture.h"
 #include "app/forms.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
 #include "handset/chubudafrm.h"

@@ -1,6 +1,6 @@
 #include "support/shopfixture.h"
 #include "app/mainfrm.h"
-#include "app/screenroutines.h"
+#include "screenkit/screenroutines.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
 #include "services/birthdaykind.h"

@@ -1,6 +1,6 @@
 #include "support/slipfixture.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rubudafrm.h"

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+class Database;
+
+// One row of the money journal 收支记录, dated now.
+void AddCashEntry(Database &db, double amount, const QString &category, const QString &operatorName);
+
+// Adds points to a card or takes them off (points as given, add chooses the
+// sign), and when asked writes the journal row 流水记录 with the signed points.
+// Returns the cards changed by the update.
+int AddPointsEntry(Database &db, const QString &card, const QString &name, const QString &phone,
+                   double points, bool add, const QString &reason, const QString &note,
+                   const QString &operatorName, bool writeJournal = true);
