@@ -9,8 +9,14 @@ const Carrier kCarriers[] = {
     {"main", "Edit1"},
     {"rukudan", "Edit2"},
     {"chuku", "Edit2"},
+    {"peijianxiaoshou", "Edit2"},
     {"xiugaimima", "Edit1"},
+    {"haokaxiaoshou", "Edit2"},
     {"chuku", "Edit5"},
+    {"haokarukuchaxun", "Edit1"},
+    {"peijianxiaoshouchaxun", "Edit11"},
+    {"haokaxiaoshouchaxun", "Edit11"},
+    {"peijianrukuchaxun", "Edit1"},
     {"xinhuiyuan", "Edit1"},
 };
 } // namespace

@@ -13,6 +13,8 @@
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
+#include "goods/haokaxiaoshouchaxunfrm.h"
+#include "goods/peijianxiaoshouchaxunfrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
@@ -100,6 +102,8 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
+    create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
