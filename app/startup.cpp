@@ -13,7 +13,9 @@
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
+#include "goods/haokarukuchaxunfrm.h"
 #include "goods/haokaxiaoshouchaxunfrm.h"
+#include "goods/peijianrukuchaxunfrm.h"
 #include "goods/peijianxiaoshouchaxunfrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
@@ -102,6 +104,8 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(peijianrukuchaxun, "peijianrukuchaxun");
+    create(haokarukuchaxun, "haokarukuchaxun");
     create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
     create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
     guard([] { ShopSettings::settleSwitches(); });

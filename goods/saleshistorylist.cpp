@@ -8,11 +8,9 @@
 #include "platform/numbertext.h"
 #include "rules/permissions.h"
 #include "screenkit/exportgrid.h"
-#include <QAction>
+#include "screenkit/periodmenu.h"
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 
 namespace {
 
@@ -71,20 +69,10 @@ SalesHistoryList::SalesHistoryList(SalesKind kind, Dataset *list, const Setup &s
 
 void SalesHistoryList::attachPeriodMenu(QPushButton *button)
 {
-    auto *menu = new QMenu(button);
-    const QList<QPair<const char *, Period>> items = {{"当天销售情况", Period::Today},
-                                                      {"本月销售情况", Period::ThisMonth},
-                                                      {"本年销售情况", Period::ThisYear},
-                                                      {"区间内销售情况", Period::Range},
-                                                      {"显示全部", Period::All}};
-    int n = 1;
-    for (const auto &[text, period] : items) {
-        QAction *a = menu->addAction(QString::fromUtf8(text));
-        a->setObjectName(QStringLiteral("N%1").arg(n++));
-        const Period p = period;
-        connect(a, &QAction::triggered, this, [this, p] { guard([&] { runPeriod(p); }); });
-    }
-    button->setMenu(menu);
+    ::attachPeriodMenu(button,
+                       {QStringLiteral("当天销售情况"), QStringLiteral("本月销售情况"), QStringLiteral("本年销售情况"),
+                        QStringLiteral("区间内销售情况"), QStringLiteral("显示全部")},
+                       [this](Period p) { runPeriod(p); });
 }
 
 void SalesHistoryList::runPeriod(Period period)
