@@ -15,8 +15,10 @@
 #include "data/shopsettings.h"
 #include "goods/haokarukuchaxunfrm.h"
 #include "goods/haokaxiaoshouchaxunfrm.h"
+#include "goods/haokaxiaoshoufrm.h"
 #include "goods/peijianrukuchaxunfrm.h"
 #include "goods/peijianxiaoshouchaxunfrm.h"
+#include "goods/peijianxiaoshoufrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
@@ -104,6 +106,8 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(peijianxiaoshou, "peijianxiaoshou");
+    create(haokaxiaoshou, "haokaxiaoshou");
     create(peijianrukuchaxun, "peijianrukuchaxun");
     create(haokarukuchaxun, "haokarukuchaxun");
     create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
