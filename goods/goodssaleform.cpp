@@ -90,7 +90,7 @@ GoodsSaleForm::GoodsSaleForm(const Kind &kind, QWidget *parent) : QDialog(parent
     connectGuarded(Edit4, &QLineEdit::textChanged, this, &GoodsSaleForm::Edit4Change);
     connectGuarded(DBGridEh1, &DataGrid::doubleClicked, this, &GoodsSaleForm::DBGridEh1DblClick);
     connect(AdvStringGrid1, &LineItemSheet::selectCell, this,
-            [this](int oldCol, int oldRow, int newCol, int) { cellSelected(oldCol, oldRow, newCol); });
+            [this](int, int oldRow, int newCol, int) { cellSelected(oldRow, newCol); });
     connect(AdvStringGrid1, &LineItemSheet::cellClicked, this, [this](int col, int) {
         if (col == 1 && !m_quiet)
             guard([this] { openPicker(); });
@@ -144,11 +144,10 @@ void GoodsSaleForm::hidePicker()
 
 void GoodsSaleForm::BitBtn3Click() { hidePicker(); }
 
-void GoodsSaleForm::cellSelected(int oldCol, int oldRow, int newCol)
+void GoodsSaleForm::cellSelected(int oldRow, int newCol)
 {
     if (m_quiet)
         return;
-    Q_UNUSED(oldCol);
     if (oldRow >= FirstDataRow)
         guard([&] { leavingRow(oldRow); });
     if (newCol == 1)

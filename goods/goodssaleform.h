@@ -86,6 +86,6 @@ protected:
 
 private:
     void buildSheet();
-    void cellSelected(int oldCol, int oldRow, int newCol);
+    void cellSelected(int oldRow, int newCol);
     bool m_quiet = false;
 };
