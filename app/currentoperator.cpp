@@ -10,8 +10,13 @@ const Carrier kCarriers[] = {
     {"rukudan", "Edit2"},
     {"chuku", "Edit2"},
     {"xiugaimima", "Edit1"},
+    {"haokaruku", "Edit1"},
+    {"peijianruku", "Edit1"},
     {"chuku", "Edit5"},
+    {"haokakucun", "Edit1"},
+    {"peijiankucun", "Edit3"},
     {"xinhuiyuan", "Edit1"},
+    {"daoru", "Edit3"},
 };
 } // namespace
 

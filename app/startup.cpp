@@ -13,6 +13,13 @@
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
+#include "goods/daorufrm.h"
+#include "goods/haokakucunfrm.h"
+#include "goods/haokarukufrm.h"
+#include "goods/haokaxiugaifrm.h"
+#include "goods/peijiankucunfrm.h"
+#include "goods/peijianrukufrm.h"
+#include "goods/peijianxiugaifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
@@ -100,6 +107,13 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(peijianruku, "peijianruku");
+    create(haokaruku, "haokaruku");
+    create(daoru, "daoru");
+    create(peijiankucun, "peijiankucun");
+    create(haokakucun, "haokakucun");
+    create(peijianxiugai, "peijianxiugai");
+    create(haokaxiugai, "haokaxiugai");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
