@@ -1,20 +1,13 @@
 #include "goods/daorufrm.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
-#include "platform/formshow.h"
 #include "platform/formwidgets.h"
-#include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/numbertext.h"
 #include "platform/xlsreader.h"
 #include "rules/goodsstock.h"
 #include "screenkit/screenroutines.h"
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 Tdaoru *daoru = nullptr;
 
@@ -63,68 +56,21 @@ QList<SimCardLine> readCards(const XlsReader &sheet, QString *refusal)
 }
 } // namespace
 
-Tdaoru::Tdaoru(QWidget *parent) : QDialog(parent)
+Tdaoru::Tdaoru(QWidget *parent)
+    : WorksheetDialog(QStringLiteral("daoru"), QStringLiteral("导入号卡信息"),
+                      {QStringLiteral("1、可以从EXCEL文件中批量导入号卡信息。"),
+                       QStringLiteral("2、EXCEL文件的格式请严格按照软件安装目录下的“号卡导入格式.xls”文件的格式编辑。")},
+                      QStringLiteral("开始导入"), parent)
 {
-    setObjectName(QStringLiteral("daoru"));
-    setWindowTitle(QStringLiteral("导入号卡信息"));
-
-    auto *notes = makeGroup(this, "GroupBox1", QStringLiteral("说明"));
-    auto *notesLayout = new QVBoxLayout(notes);
-    const QStringList lines = {QStringLiteral("1、可以从EXCEL文件中批量导入号卡信息。"),
-                               QStringLiteral("2、EXCEL文件的格式请严格按照软件安装目录下的“号卡导入格式.xls”文件的格式编辑。")};
-    int n = 1;
-    for (const QString &text : lines) {
-        QLabel *l = makeLabel(notes, QStringLiteral("Label%1").arg(n++), text);
-        l->setStyleSheet(QStringLiteral("color: red;"));
-        notesLayout->addWidget(l);
-    }
-
-    auto *pick = makeGroup(this, "GroupBox2", QStringLiteral("选择EXCEL文件"));
-    Edit2 = makeEdit(pick, "Edit2", Width::atLeast(320));
-    BitBtn3 = makeButton(pick, "BitBtn3", QStringLiteral("..."), Width::exactly(36));
-    Edit1 = makeEdit(pick, "Edit1");
-    auto *grid = new QGridLayout(pick);
-    grid->addWidget(makeLabel(pick, "Label3", QStringLiteral("文件路径")), 0, 0);
-    grid->addWidget(Edit2, 0, 1);
-    grid->addWidget(BitBtn3, 0, 2);
-    grid->addWidget(makeLabel(pick, "Label4", QStringLiteral("工作表名称")), 1, 0);
-    grid->addWidget(Edit1, 1, 1);
-
     Edit3 = makeEdit(this, "Edit3");
     Edit3->hide();
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("开始导入"));
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"));
-
-    auto *col = new QVBoxLayout(this);
-    col->addWidget(notes);
-    col->addWidget(pick);
-    col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
-
-    connectGuarded(BitBtn3, &QPushButton::clicked, this, &Tdaoru::BitBtn3Click);
-    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Tdaoru::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    FormShowRoutine::install(this, [this] { FormShow(); });
 }
-
-void Tdaoru::FormShow()
-{
-    Edit2->clear();
-    Edit2->setFocus();
-    Edit1->setText(QStringLiteral("sheet1"));
-}
-
-void Tdaoru::BitBtn3Click() { PickExcelFile(Edit2, this); }
 
 void Tdaoru::BitBtn1Click()
 {
-    const QString path = Edit2->text().trimmed();
-    if (path.isEmpty()) {
-        Msg::error(QStringLiteral("警告"), QStringLiteral("请正确选择相关EXCEL文件的路径！"));
-        Edit2->setFocus();
+    const QString path = checkedPath();
+    if (path.isEmpty())
         return;
-    }
-    if (Edit1->text().isEmpty())
-        Edit1->setText(QStringLiteral("sheet1"));
 
     // The whole sheet is read and checked before anything is stored; a
     // missing file, sheet or heading goes to the standard error box.

@@ -10,33 +10,17 @@
 #include "rules/goodsstock.h"
 #include "screenkit/screenroutines.h"
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 Thaokaxiugai *haokaxiugai = nullptr;
 
 namespace {
 const QString Caption = QStringLiteral("提示");
-
-// Refuses an empty input with its message and the focus.
-bool filled(QWidget *input, const QString &text, const QString &message)
-{
-    if (!text.isEmpty())
-        return true;
-    Msg::error(Caption, message);
-    input->setFocus();
-    return false;
-}
 } // namespace
 
-Thaokaxiugai::Thaokaxiugai(QWidget *parent) : QDialog(parent)
+Thaokaxiugai::Thaokaxiugai(QWidget *parent)
+    : StockEditDialog(QStringLiteral("haokaxiugai"), QStringLiteral("号卡库存信息修改"), parent)
 {
-    setObjectName(QStringLiteral("haokaxiugai"));
-    setWindowTitle(QStringLiteral("号卡库存信息修改"));
-
     Edit1 = makeEdit(this, "Edit1", Width::atLeast(180));
     Edit1->setReadOnly(true);
     Edit2 = makeEdit(this, "Edit2");
@@ -45,29 +29,14 @@ Thaokaxiugai::Thaokaxiugai(QWidget *parent) : QDialog(parent)
     Edit4 = makeEdit(this, "Edit4");
     Edit5 = makeEdit(this, "Edit5");
     Edit6 = makeEdit(this, "Edit6");
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("保存修改"));
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("退出"));
-
-    auto *grid = new QGridLayout;
-    const QList<std::pair<QString, QWidget *>> rows = {
-        {QStringLiteral("号码"), Edit1}, {QStringLiteral("卡号"), Edit2}, {QStringLiteral("运营商"), ComboBox1},
-        {QStringLiteral("进价"), Edit3}, {QStringLiteral("售价"), Edit4}, {QStringLiteral("佣金"), Edit5},
-        {QStringLiteral("备注"), Edit6}};
-    for (int r = 0; r < rows.size(); ++r) {
-        grid->addWidget(new QLabel(rows[r].first, this), r, 0);
-        grid->addWidget(rows[r].second, r, 1);
-    }
-    for (int r : {3, 4, 5})
-        grid->addWidget(new QLabel(QStringLiteral("元"), this), r, 2);
-    auto *col = new QVBoxLayout(this);
-    col->addLayout(grid);
-    col->addLayout(makeButtonRow({BitBtn2, BitBtn1}));
-
-    FocusNextOnEnter::chain({Edit1, Edit2, ComboBox1, Edit3, Edit4, Edit5, Edit6}, BitBtn2, false);
-    for (QLineEdit *e : {Edit3, Edit4, Edit5})
-        new NumericKeyFilter(e, true);
-    connectGuarded(BitBtn2, &QPushButton::clicked, this, &Thaokaxiugai::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    build({{QStringLiteral("号码"), Edit1},
+           {QStringLiteral("卡号"), Edit2},
+           {QStringLiteral("运营商"), ComboBox1},
+           {QStringLiteral("进价"), Edit3},
+           {QStringLiteral("售价"), Edit4},
+           {QStringLiteral("佣金"), Edit5},
+           {QStringLiteral("备注"), Edit6}},
+          {Edit3, Edit4, Edit5});
     FormShowRoutine::install(this, [this] { FormShow(); });
 }
 

@@ -1,14 +1,12 @@
 #pragma once
-#include <QDialog>
 #include <QString>
+#include "goods/stockeditdialog.h"
 
 class QComboBox;
-class QLineEdit;
-class QPushButton;
 
 // "号卡库存信息修改": corrects the card of the number the list handed over
 // (in Edit1), in stock and in its stock-in lines alike.
-class Thaokaxiugai : public QDialog {
+class Thaokaxiugai : public StockEditDialog {
     Q_OBJECT
 public:
     explicit Thaokaxiugai(QWidget *parent = nullptr);
@@ -20,12 +18,10 @@ public:
     QLineEdit *Edit4;       // 售价
     QLineEdit *Edit5;       // 佣金
     QLineEdit *Edit6;       // 备注
-    QPushButton *BitBtn2;   // 保存修改
-    QPushButton *BitBtn1;   // 退出
 
 public slots:
     void FormShow();
-    void BitBtn2Click();
+    void BitBtn2Click() override;
 
 private:
     QString m_number;       // as handed over at show, blanks and all: it selects the rows

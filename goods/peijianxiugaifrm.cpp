@@ -8,33 +8,17 @@
 #include "platform/messagebox.h"
 #include "rules/goodsstock.h"
 #include "screenkit/screenroutines.h"
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 Tpeijianxiugai *peijianxiugai = nullptr;
 
 namespace {
 const QString Caption = QStringLiteral("提示");
-
-// Refuses an empty input with its message and the focus.
-bool filled(QLineEdit *input, const QString &message)
-{
-    if (!input->text().isEmpty())
-        return true;
-    Msg::error(Caption, message);
-    input->setFocus();
-    return false;
-}
 } // namespace
 
-Tpeijianxiugai::Tpeijianxiugai(QWidget *parent) : QDialog(parent)
+Tpeijianxiugai::Tpeijianxiugai(QWidget *parent)
+    : StockEditDialog(QStringLiteral("peijianxiugai"), QStringLiteral("配件库存信息修改"), parent)
 {
-    setObjectName(QStringLiteral("peijianxiugai"));
-    setWindowTitle(QStringLiteral("配件库存信息修改"));
-
     Edit1 = makeEdit(this, "Edit1", Width::atLeast(180));
     Edit2 = makeEdit(this, "Edit2");
     Edit3 = makeEdit(this, "Edit3");
@@ -42,30 +26,12 @@ Tpeijianxiugai::Tpeijianxiugai(QWidget *parent) : QDialog(parent)
     Edit5 = makeEdit(this, "Edit5");
     Edit1->setReadOnly(true);
     Edit2->setReadOnly(true);
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("保存修改"));
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("退出"));
-
-    auto *grid = new QGridLayout;
-    const QList<std::pair<QString, QLineEdit *>> rows = {{QStringLiteral("配件名称"), Edit1},
-                                                         {QStringLiteral("单位"), Edit2},
-                                                         {QStringLiteral("进价"), Edit3},
-                                                         {QStringLiteral("售价"), Edit4},
-                                                         {QStringLiteral("数量"), Edit5}};
-    for (int r = 0; r < rows.size(); ++r) {
-        grid->addWidget(new QLabel(rows[r].first, this), r, 0);
-        grid->addWidget(rows[r].second, r, 1);
-    }
-    grid->addWidget(new QLabel(QStringLiteral("元"), this), 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("元"), this), 3, 2);
-    auto *col = new QVBoxLayout(this);
-    col->addLayout(grid);
-    col->addLayout(makeButtonRow({BitBtn2, BitBtn1}));
-
-    FocusNextOnEnter::chain({Edit1, Edit2, Edit3, Edit4, Edit5}, BitBtn2, false);
-    for (QLineEdit *e : {Edit3, Edit4, Edit5})
-        new NumericKeyFilter(e, true);
-    connectGuarded(BitBtn2, &QPushButton::clicked, this, &Tpeijianxiugai::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    build({{QStringLiteral("配件名称"), Edit1},
+           {QStringLiteral("单位"), Edit2},
+           {QStringLiteral("进价"), Edit3},
+           {QStringLiteral("售价"), Edit4},
+           {QStringLiteral("数量"), Edit5}},
+          {Edit3, Edit4}, {Edit5});
     FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
@@ -88,8 +54,9 @@ void Tpeijianxiugai::FormShow()
 
 void Tpeijianxiugai::BitBtn2Click()
 {
-    if (!filled(Edit3, QStringLiteral("进价不能为空！")) || !filled(Edit4, QStringLiteral("售价不能为空！"))
-        || !filled(Edit5, QStringLiteral("数量不能为空！")))
+    if (!filled(Edit3, Edit3->text(), QStringLiteral("进价不能为空！"))
+        || !filled(Edit4, Edit4->text(), QStringLiteral("售价不能为空！"))
+        || !filled(Edit5, Edit5->text(), QStringLiteral("数量不能为空！")))
         return;
     double cost = 0, price = 0, quantity = 0;
     if (!readTypedNumber(Edit3, &cost) || !readTypedNumber(Edit4, &price) || !readTypedNumber(Edit5, &quantity))

@@ -1,13 +1,9 @@
 #pragma once
-#include <QDialog>
-#include <QString>
-
-class QLineEdit;
-class QPushButton;
+#include "goods/stockeditdialog.h"
 
 // "配件库存信息修改": sets prices and quantity of the accessory the list
 // handed over (name and unit in Edit1 and Edit2).
-class Tpeijianxiugai : public QDialog {
+class Tpeijianxiugai : public StockEditDialog {
     Q_OBJECT
 public:
     explicit Tpeijianxiugai(QWidget *parent = nullptr);
@@ -17,12 +13,10 @@ public:
     QLineEdit *Edit3;       // 进价
     QLineEdit *Edit4;       // 售价
     QLineEdit *Edit5;       // 数量
-    QPushButton *BitBtn2;   // 保存修改
-    QPushButton *BitBtn1;   // 退出
 
 public slots:
     void FormShow();
-    void BitBtn2Click();
+    void BitBtn2Click() override;
 
 private:
     qint64 m_rowid = -1;    // the stock row loaded at show: the one the save changes
