@@ -20,6 +20,9 @@
 #include "handset/rukudanfrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
+#include "services/qujifrm.h"
+#include "services/songxiufrm.h"
+#include "services/weixiulishifrm.h"
 #include "services/baobiaofrm.h"
 #include "services/chichufrm.h"
 #include "services/duihuanfrm.h"
@@ -110,6 +113,10 @@ void createForms()
     create(chichu, "chichu");
     create(zhichubaobiao, "zhichubaobiao");
     create(baobiao, "baobiao");
+    create(songxiu, "songxiu");
+    create(quji, "quji");
+    create(qujidengji, "qujidengji");
+    create(weixiulishi, "weixiulishi");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
