@@ -1,353 +1,332 @@
-// Times the accessory and SIM-card screens on a shop's worth of history:
-// picker searches, the save of a 100-line accessory sale and of a 100-card
-// SIM-card sale, "显示全部" of the sales and stock-in histories (first rows
-// painted, profit shown) and cancellations, each beside the bare engine
-// running the same statements on its own connection. Run by hand:
+// Times the accessory and SIM-card stock screens on a shop with years of
+// history: a full 1,000-line accessory sheet and a 1,000-line SIM-card sheet
+// saved, a 10,000-row SIM-card import, the SIM-card list shown and filtered,
+// and a SIM-card edit saved. Beside each, the bare engine (sqlite3 C API)
+// doing the same statements in the same run.
 //
-//   bench_goods <history.db>     (a database made by makehistory)
-//
-// The database is copied into a temporary program folder first.
+//   bench_goods shop.db      (a makehistory database; it is copied, never written)
 #include <QApplication>
-#include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QComboBox>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <sqlite3.h>
-#include <vector>
 #include "app/startup.h"
-#include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
-#include "goods/haokarukuchaxunfrm.h"
-#include "goods/haokaxiaoshouchaxunfrm.h"
-#include "goods/haokaxiaoshoufrm.h"
-#include "goods/peijianrukuchaxunfrm.h"
-#include "goods/peijianxiaoshouchaxunfrm.h"
-#include "goods/peijianxiaoshoufrm.h"
-#include "goods/saleshistorylist.h"
-#include "platform/daytext.h"
+#include "goods/daorufrm.h"
+#include "goods/haokakucunfrm.h"
+#include "goods/haokarukufrm.h"
+#include "goods/haokaxiugaifrm.h"
+#include "goods/peijianrukufrm.h"
+#include "goods/simstockpanel.h"
+#include "platform/datagrid.h"
+#include "platform/exportwriters.h"
 #include "platform/lineitemsheet.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
-#include "platform/reportpreview.h"
+#include "platform/report.h"
 #include "rules/permissions.h"
 
 namespace {
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-// The median and the slowest of the runs, screen and bare engine side by side.
-void report(const char *what, std::vector<double> screen, std::vector<double> bare)
+void report(const char *what, double ours, double bare)
 {
-    auto median = [](std::vector<double> &v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const double ms1 = median(screen), ms2 = median(bare);
-    std::printf("%-52s %8.1f ms (slowest %.1f)   bare engine %7.1f ms\n", what, ms1, screen.empty() ? 0 : screen.back(),
-                ms2);
+    std::printf("%-48s %9.1f ms   bare engine %9.1f ms\n", what, ours, bare);
     std::fflush(stdout);
 }
 
-// The bare engine: the same statements through the sqlite3 C API.
-struct Bare {
-    sqlite3 *db = nullptr;
-    ~Bare() { sqlite3_close(db); }
-    sqlite3_stmt *prepare(const QString &sql)
+[[noreturn]] void die(const QString &what)
+{
+    std::fprintf(stderr, "bench_goods: %s\n", what.toLocal8Bit().constData());
+    std::exit(1);
+}
+
+// The bare engine on its own connection to the same file.
+class Bare {
+public:
+    explicit Bare(const QString &path)
+    {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
+            die(QStringLiteral("cannot open %1").arg(path));
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~Bare() { sqlite3_close(m_db); }
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            die(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    sqlite3_stmt *prepare(const char *sql)
     {
         sqlite3_stmt *s = nullptr;
-        const QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "bare: %s: %s\n", u.constData(), sqlite3_errmsg(db));
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
+            die(QString::fromUtf8(sqlite3_errmsg(m_db)));
         return s;
     }
-    static void bind(sqlite3_stmt *s, const QVariantList &params)
+    // Binds texts and numbers in order, steps to the end, resets; returns rows seen.
+    int run(sqlite3_stmt *s, std::initializer_list<QVariant> values, int maxRows = -1)
     {
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant &v = params[i];
-            if (v.isNull())
-                sqlite3_bind_null(s, i + 1);
-            else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                     || v.typeId() == QMetaType::LongLong)
-                sqlite3_bind_double(s, i + 1, v.toDouble());
-            else {
+        int i = 1;
+        for (const QVariant &v : values) {
+            if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(s, i++, v.toDouble());
+            } else {
                 const QByteArray u = v.toString().toUtf8();
-                sqlite3_bind_text(s, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, i++, u.constData(), int(u.size()), SQLITE_TRANSIENT);
             }
         }
+        int rows = 0;
+        while ((maxRows < 0 || rows < maxRows) && sqlite3_step(s) == SQLITE_ROW)
+            ++rows;
+        sqlite3_reset(s);
+        return rows;
     }
-    // Steps up to `rows` rows (all when negative); returns the first column of the first row.
-    QString run(const QString &sql, const QVariantList &params = {}, int rows = -1)
-    {
-        sqlite3_stmt *s = prepare(sql);
-        bind(s, params);
-        QString first;
-        int n = 0;
-        while ((rows < 0 || n < rows) && sqlite3_step(s) == SQLITE_ROW) {
-            if (n++ == 0 && sqlite3_column_text(s, 0))
-                first = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-        }
-        sqlite3_finalize(s);
-        return first;
-    }
+
+private:
+    sqlite3 *m_db = nullptr;
 };
 
-QStringList column(const QString &sql)
-{
-    QStringList out;
-    for (const QStringList &row : DM1->ADOConnection1.query(sql).rows)
-        out << row.value(0);
-    return out;
-}
+class SimSheet : public ExportTable {
+public:
+    explicit SimSheet(int rows) : m_rows(rows) {}
+    int columnCount() const override { return 7; }
+    QString title(int c) const override
+    {
+        static const char *t[] = {"号码", "卡号", "进价", "售价", "备注", "佣金", "运营商"};
+        return QString::fromUtf8(t[c]);
+    }
+    int rowCount() const override { return m_rows; }
+    QString cell(int r, int c) const override
+    {
+        switch (c) {
+        case 0: return QString::number(17700000000LL + r);
+        case 1: return QStringLiteral("8986%1").arg(r, 12, 10, QLatin1Char('0'));
+        case 2: return QStringLiteral("20");
+        case 3: return QStringLiteral("50");
+        case 5: return QStringLiteral("5");
+        case 6: return QStringLiteral("移动");
+        default: return QString();
+        }
+    }
+    bool isNumeric(int c) const override { return c == 0 || c == 2 || c == 3 || c == 5; }
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
+private:
+    int m_rows;
+};
 
-QAction *item(QPushButton *menuButton, int index) { return menuButton->menu()->actions().at(index); }
+QString scalar(const QString &sql) { return DM1->ADOConnection1.scalar(sql); }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ShopApplication app(argc, argv);
-    prepareApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_goods <history.db>\n");
-        return 2;
-    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2)
+        die(QStringLiteral("usage: bench_goods shop.db"));
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("shouji.db"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), file)) {
-        std::fprintf(stderr, "bench_goods: cannot copy %s\n", argv[1]);
-        return 1;
-    }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QString db = QDir(dir.path()).filePath(QStringLiteral("shouji.db"));
+    QProcess copy;
+    copy.start(QStringLiteral("cp"), {QStringLiteral("--reflink=auto"), QString::fromLocal8Bit(argv[1]), db});
+    if (!copy.waitForFinished(600000) || copy.exitCode() != 0)
+        die(QStringLiteral("cannot copy %1").arg(QString::fromLocal8Bit(argv[1])));
+    // The copy's pages reach the disk now, not in the first commit timed.
+    QProcess::execute(QStringLiteral("sync"), {db});
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
     qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
 
+    prepareApplication();
+    createForms();
     Msg::Script messages;
     Modal::Script modal;
-    ReportPreview::Script previews;
-    createForms();
-    Bare bare;
-    sqlite3_open(QFile::encodeName(file).constData(), &bare.db);
-    auto count = [](const char *table) {
-        return DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from ") + QString::fromUtf8(table));
+    Bare bare(db);
+    std::printf("SIM cards in stock: %s, SIM stock-in lines: %s, accessories: %s\n",
+                qPrintable(scalar(QStringLiteral("select count(*) from 号卡管理"))),
+                qPrintable(scalar(QStringLiteral("select count(*) from 号卡入库记录"))),
+                qPrintable(scalar(QStringLiteral("select count(*) from 配件管理"))));
+    QElapsedTimer t;
+
+    // ---- a full accessory sheet: 1,000 lines over 200 names, the stored ones among them
+    const QString existing = scalar(QStringLiteral("select 配件名称 from 配件管理 limit 1"));
+    const QString existingUnit = scalar(QStringLiteral("select 单位 from 配件管理 limit 1"));
+    auto accessoryName = [&](int i, int round) {
+        return i % 50 == 0 ? existing : QStringLiteral("测试配件%1-%2").arg(i % 200).arg(round);
     };
-    std::printf("%s accessory and %s SIM-card sale lines, %s accessories and %s cards in stock\n",
-                qPrintable(count("配件销售记录")), qPrintable(count("号卡销售记录")), qPrintable(count("配件管理")),
-                qPrintable(count("号卡管理")));
-
-    const QString admin = AdministratorName;
-    for (QLineEdit *e : {peijianxiaoshou->Edit2, haokaxiaoshou->Edit2, peijianxiaoshouchaxun->Edit11,
-                         haokaxiaoshouchaxun->Edit11, peijianrukuchaxun->Edit1, haokarukuchaxun->Edit1})
-        e->setText(admin);
-
-    // ---- picker searches --------------------------------------------------------
+    peijianruku->Edit1->setText(QStringLiteral("bench"));
+    Modal::exec(peijianruku);
+    // A running program has painted its windows before: fonts are loaded.
+    peijianruku->grab();
+    LineItemSheet *g = peijianruku->AdvStringGrid1;
+    for (int i = 0; i < 1000; ++i) {
+        const int r = i + 1;
+        g->setCell(1, r, accessoryName(i, 1));
+        g->setCell(2, r, i % 50 == 0 ? existingUnit : QStringLiteral("个"));
+        g->setCell(3, r, QStringLiteral("12.5"));
+        g->setCell(4, r, QStringLiteral("20"));
+        g->setCell(5, r, QStringLiteral("3"));
+        g->setCell(6, r, QStringLiteral("备注"));
+    }
+    messages.asked.clear();
+    t.start();
+    peijianruku->BitBtn1Click();
+    const double accessoryOurs = ms(t);
+    if (messages.lastText() != QStringLiteral("配件入库成功！"))
+        die(messages.lastText());
     {
-        Tpeijianxiaoshou *a = peijianxiaoshou;
-        a->show();
-        settle();
-        std::vector<double> screen, engine;
-        const QStringList texts = {QStringLiteral("膜"), QStringLiteral("充电"), QStringLiteral("%"),
-                                   QStringLiteral("线"), QStringLiteral("没有")};
-        for (const QString &t : texts) {
-            QElapsedTimer clock;
-            clock.start();
-            a->Edit4->setText(t);
-            settle();
-            screen.push_back(ms(clock));
-            clock.restart();
-            bare.run(QStringLiteral("select 配件名称,单位,sum(数量) as 库存数量 from 配件管理 where 配件名称 like ? "
-                                    "escape '\\' group by 配件名称,单位"),
-                     {QLatin1Char('%') + t + QLatin1Char('%')});
-            engine.push_back(ms(clock));
+        sqlite3_stmt *look = bare.prepare("select 1 from 配件管理 where 配件名称=? and 单位=? limit 1");
+        sqlite3_stmt *upd = bare.prepare("update 配件管理 set 进价=?,售价=?,数量=ifnull(数量,0)+? where 配件名称=? and 单位=?");
+        sqlite3_stmt *ins = bare.prepare("insert into 配件管理([配件名称],[单位],[进价],[售价],[数量]) values (?,?,?,?,?)");
+        sqlite3_stmt *log = bare.prepare("insert into 配件入库记录([备注],[配件名称],[单位],[进价],[售价],[数量],[日期],[经手人]) "
+                                         "values (?,?,?,?,?,?,?,?)");
+        t.restart();
+        bare.exec("begin");
+        for (int i = 0; i < 1000; ++i) {
+            const QString name = accessoryName(i, 2);
+            const QString unit = i % 50 == 0 ? existingUnit : QStringLiteral("个");
+            if (bare.run(look, {name, unit}))
+                bare.run(upd, {12.5, 20.0, 3.0, name, unit});
+            else
+                bare.run(ins, {name, unit, 12.5, 20.0, 3.0});
+            bare.run(log, {QStringLiteral("备注"), name, unit, 12.5, 20.0, 3.0, QStringLiteral("2026-01-01"),
+                           QStringLiteral("bench")});
         }
-        report("accessory picker search", screen, engine);
-        a->hide();
-
-        Thaokaxiaoshou *s = haokaxiaoshou;
-        s->show();
-        settle();
-        screen.clear();
-        engine.clear();
-        for (const QString &t : {QStringLiteral("138"), QStringLiteral("0001"), QStringLiteral("9"),
-                                 QStringLiteral("88888"), QStringLiteral("x")}) {
-            QElapsedTimer clock;
-            clock.start();
-            s->Edit4->setText(t);
-            settle();
-            screen.push_back(ms(clock));
-            clock.restart();
-            bare.run(QStringLiteral("select * from 号卡管理 where 号码 like ? escape '\\'"),
-                     {QLatin1Char('%') + t + QLatin1Char('%')}, Dataset::batchSize);
-            engine.push_back(ms(clock));
-        }
-        report("SIM-card picker search", screen, engine);
-        s->hide();
+        bare.exec("commit");
+        report("save a 1,000-line accessory sheet", accessoryOurs, ms(t));
+        for (sqlite3_stmt *s : {look, upd, ins, log})
+            sqlite3_finalize(s);
     }
 
-    // ---- saves ----------------------------------------------------------------
+    // ---- a full SIM-card sheet of 1,000 cards
+    haokaruku->Edit1->setText(QStringLiteral("bench"));
+    Modal::exec(haokaruku);
+    g = haokaruku->AdvStringGrid1;
+    for (int i = 0; i < 1000; ++i) {
+        const int r = i + 1;
+        g->setCell(1, r, QString::number(16600000000LL + i));
+        g->setCell(2, r, QStringLiteral("20"));
+        g->setCell(3, r, QStringLiteral("50"));
+        g->setCell(4, r, QStringLiteral("5"));
+        g->setCell(5, r, QStringLiteral("联通"));
+        g->setCell(7, r, QStringLiteral("8986%1").arg(i));
+    }
+    messages.asked.clear();
+    t.restart();
+    haokaruku->BitBtn1Click();
+    const double simOurs = ms(t);
+    if (messages.lastText() != QStringLiteral("号卡入库成功！"))
+        die(messages.lastText());
+    sqlite3_stmt *simStock = bare.prepare("insert into 号卡管理([卡号],[佣金],[号码],[进价],[售价],[备注],[运营商]) "
+                                          "values (?,?,?,?,?,?,?)");
+    sqlite3_stmt *simLog = bare.prepare("insert into 号卡入库记录([卡号],[佣金],[号码],[进价],[售价],[备注],[日期],[经手人],"
+                                        "[运营商]) values (?,?,?,?,?,?,?,?,?)");
+    auto bareSims = [&](int n, qint64 first) {
+        bare.exec("begin");
+        for (int i = 0; i < n; ++i) {
+            const QString number = QString::number(first + i);
+            const QString card = QStringLiteral("8986%1").arg(i);
+            bare.run(simStock, {card, 5.0, number, 20.0, 50.0, QString(), QStringLiteral("联通")});
+            bare.run(simLog, {card, 5.0, number, 20.0, 50.0, QString(), QStringLiteral("2026-01-01"),
+                              QStringLiteral("bench"), QStringLiteral("联通")});
+        }
+        bare.exec("commit");
+    };
+    t.restart();
+    bareSims(1000, 15500000000LL);
+    report("save a 1,000-line SIM-card sheet", simOurs, ms(t));
+
+    // ---- a 10,000-row import, read and checked whole, stored in one transaction
+    const QString workbook = QDir(dir.path()).filePath(QStringLiteral("cards.xls"));
+    writeXls(SimSheet(10000), workbook);
+    haokaruku->BitBtn3Click();
+    daoru->Edit2->setText(workbook);
+    daoru->Edit3->setText(QStringLiteral("bench"));
+    messages.asked.clear();
+    t.restart();
+    daoru->BitBtn1Click();
+    const double importOurs = ms(t);
+    if (messages.lastText() != QStringLiteral("从EXCEL批量导入号卡成功!"))
+        die(messages.lastText());
+    t.restart();
+    bareSims(10000, 14400000000LL);
+    report("import 10,000 SIM cards (read, check, store)", importOurs, ms(t));
+
+    // ---- the SIM-card list: shown, filtered (first screen and footers painted)
+    const char *listSql = "select rowid as _rowid_, * from 号卡管理 ";
+    const char *footSql = "select count(*), total(进价), total(售价), total(佣金) from (select rowid as _rowid_, * from 号卡管理 )";
+    haokakucun->Edit1->setText(AdministratorName);
+    t.restart();
+    Modal::exec(haokakucun);
+    haokakucun->DBGridEh1->refreshFooters();
+    haokakucun->DBGridEh1->grab();
+    const double listOurs = ms(t);
     {
-        Tpeijianxiaoshou *a = peijianxiaoshou;
-        a->show();
-        settle();
-        const QueryResult stock = DM1->ADOConnection1.query(QStringLiteral("select 配件名称,单位 from 配件管理"));
-        LineItemSheet *g = a->AdvStringGrid1;
-        for (int r = 1; r <= 100; ++r) {
-            const QStringList &item = stock.rows[(r - 1) % stock.rows.size()];
-            for (const auto &[col, text] : QList<QPair<int, QString>>{
-                     {Tpeijianxiaoshou::ColName, item[0]}, {Tpeijianxiaoshou::ColUnit, item[1]},
-                     {Tpeijianxiaoshou::ColStock, QStringLiteral("1")}, {Tpeijianxiaoshou::ColPrice, QStringLiteral("25")},
-                     {Tpeijianxiaoshou::ColQuantity, QStringLiteral("2")}, {Tpeijianxiaoshou::ColAmount, QStringLiteral("50")}})
-                g->setCell(col, r, text);
-        }
-        messages.answer(false);
-        QElapsedTimer clock;
-        clock.start();
-        a->BitBtn1Click();
-        const double screen = ms(clock);
-        if (!g->cell(1, 1).isEmpty())
-            std::printf("  accessory sale not saved: %s\n", qPrintable(messages.lastText()));
-
-        clock.restart();
-        bare.run(QStringLiteral("begin"));
-        bare.run(QStringLiteral("select max(编号) from 配件销售记录"));
-        bare.run(QStringLiteral("insert into 收支记录([金额],[日期],[时间],[类别],[经手人]) values(5000,?,?,'配件销售',?)"),
-                 {today(), timeNow(), admin});
-        for (int r = 0; r < 100; ++r) {
-            const QStringList &item = stock.rows[r % stock.rows.size()];
-            bare.run(QStringLiteral("select 1 from 配件管理 where 配件名称=? and 单位=? limit 1"), {item[0], item[1]});
-            bare.run(QStringLiteral("select 进价 from 配件管理 where 配件名称=? and 单位=? limit 1"), {item[0], item[1]});
-            bare.run(QStringLiteral("update 配件管理 set 数量=ifnull(数量,0)-? where 配件名称=? and 单位=?"),
-                     {2.0, item[0], item[1]});
-            bare.run(QStringLiteral("insert into 配件销售记录([编号],[顾客名称],[联系电话],[备注],[总进价],[总售价],[配件名称],"
-                                    "[单位],[进价],[售价],[数量],[日期],[经手人]) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                     {QStringLiteral("9999999999"), QString(), QString(), QString(), 10.0, 50.0, item[0], item[1], 5.0,
-                      25.0, 2.0, today(), admin});
-        }
-        bare.run(QStringLiteral("commit"));
-        report("save of a 100-line accessory sale", {screen}, {ms(clock)});
-        a->hide();
-
-        Thaokaxiaoshou *s = haokaxiaoshou;
-        s->show();
-        settle();
-        const QStringList cards = column(QStringLiteral("select 号码 from 号卡管理 group by 号码 having count(*)=1 "
-                                                        "order by 号码 limit 200"));
-        g = s->AdvStringGrid1;
-        for (int r = 1; r <= 100; ++r) {
-            g->setCell(Thaokaxiaoshou::ColNumber, r, cards[r - 1]);
-            g->setCell(Thaokaxiaoshou::ColPrice, r, QStringLiteral("50"));
-            g->setCell(Thaokaxiaoshou::ColCommission, r, QStringLiteral("5"));
-        }
-        messages.answer(false);
-        clock.restart();
-        s->BitBtn1Click();
-        const double simScreen = ms(clock);
-        if (!g->cell(1, 1).isEmpty())
-            std::printf("  SIM-card sale not saved: %s\n", qPrintable(messages.lastText()));
-
-        clock.restart();
-        bare.run(QStringLiteral("begin"));
-        bare.run(QStringLiteral("select max(编号) from 号卡销售记录"));
-        bare.run(QStringLiteral("insert into 收支记录([金额],[日期],[时间],[类别],[经手人]) values(5000,?,?,'号卡销售',?)"),
-                 {today(), timeNow(), admin});
-        for (int r = 100; r < 200; ++r) {
-            bare.run(QStringLiteral("select 1 from 号卡管理 where 号码=? limit 1"), {cards[r]});
-            bare.run(QStringLiteral("select 进价 from 号卡管理 where 号码=? limit 1"), {cards[r]});
-            bare.run(QStringLiteral("delete from 号卡管理 where 号码=?"), {cards[r]});
-            bare.run(QStringLiteral("insert into 号卡销售记录([编号],[卡号],[运营商],[佣金],[号码],[进价],[售价],[备注],[姓名],"
-                                    "[住址],[日期],[经手人]) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                     {QStringLiteral("9999999999"), QString(), QString(), 5.0, cards[r], 30.0, 50.0, QString(),
-                      QString(), QString(), today(), admin});
-        }
-        bare.run(QStringLiteral("commit"));
-        report("save of a 100-card SIM-card sale", {simScreen}, {ms(clock)});
-        s->hide();
+        sqlite3_stmt *s = bare.prepare(listSql);
+        sqlite3_stmt *f = bare.prepare(footSql);
+        t.restart();
+        bare.run(s, {}, Dataset::batchSize);
+        bare.run(f, {});
+        report("SIM-card list shown (first rows and footers)", listOurs, ms(t));
+        sqlite3_finalize(s);
+        sqlite3_finalize(f);
+    }
+    haokakucun->ComboBox1->setEditText(QStringLiteral("移动"));
+    t.restart();
+    haokakucun->list->queryCarrier();
+    haokakucun->DBGridEh1->refreshFooters();
+    haokakucun->DBGridEh1->grab();
+    const double filterOurs = ms(t);
+    {
+        sqlite3_stmt *s = bare.prepare("select rowid as _rowid_, * from 号卡管理 where 运营商=?");
+        sqlite3_stmt *f = bare.prepare("select count(*), total(进价), total(售价), total(佣金) from "
+                                       "(select rowid as _rowid_, * from 号卡管理 where 运营商=?)");
+        t.restart();
+        bare.run(s, {QStringLiteral("移动")}, Dataset::batchSize);
+        bare.run(f, {QStringLiteral("移动")});
+        report("SIM-card list filtered by carrier", filterOurs, ms(t));
+        sqlite3_finalize(s);
+        sqlite3_finalize(f);
     }
 
-    // ---- "显示全部" of the histories ------------------------------------------------
-    auto showAll = [&](const char *what, QDialog *form, QPushButton *menu, const QString &table,
-                       const QString &sums) {
-        form->resize(1000, 620);
-        form->show();
-        settle();
-        std::vector<double> screen, engine;
-        for (int i = 0; i < 3; ++i) {
-            item(menu, 0)->trigger();
-            settle();
-            QElapsedTimer clock;
-            clock.start();
-            item(menu, 4)->trigger();
-            settle();
-            screen.push_back(ms(clock));
-            clock.restart();
-            bare.run(QStringLiteral("select rowid as _rowid_, * from ") + table + QStringLiteral(" order by 日期"), {},
-                     Dataset::batchSize);
-            if (!sums.isEmpty())
-                bare.run(sums);
-            engine.push_back(ms(clock));
-        }
-        report(what, screen, engine);
-    };
-    showAll("\"显示全部\", accessory sales history (list, profit)", peijianxiaoshouchaxun,
-            peijianxiaoshouchaxun->RzMenuButton1, QStringLiteral("配件销售记录"),
-            QStringLiteral("select sum(总进价), sum(总售价) from 配件销售记录"));
-    showAll("\"显示全部\", SIM-card sales history (list, profit)", haokaxiaoshouchaxun,
-            haokaxiaoshouchaxun->RzMenuButton1, QStringLiteral("号卡销售记录"),
-            QStringLiteral("select sum(进价), sum(售价) from 号卡销售记录"));
-    showAll("\"显示全部\", accessory stock-in history", peijianrukuchaxun, peijianrukuchaxun->RzMenuButton1,
-            QStringLiteral("配件入库记录"), {});
-    showAll("\"显示全部\", SIM-card stock-in history", haokarukuchaxun, haokarukuchaxun->RzMenuButton1,
-            QStringLiteral("号卡入库记录"), {});
-
-    // ---- cancellations ------------------------------------------------------------
-    auto cancelSome = [&](const char *what, Tpeijianxiaoshouchaxun *form, int period, bool loaded) {
-        item(form->RzMenuButton1, period)->trigger();
-        settle();
-        Dataset *list = DM1->ADOQuery3;
-        std::vector<double> screen, engine;
-        for (int i = 0; i < 5; ++i) {
-            if (loaded)
-                list->fetchAll();
-            list->moveTo(i * 7);
-            messages.answer(true);
-            QElapsedTimer clock;
-            clock.start();
-            form->BitBtn1Click();
-            settle();
-            screen.push_back(ms(clock));
-            // The same statements on another line.
-            const QString line = bare.run(QStringLiteral("select rowid from 配件销售记录 where 日期=? limit 1 offset ?"),
-                                          {today(), 50 + i});
-            clock.restart();
-            bare.run(QStringLiteral("begin"));
-            bare.run(QStringLiteral("select * from 配件销售记录 where rowid=?"), {line});
-            bare.run(QStringLiteral("update 配件管理 set 数量=ifnull(数量,0)+ifnull((select 数量 from 配件销售记录 where "
-                                    "rowid=?),0) where 配件名称='手机壳' and 单位='个'"),
-                     {line});
-            bare.run(QStringLiteral("insert into 收支记录([金额],[日期],[时间],[类别],[经手人]) values(-25,?,?,'配件退货',?)"),
-                     {today(), timeNow(), admin});
-            bare.run(QStringLiteral("delete from 配件销售记录 where rowid=?"), {line});
-            bare.run(QStringLiteral("commit"));
-            engine.push_back(ms(clock));
-        }
-        report(what, screen, engine);
-    };
-    cancelSome("cancellation, today's accessory sales listed", peijianxiaoshouchaxun, 0, false);
-    cancelSome("cancellation, every accessory sale listed and loaded", peijianxiaoshouchaxun, 4, true);
-    cancelSome("cancellation at once after \"显示全部\" (rows still loading)", peijianxiaoshouchaxun, 4, false);
-
+    // ---- a SIM-card edit: the card and its stock-in lines, the list reopened
+    Dataset *list = DM1->ADOQuery6;
+    list->moveTo(list->recordCount() / 2);
+    const QString number = list->fieldAsString(QStringLiteral("号码"));
+    haokakucun->DBGridEh1DblClick();
+    haokaxiugai->Edit2->setText(QStringLiteral("K-bench"));
+    haokaxiugai->Edit3->setText(QStringLiteral("21"));
+    messages.asked.clear();
+    t.restart();
+    haokaxiugai->BitBtn2Click();
+    const double editOurs = ms(t);
+    if (!messages.lastText().startsWith(QStringLiteral("修改号卡库存信息成功")))
+        die(messages.lastText());
+    {
+        sqlite3_stmt *a = bare.prepare("update 号卡管理 set 卡号=?,运营商=?,进价=?,售价=?,佣金=?,备注=? where 号码=?");
+        sqlite3_stmt *b = bare.prepare("update 号卡入库记录 set 卡号=?,运营商=?,进价=?,售价=?,佣金=?,备注=? where 号码=?");
+        sqlite3_stmt *s = bare.prepare("select rowid as _rowid_, * from 号卡管理 where 运营商=?");
+        // Our list's open statement would hold the bare writer off.
+        DM1->ADOConnection1.settleReaders();
+        t.restart();
+        bare.exec("begin");
+        bare.run(a, {QStringLiteral("K-bare"), QStringLiteral("移动"), 22.0, 50.0, 5.0, QString(), number});
+        bare.run(b, {QStringLiteral("K-bare"), QStringLiteral("移动"), 22.0, 50.0, 5.0, QString(), number});
+        bare.exec("commit");
+        bare.run(s, {QStringLiteral("移动")}, Dataset::batchSize);
+        report("SIM-card edit saved (list reopened)", editOurs, ms(t));
+        for (sqlite3_stmt *x : {a, b, s})
+            sqlite3_finalize(x);
+    }
+    sqlite3_finalize(simStock);
+    sqlite3_finalize(simLog);
     destroyForms();
     return 0;
 }
