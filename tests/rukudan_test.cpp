@@ -20,22 +20,18 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
-#include <freexl.h>
 
 namespace {
 
 // Whether a cell of the first sheet is stored as a number.
 bool isNumberCell(const QString &path, int row, int column)
 {
-    const void *handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    FreeXL_CellValue value;
-    const bool number = freexl_select_active_worksheet(handle, 0) == FREEXL_OK
-        && freexl_get_cell_value(handle, row, column, &value) == FREEXL_OK
-        && (value.type == FREEXL_CELL_INT || value.type == FREEXL_CELL_DOUBLE);
-    freexl_close(handle);
-    return number;
+    const Biff8::Sheet sheet = Biff8::Workbook(file.readAll()).sheet(0);
+    const Biff8::Cell *cell = sheet.find(row, column);
+    return cell && cell->kind == Biff8::CellKind::Number;
 }
 
 const QString InStock = QStringLiteral("860000000000999");
