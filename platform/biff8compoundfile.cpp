@@ -238,7 +238,7 @@ private:
         m_fat.reserve(size_t(fatSectors) * size_t(idsPerSector));
         for (quint32 id : ids) {
             if (id >= m_sectorCount || seen[id])
-                throw Biff8Error(QStringLiteral("分配表的扇区号不对"));
+                throw Biff8Error(QStringLiteral("分配表的扇区号重复或超出文件"));
             seen[id] = true;
             const char *p = sector(id, m_sectorSize);
             for (int i = 0; i < idsPerSector; ++i)
