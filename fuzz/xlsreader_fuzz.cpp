@@ -2,15 +2,26 @@
 // never a crash, a hang or memory out of proportion to the file. The ordinary
 // tests run this over the regression corpus; built with libFuzzer (see
 // fuzz/CMakeLists.txt) it searches for inputs that break the rule.
+#include "platform/biff8compoundfile.h"
 #include "platform/guard.h"
 #include "platform/xlsreader.h"
+#include <QBuffer>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The reader keeps no pointer into the bytes it is given.
-    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    // Bytes that are no compound file are taken for a workbook stream and
+    // wrapped in one, so that mutations reach the records whatever their length.
+    static const QByteArray signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (!file.startsWith(signature)) {
+        QBuffer wrapped;
+        wrapped.open(QIODevice::WriteOnly);
+        writeCompoundFile(wrapped, file);
+        file = wrapped.data();
+    }
     const QString path = QStringLiteral("fuzz.xls");
     QStringList names;
     try {

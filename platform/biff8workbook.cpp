@@ -510,7 +510,9 @@ Sheet Workbook::sheet(int index) const
 
     // One cell per position, the last one written winning; empty texts are
     // empty cells.
-    std::stable_sort(cells.begin(), cells.end(), cellBefore);
+    // Spreadsheet programs write rows in order; anything else costs a sort.
+    if (!std::is_sorted(cells.begin(), cells.end(), cellBefore))
+        std::stable_sort(cells.begin(), cells.end(), cellBefore);
     size_t kept = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i + 1 < cells.size() && !cellBefore(cells[i], cells[i + 1]))

@@ -343,7 +343,8 @@ TEST_F(XlsReading, EveryCorpusFileEndsInSheetsOrAClearError)
 {
     // The fuzzing entry over the regression corpus: hostile files, inputs the
     // fuzzer found, workbooks our writer makes and the delivered template.
-    // Files named ok-* are sound and read whole.
+    // Files named ok-* are sound and read whole; *.bin files are bare
+    // workbook streams.
     QStringList files;
     for (const QString &folder : {QStringLiteral("hostile"), QStringLiteral("xlscorpus")}) {
         const QDir d(fixture(folder));
@@ -363,10 +364,12 @@ TEST_F(XlsReading, EveryCorpusFileEndsInSheetsOrAClearError)
         EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())), 0);
         if (QFileInfo(path).fileName().startsWith(QLatin1String("ok-")) || path == delivered) {
             ++sound;
-            const QStringList names = XlsReader::sheetNames(path);
+            // A bare workbook stream (*.bin) is read as the fuzzing entry reads it.
+            const QByteArray file = path.endsWith(QLatin1String(".bin")) ? Craft::compoundFile(bytes) : bytes;
+            const QStringList names = XlsReader::sheetNames(file, path);
             EXPECT_FALSE(names.isEmpty());
             for (const QString &name : names)
-                EXPECT_GE(XlsReader(path, name).headings().size(), 1);
+                EXPECT_GE(XlsReader(file, path, name).headings().size(), 1);
         }
     }
     EXPECT_GE(sound, 6);
