@@ -20,6 +20,11 @@
 #include "handset/rukudanfrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
+#include "services/baobiaofrm.h"
+#include "services/chichufrm.h"
+#include "services/duihuanfrm.h"
+#include "services/xiangxijilufrm.h"
+#include "services/zhichubaobiaofrm.h"
 #include "services/xinhuiyuanfrm.h"
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
@@ -100,6 +105,11 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(duihuan, "duihuan");
+    create(xiangxijilu, "xiangxijilu");
+    create(chichu, "chichu");
+    create(zhichubaobiao, "zhichubaobiao");
+    create(baobiao, "baobiao");
     guard([] { ShopSettings::settleSwitches(); });
 }
 

@@ -2,8 +2,8 @@
 // never a crash, a hang or memory out of proportion to the file. The ordinary
 // tests run this over the regression corpus; built with libFuzzer (see
 // fuzz/CMakeLists.txt) it searches for inputs that break the rule.
+#include "platform/apperror.h"
 #include "platform/biff8compoundfile.h"
-#include "platform/guard.h"
 #include "platform/xlsreader.h"
 #include <QBuffer>
 #include <cstddef>

@@ -1,5 +1,5 @@
 #include "platform/xlsreader.h"
-#include "platform/guard.h"
+#include "platform/apperror.h"
 #include "platform/numbertext.h"
 #include <QDate>
 #include <QDir>

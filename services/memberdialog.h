@@ -35,7 +35,6 @@ public slots:
 
 protected:
     MemberDialog(const QString &instance, const QString &caption, QWidget *parent);
-    void showEvent(QShowEvent *event) override;
     // Lays the inputs out with the dialog's address input and chains Enter.
     void build(QWidget *address);
     // Runs the handler when the operator moves the focus out of the input

@@ -1,5 +1,5 @@
 #include "services/xinzenghuiyuanfrm.h"
-#include "app/screenroutines.h"
+#include "screenkit/screenroutines.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -118,5 +118,5 @@ void Txinzenghuiyuan::BitBtn1Click()
     Edit6->clear();
     Edit7->clear();
     Edit1->setFocus();
-    ReopenMemberList();
+    reopenMemberList();
 }

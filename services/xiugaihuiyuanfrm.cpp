@@ -131,6 +131,6 @@ void Txiugaihuiyuan::BitBtn1Click()
         return;
     }
     Msg::information(Caption, QStringLiteral("修改会员信息成功！"));
-    ReopenMemberList();
+    reopenMemberList();
     accept();
 }
