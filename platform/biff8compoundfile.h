@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/apperror.h"
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 
 class QIODevice;
 
@@ -9,16 +9,11 @@ class QIODevice;
 // expect (512-byte sectors, no mini stream). Returns false when a write fails.
 bool writeCompoundFile(QIODevice &out, const QByteArray &workbook);
 
-// A workbook file that cannot be read soundly. The reason is a short phrase
-// for the operator's message.
-class Biff8Error : public std::runtime_error {
+// A workbook file that cannot be read soundly. The message is a short phrase
+// saying why, for the reader to put in the operator's message.
+class Biff8Error : public AppError {
 public:
-    explicit Biff8Error(const QString &reason)
-        : std::runtime_error(reason.toStdString()), m_reason(reason) {}
-    QString reason() const { return m_reason; }
-
-private:
-    QString m_reason;
+    using AppError::AppError;
 };
 
 // How a compound file holds its allocation table, for tests of the writer.

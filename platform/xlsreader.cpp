@@ -30,7 +30,7 @@ QByteArray readFile(const QString &path)
 AppError unreadable(const QString &path, const Biff8Error &e)
 {
     return AppError(QStringLiteral("无法读取Excel文件“%1”，请确认它是Excel 97-2003工作簿（.xls）！\n（%2）")
-                        .arg(shown(path), e.reason()));
+                        .arg(shown(path), e.message()));
 }
 
 // Excel's day numbers: day 1 is 1900-01-01 and it counts a 29 February 1900
