@@ -1,11 +1,12 @@
-// Times the cash report for this year and the points history over all dates on
-// a shop's worth of history, each beside the bare engine running the same
-// statements (first rows and the footer sums). Run by hand, not a test:
+// Times the cash report for this year, the points history over all dates and
+// the repair screens (with 100,000 repair jobs) on a shop's worth of history,
+// each beside the bare engine running the same statements. Run by hand:
 //
 //   bench_services <history.db>     (a database made by makehistory)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -19,7 +20,11 @@
 #include "platform/modal.h"
 #include "platform/reportpreview.h"
 #include "rules/periods.h"
+#include "rules/repairs.h"
 #include "services/baobiaofrm.h"
+#include "services/qujifrm.h"
+#include "services/songxiufrm.h"
+#include "services/weixiulishifrm.h"
 #include "services/xiangxijilufrm.h"
 
 namespace {
@@ -115,6 +120,49 @@ int main(int argc, char **argv)
     std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "points history, all dates: first screen and footers",
                 history, historyBare);
     h->hide();
+
+    // Repairs: the history's jobs topped up to 100,000, one in fifty still open.
+    Database &db = DM1->ADOConnection1;
+    guard([&] {
+        Transaction t(db);
+        db.exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i < 100000 - (select count(*) from 返修记录)) "
+            "insert into 返修记录(编号,串码,送修日期,机型,标志,取机日期,供应商) "
+            "select printf('9%09d', i), printf('R%014d', i), date('2021-01-01', '+' || (i % 2000) || ' days'), '星辰X1', "
+            "case when i % 50 = 0 then 'N' else 'Y' end, "
+            "case when i % 50 = 0 then null else date('2021-01-05', '+' || (i % 2000) || ' days') end, '甲商家' from n"));
+        t.commit();
+    });
+    const QString soldImei = db.scalar(QStringLiteral("select 串码 from 出库明细 where rowid % 997 = 0 limit 1"));
+    std::printf("%s repair jobs, %s open\n", qPrintable(db.scalar(QStringLiteral("select count(*) from 返修记录"))),
+                qPrintable(db.scalar(QStringLiteral("select count(*) from 返修记录 where 取机日期 is null"))));
+    songxiu->show();
+    songxiu->Edit1->setText(soldImei);
+    const double lookUp = timed([&] { songxiu->Edit1KeyDown(); });
+    const double openTest = timed([&] { hasOpenRepair(db, QStringLiteral("R00000000000050")); });
+    std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "repair intake: IMEI look-up on Enter", lookUp,
+                bare(path, QStringLiteral("select * from 返修记录 where 串码='") + soldImei + QStringLiteral("' and 取机日期 is null"),
+                     QStringLiteral("select * from 出库明细 where 串码='") + soldImei + QStringLiteral("' limit 1"), {}));
+    std::printf("%-52s %8.1f ms\n", "repair intake: open-job test", openTest);
+    songxiu->hide();
+    quji->resize(1000, 600);
+    quji->show();
+    const double pickup = timed([&] {
+        quji->BitBtn5Click();
+        QApplication::processEvents();
+    });
+    std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "pickup list reopened, first screen", pickup,
+                bare(path, Tquji::WaitingList, QStringLiteral("select 1"), {}));
+    quji->hide();
+    weixiulishi->resize(1100, 700);
+    const double history2 = timed([&] {
+        weixiulishi->show();
+        QApplication::processEvents();
+    });
+    std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "repair history shown, first screen of both lists", history2,
+                bare(path, QStringLiteral("select * from 返修记录 order by 送修日期"),
+                     QStringLiteral("select * from 返修记录 where 标志='Y' order by 送修日期"), {}));
+    weixiulishi->hide();
     destroyForms();
     return 0;
 }
