@@ -102,7 +102,7 @@ void GoodsSaleForm::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     const QRect g = AdvStringGrid1->geometry();
-    GroupBox1->move(qMax(g.left(), g.right() - GroupBox1->width() - 24), g.top() + 24);
+    GroupBox1->move(qMax(g.left(), g.right() - GroupBox1->width() - 24), g.top() + 64);
     placeSaveNotice(Panel1, AdvStringGrid1);
 }
 
