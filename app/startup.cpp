@@ -16,6 +16,7 @@
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
+#include "handset/huizongfrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
 #include "platform/guard.h"
@@ -100,6 +101,7 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(huizong, "huizong");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
