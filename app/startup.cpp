@@ -13,6 +13,10 @@
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
+#include "goods/haokarukuchaxunfrm.h"
+#include "goods/haokaxiaoshouchaxunfrm.h"
+#include "goods/peijianrukuchaxunfrm.h"
+#include "goods/peijianxiaoshouchaxunfrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
@@ -102,6 +106,10 @@ void createForms()
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
     create(huizong, "huizong");
+    create(peijianrukuchaxun, "peijianrukuchaxun");
+    create(haokarukuchaxun, "haokarukuchaxun");
+    create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
+    create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
