@@ -17,12 +17,17 @@
 #include "goods/haokaxiaoshouchaxunfrm.h"
 #include "goods/peijianrukuchaxunfrm.h"
 #include "goods/peijianxiaoshouchaxunfrm.h"
+#include "handset/caozuochumingxifrm.h"
+#include "handset/caozuorumingxifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/huizongfrm.h"
+#include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
+#include "handset/rukumingxifrm.h"
+#include "handset/xiaoshoumingxifrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
 #include "services/xinhuiyuanfrm.h"
@@ -110,6 +115,11 @@ void createForms()
     create(haokarukuchaxun, "haokarukuchaxun");
     create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
     create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
+    create(rukumingxi, "rukumingxi");
+    create(lishiziliao, "lishiziliao");
+    create(caozuorumingxi, "caozuorumingxi");
+    create(caozuochumingxi, "caozuochumingxi");
+    create(chukulinghuochaxun, "chukulinghuochaxun");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
