@@ -55,12 +55,6 @@ QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &text)
     return box;
 }
 
-// Empties the value list and fills it with the field's values, the first shown.
-void fillValues(QComboBox *values, const QString &table, const QString &field)
-{
-    Slip::fillList(values, QStringLiteral("select distinct ") + field + QStringLiteral(" from ") + table, field);
-}
-
 } // namespace
 
 Tchukulinghuochaxun::Tchukulinghuochaxun(QWidget *parent) : QDialog(parent)
@@ -468,13 +462,19 @@ void Tchukulinghuochaxun::BitBtn5Click()
 
 // ---- tabs 2 and 3 ---------------------------------------------------------------
 
+bool Tchukulinghuochaxun::fieldOffered(SalesHistoryList *list, QComboBox *field)
+{
+    // The field is pasted into the statements: only the tab's own two are taken.
+    if (salesFilterColumns(list->kind()).contains(field->currentText()))
+        return true;
+    Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(field->currentText()));
+    return false;
+}
+
 void Tchukulinghuochaxun::runPeriod(SalesHistoryList *list, QComboBox *field, Period period)
 {
-    // The field is pasted into the statement: only the tab's own two are taken.
-    if (!salesFilterColumns(list->kind()).contains(field->currentText())) {
-        Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(field->currentText()));
+    if (!fieldOffered(list, field))
         return;
-    }
     try {
         list->runPeriod(period);
     } catch (...) {
@@ -485,11 +485,11 @@ void Tchukulinghuochaxun::runPeriod(SalesHistoryList *list, QComboBox *field, Pe
 
 void Tchukulinghuochaxun::refillValues(SalesHistoryList *list, QComboBox *field, QComboBox *values)
 {
-    if (!salesFilterColumns(list->kind()).contains(field->currentText())) {
-        Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(field->currentText()));
+    if (!fieldOffered(list, field))
         return;
-    }
-    fillValues(values, salesTable(list->kind()), field->currentText());
+    const QString column = field->currentText();
+    Slip::fillList(values, QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + salesTable(list->kind()),
+                   column);
 }
 
 void Tchukulinghuochaxun::ComboBox7Select() { refillValues(m_accessories, ComboBox7, ComboBox5); }
