@@ -26,11 +26,17 @@
 #include "goods/peijianxiaoshouchaxunfrm.h"
 #include "goods/peijianxiaoshoufrm.h"
 #include "goods/peijianxiugaifrm.h"
+#include "handset/caozuochumingxifrm.h"
+#include "handset/caozuorumingxifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
+#include "handset/huizongfrm.h"
+#include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
+#include "handset/rukumingxifrm.h"
+#include "handset/xiaoshoumingxifrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
 #include "services/qujifrm.h"
@@ -121,6 +127,7 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(huizong, "huizong");
     create(peijianruku, "peijianruku");
     create(haokaruku, "haokaruku");
     create(daoru, "daoru");
@@ -143,6 +150,11 @@ void createForms()
     create(haokarukuchaxun, "haokarukuchaxun");
     create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
     create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
+    create(rukumingxi, "rukumingxi");
+    create(lishiziliao, "lishiziliao");
+    create(caozuorumingxi, "caozuorumingxi");
+    create(caozuochumingxi, "caozuochumingxi");
+    create(chukulinghuochaxun, "chukulinghuochaxun");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
