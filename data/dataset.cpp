@@ -15,6 +15,45 @@
 
 int Dataset::batchSize = 2000;
 
+namespace {
+
+// A real number whose 15-digit form (as lists show numbers) would not read
+// back as itself is held in full after this byte, so that footers added up
+// from the rows held equal SQL's sums to the last bit.
+constexpr char ExactNumber = '\x01';
+
+int significantDigits(const char *begin, const char *end)
+{
+    int digits = 0;
+    bool leading = true;
+    for (const char *p = begin; p != end && *p != 'e'; ++p) {
+        if (*p < '0' || *p > '9')
+            continue;
+        if (*p != '0')
+            leading = false;
+        if (!leading)
+            ++digits;
+    }
+    return digits;
+}
+
+bool isExact(const QByteArray &cell) { return !cell.isEmpty() && cell.front() == ExactNumber; }
+
+double exactValue(const QByteArray &cell)
+{
+    double value = 0;
+    std::from_chars(cell.constData() + 1, cell.constData() + cell.size(), value);
+    return value;
+}
+
+// The cell as the list shows it.
+QByteArray shownCell(const QByteArray &cell)
+{
+    return isExact(cell) ? formatNumber(exactValue(cell)).toLatin1() : cell;
+}
+
+} // namespace
+
 Dataset::Dataset(Database *db, const QString &name, QObject *parent) : RowSource(parent), m_db(db)
 {
     setObjectName(name);
@@ -146,7 +185,15 @@ void Dataset::fetch(int rows)
             if (type == SQLITE_INTEGER) {
                 chunk.arena += QByteArray::number(sqlite3_column_int64(m_stmt, c));
             } else if (type == SQLITE_FLOAT) {
-                chunk.arena += formatNumber(sqlite3_column_double(m_stmt, c)).toLatin1();
+                const double v = sqlite3_column_double(m_stmt, c);
+                char exact[32];
+                const auto written = std::to_chars(exact, exact + sizeof exact, v);
+                if (significantDigits(exact, written.ptr) > 15) {
+                    chunk.arena += ExactNumber;
+                    chunk.arena.append(exact, int(written.ptr - exact));
+                } else {
+                    chunk.arena += formatNumber(v).toLatin1();
+                }
             } else if (type != SQLITE_NULL) {
                 chunk.arena.append(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
                                    sqlite3_column_bytes(m_stmt, c));
@@ -303,7 +350,8 @@ QString Dataset::cellText(int row, int column) const
 {
     if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= m_columns.size())
         return QString();
-    return QString::fromUtf8(cellBytes(m_order[row], column));
+    const QByteArray cell = cellBytes(m_order[row], column);
+    return isExact(cell) ? formatNumber(exactValue(cell)) : QString::fromUtf8(cell);
 }
 
 bool Dataset::isNumericColumn(int column) const
@@ -364,6 +412,8 @@ namespace {
 // that costs a long list its speed.
 double cellNumber(const QByteArray &cell)
 {
+    if (isExact(cell))
+        return exactValue(cell);
     const char *begin = cell.constData(), *end = begin + cell.size();
     double value = 0;
     const auto [at, error] = std::from_chars(begin, end, value);
@@ -414,7 +464,7 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
             QHash<QByteArray, int> ids;
             std::vector<QByteArray> distinct;
             for (int row = 0; row < m_stored; ++row) {
-                const QByteArray x = cellBytes(row, k.first);
+                const QByteArray x = shownCell(cellBytes(row, k.first));
                 auto it = ids.constFind(x);
                 if (it == ids.constEnd()) {
                     it = ids.insert(x, int(distinct.size()));
@@ -478,6 +528,8 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 // "abc", "inf" and "0x10" are 0). Empty cells (NULL or '') add nothing.
 double sqlNumber(const QByteArray &cell)
 {
+    if (isExact(cell))
+        return exactValue(cell);
     const char *p = cell.constData(), *end = p + cell.size();
     double value = 0;
     // Nearly every cell is a plain number written by the list itself ("-inf"
