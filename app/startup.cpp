@@ -22,6 +22,14 @@
 #include "handset/rukudanfrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
+#include "services/qujifrm.h"
+#include "services/songxiufrm.h"
+#include "services/weixiulishifrm.h"
+#include "services/baobiaofrm.h"
+#include "services/chichufrm.h"
+#include "services/duihuanfrm.h"
+#include "services/xiangxijilufrm.h"
+#include "services/zhichubaobiaofrm.h"
 #include "services/xinhuiyuanfrm.h"
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
@@ -103,6 +111,15 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(duihuan, "duihuan");
+    create(xiangxijilu, "xiangxijilu");
+    create(chichu, "chichu");
+    create(zhichubaobiao, "zhichubaobiao");
+    create(baobiao, "baobiao");
+    create(songxiu, "songxiu");
+    create(quji, "quji");
+    create(qujidengji, "qujidengji");
+    create(weixiulishi, "weixiulishi");
     guard([] { ShopSettings::settleSwitches(); });
 }
 

@@ -5,7 +5,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
-#include "platform/guard.h"
+#include "platform/apperror.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <vector>
-#include "platform/picklistmodel.h"
+#include "platform/picklistfeed.h"
 
 class Database;
 struct sqlite3_stmt;

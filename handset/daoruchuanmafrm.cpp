@@ -1,7 +1,8 @@
 #include "handset/daoruchuanmafrm.h"
-#include "app/screenroutines.h"
+#include "screenkit/screenroutines.h"
 #include "handset/rukudanfrm.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/xlsreader.h"
@@ -52,16 +53,10 @@ Tdaoruchuanma::Tdaoruchuanma(QWidget *parent) : QDialog(parent)
     col->addWidget(pick);
     col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
 
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
+    connectGuarded(BitBtn3, &QPushButton::clicked, this, &Tdaoruchuanma::BitBtn3Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Tdaoruchuanma::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void Tdaoruchuanma::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Tdaoruchuanma::FormShow()

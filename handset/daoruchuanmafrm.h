@@ -23,7 +23,6 @@ public slots:
     void BitBtn1Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 extern Tdaoruchuanma *daoruchuanma;

@@ -4,33 +4,11 @@
 
 namespace {
 
-class ListFeed : public PickListFeed {
-public:
-    explicit ListFeed(const QStringList &entries) : m_entries(entries) {}
-    bool read(int max, const Add &add) override
-    {
-        for (; max > 0 && m_next < m_entries.size(); --max) {
-            const QByteArray utf8 = m_entries[m_next++].toUtf8();
-            add(utf8.constData(), utf8.size());
-        }
-        return m_next < m_entries.size();
-    }
-
-private:
-    QStringList m_entries;
-    qsizetype m_next = 0;
-};
-
 // Later batches grow with what was read, up to a limit: scrolling to the end
 // of a long list takes a few steps, none of them long.
 constexpr int MaxBatch = 32768;
 
 } // namespace
-
-std::unique_ptr<PickListFeed> PickListFeed::of(const QStringList &entries)
-{
-    return std::make_unique<ListFeed>(entries);
-}
 
 int PickListModel::firstBatch = 256;
 

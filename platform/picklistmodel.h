@@ -2,23 +2,10 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
-
-// Where the entries of a pick list come from, a batch at a time.
-class PickListFeed {
-public:
-    virtual ~PickListFeed() = default;
-    using Add = std::function<void(const char *utf8, qsizetype size)>;
-    // Hands up to max entries to add, in order; false once none are left.
-    // May throw.
-    virtual bool read(int max, const Add &add) = 0;
-
-    // A feed of entries already at hand.
-    static std::unique_ptr<PickListFeed> of(const QStringList &entries);
-};
+#include "platform/picklistfeed.h"
 
 // The entries of a drop-down list, held as UTF-8 in one buffer, read from
 // their feed only as far as the view scrolls (canFetchMore/fetchMore), and

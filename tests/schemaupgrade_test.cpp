@@ -1,6 +1,6 @@
 #include "support/shopfixture.h"
 #include "app/forms.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/schemaupgrade.h"
 #include <QDir>
 #include <QFile>
