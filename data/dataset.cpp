@@ -61,8 +61,8 @@ Dataset::Dataset(Database *db, const QString &name, QObject *parent) : RowSource
 
 Dataset::~Dataset()
 {
-    cancelTotals();
     finishStatement();
+    cancelTotals();
 }
 
 void Dataset::finishStatement()
@@ -226,7 +226,9 @@ void Dataset::scheduleIdleFetch()
     m_idleScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_idleScheduled = false;
-        if (!m_stmt)
+        // Footers under way on the background reader come first: the rest of
+        // the rows waits for them (totalsArrived() goes on with it).
+        if (!m_stmt || m_totalsResult)
             return;
         // Short slices keep the window answering while a long list arrives.
         QElapsedTimer slice;
@@ -722,6 +724,7 @@ void Dataset::totalsArrived(int ticket)
     const RowTotals totals = current ? *t : loadedTotals(m_totalsColumns);
     if (ready)
         ready(totals);
+    scheduleIdleFetch();
 }
 
 void Dataset::waitForTotals()
@@ -752,4 +755,5 @@ void Dataset::cancelTotals()
     m_totalsReader.reset();
     m_totalsResult.reset();
     m_totalsReady = nullptr;
+    scheduleIdleFetch();
 }
