@@ -309,16 +309,22 @@ int main(int argc, char **argv)
                     *std::max_element(stalls.begin(), stalls.end()));
         std::printf("%-60s %8.1f ms\n", "  longest wait in the first half second (rows arriving)",
                     *std::max_element(loadingStalls.begin(), loadingStalls.end()));
-        // Read whole (as after a delete): added up from the rows held.
+        // Read whole (as after a delete): the rows held are added up on the
+        // window's thread up to a limit, longer lists are summed beside it.
         list.fetchAll();
-        std::vector<double> held;
+        std::vector<double> blocked, shownAfter;
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer h;
             h.start();
             grid.refreshFooters();
-            held.push_back(ms(h));
+            blocked.push_back(ms(h));
+            while (grid.footersPending())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            shownAfter.push_back(ms(h));
         }
-        std::printf("%-60s %8.1f ms\n", "  footers of the list read whole, from the rows held", median(held));
+        std::printf("%-60s %8.1f ms shown, %.1f ms of it on the window's thread (%s)\n",
+                    "  footers again once the list is read whole", median(shownAfter), median(blocked),
+                    list.loadedRows() <= Dataset::heldTotalsLimit ? "rows held" : "SQL beside the window");
     }
 
     // 5. IMEI keystrokes on the sale lines: a short result, its footers from the rows held

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 int Dataset::batchSize = 2000;
+int Dataset::heldTotalsLimit = 200000;
 
 namespace {
 
@@ -664,9 +665,11 @@ bool Dataset::requestTotals(const QVector<int> &sumColumns, RowTotals &now,
 {
     cancelTotals();
     const std::optional<QString> sql = totalsStatement(sumColumns);
-    // Every row is held (a short search result, or a long list read to its
-    // end), or the statement no longer tells what the list shows.
-    if (!m_stmt || !sql || m_dbMark != databaseMark()) {
+    // Every row is held (a short search result), or the statement no longer
+    // tells what the list shows. Millions of rows held are still summed by
+    // SQL when it can: adding them up here would hold up the window.
+    const bool held = !m_stmt && int(m_order.size()) <= heldTotalsLimit;
+    if (held || !sql || m_dbMark != databaseMark()) {
         now = loadedTotals(sumColumns);
         return true;
     }

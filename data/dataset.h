@@ -84,16 +84,17 @@ public:
     // Counted and summed by SQLite over the statement, so a long list need not
     // be read; by the rows held once the database changed since the list opened.
     RowTotals totals(const QVector<int> &sumColumns) override;
-    // A list read whole (a short search result) adds up the rows it holds;
-    // a longer one is counted and summed on the database's background reader,
-    // its own connection on a worker thread, and the result comes back here.
-    // Both give what totals() gives: SQL's count(*) and total(), cells read
-    // as numbers the way SQLite reads them.
+    // A list read whole (a short search result; up to heldTotalsLimit rows)
+    // adds up the rows it holds; a longer one is counted and summed on the
+    // database's background reader, its own connection on a worker thread,
+    // and the result comes back here. Both give what totals() gives: SQL's
+    // count(*) and total(), cells read as numbers the way SQLite reads them.
     bool requestTotals(const QVector<int> &sumColumns, RowTotals &now,
                        std::function<void(const RowTotals &)> ready) override;
     void waitForTotals() override;
 
     static int batchSize;
+    static int heldTotalsLimit;
 
 private:
     void fetch(int rows);
