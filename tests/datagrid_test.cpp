@@ -240,6 +240,22 @@ TEST_F(DataGridTest, FootersOfALongListArriveLaterAndOnlyForTheRowsShown)
     EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("1500"));
     EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("2251500"));
 
+    // Read whole but longer than the rows summed on the window's thread:
+    // summed beside it all the same.
+    list.reopen();
+    list.fetchAll();
+    {
+        struct HeldLimit {
+            int old = Dataset::heldTotalsLimit;
+            ~HeldLimit() { Dataset::heldTotalsLimit = old; }
+        } restore;
+        Dataset::heldTotalsLimit = 1000;
+        grid.refreshFooters();
+        EXPECT_TRUE(grid.footersPending());
+        EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("1501"));
+        EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("3251500"));
+    }
+
     // Inside a write not yet committed, only this connection sees the rows.
     list.reopen();
     Transaction t(db);
