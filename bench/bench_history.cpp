@@ -124,8 +124,8 @@ private:
     double m_worst = 0;
 };
 
-const QString SumsOverList = QStringLiteral(
-    "select count(*), total(\"进价\"), total(\"售价\"), total(\"底价\") from (\n%1\n)");
+const QString SumsOverList
+    = QStringLiteral("select count(*), total(\"进价\"), total(\"售价\"), total(\"底价\") from (\n%1\n)");
 
 QList<GridColumn> saleLineColumns()
 {
@@ -210,11 +210,11 @@ int main(int argc, char **argv)
 
     createForms();
     Database &db = DM1->ADOConnection1;
-    std::printf("%s sale lines, %s distinct phones, %s in the last year\n",
-                qPrintable(db.scalar(QStringLiteral("select count(*) from 出库明细"))),
-                qPrintable(db.scalar(QStringLiteral("select count(distinct 联系电话) from 出库明细"))),
-                qPrintable(db.scalar(QStringLiteral("select count(*) from 出库明细 where 出库日期 between ? and ?"),
-                                     year)));
+    std::printf(
+        "%s sale lines, %s distinct phones, %s in the last year\n",
+        qPrintable(db.scalar(QStringLiteral("select count(*) from 出库明细"))),
+        qPrintable(db.scalar(QStringLiteral("select count(distinct 联系电话) from 出库明细"))),
+        qPrintable(db.scalar(QStringLiteral("select count(*) from 出库明细 where 出库日期 between ? and ?"), year)));
 
     // 3. the sale slip's phone list
     Tchuku *s = chuku;
@@ -248,8 +248,8 @@ int main(int argc, char **argv)
     std::printf("%-60s %8.1f ms median, %.1f ms slowest (bare engine: first 256 entries %.1f ms, all %d %.1f ms)\n",
                 "phone list dropped down (F4), popup shown", median(drop), *std::max_element(drop.begin(), drop.end()),
                 median(dropBare), allPhones, allPhonesBare);
-    std::printf("%-60s %8.1f MB peak growth, %.1f MB left after it closed, %.0f entries read\n",
-                "phone list memory", worstGrowth, worstLeft, median(shown));
+    std::printf("%-60s %8.1f MB peak growth, %.1f MB left after it closed, %.0f entries read\n", "phone list memory",
+                worstGrowth, worstLeft, median(shown));
     s->hide();
 
     // 4. footers of long lists while the window answers

@@ -6,10 +6,7 @@
 namespace {
 
 // A cancelled read stops at the engine's next step, not at its end.
-int stopWhenCancelled(void *flag)
-{
-    return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0;
-}
+int stopWhenCancelled(void *flag) { return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0; }
 
 // Waits on a busy file as the program's connection does, but gives up at once
 // when the read is cancelled: the window may be waiting for it to end.

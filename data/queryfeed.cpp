@@ -17,10 +17,7 @@ QueryFeed::QueryFeed(Database &db, const QString &sql, const QString &column) : 
     db.addPendingReader(this, [this] { settle(); });
 }
 
-QueryFeed::~QueryFeed()
-{
-    finish();
-}
+QueryFeed::~QueryFeed() { finish(); }
 
 void QueryFeed::finish()
 {

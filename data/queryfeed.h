@@ -28,6 +28,6 @@ private:
     Database &m_db;
     sqlite3_stmt *m_stmt = nullptr;
     int m_column = -1;
-    std::vector<QByteArray> m_rest;   // read early by settle()
+    std::vector<QByteArray> m_rest; // read early by settle()
     size_t m_restNext = 0;
 };

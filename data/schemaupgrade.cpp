@@ -15,7 +15,8 @@ const QList<QStringList> &steps()
         // prices from the index alone. The plain date indexes begin the same
         // way, so they go.
         {
-            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_出库明细_出库日期_金额 ON 出库明细(出库日期, 进价, 售价, 底价)"),
+            QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS idx_出库明细_出库日期_金额 ON 出库明细(出库日期, 进价, 售价, 底价)"),
             QStringLiteral("DROP INDEX IF EXISTS idx_出库明细_出库日期"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS idx_入库明细_入库日期_金额 ON 入库明细(入库日期, 进价, 底价)"),
             QStringLiteral("DROP INDEX IF EXISTS idx_入库明细_入库日期"),
@@ -26,15 +27,9 @@ const QList<QStringList> &steps()
 
 } // namespace
 
-int latestSchemaVersion()
-{
-    return int(steps().size());
-}
+int latestSchemaVersion() { return int(steps().size()); }
 
-int schemaVersion(Database &db)
-{
-    return db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
-}
+int schemaVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
 
 QString schemaTooNewText(const QString &path, int version)
 {
@@ -69,13 +64,13 @@ QString upgradeDatabaseFile(const QString &path)
         throw DbError(schemaTooNewText(path, version));
     if (version == latestSchemaVersion())
         return QString();
-    const QString copy = path + QStringLiteral(".升级前-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString copy
+        = path + QStringLiteral(".升级前-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     try {
         db.backupTo(copy);
     } catch (const std::exception &e) {
-        throw DbError(QStringLiteral("无法在升级数据库前备份“%1”：%2")
-                          .arg(QDir::toNativeSeparators(path), errorText(e)));
+        throw DbError(
+            QStringLiteral("无法在升级数据库前备份“%1”：%2").arg(QDir::toNativeSeparators(path), errorText(e)));
     }
     try {
         upgradeSchema(db);

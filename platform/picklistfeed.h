@@ -20,7 +20,7 @@ public:
 namespace pickfeed_detail {
 class ListFeed : public PickListFeed {
 public:
-    explicit ListFeed(const QStringList &entries) : m_entries(entries) {}
+    explicit ListFeed(const QStringList &entries) : m_entries(entries) { }
     bool read(int max, const Add &add) override
     {
         for (; max > 0 && m_next < m_entries.size(); --max) {

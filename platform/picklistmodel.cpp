@@ -12,7 +12,7 @@ constexpr int MaxBatch = 32768;
 
 int PickListModel::firstBatch = 256;
 
-PickListModel::PickListModel(QObject *parent) : QAbstractListModel(parent) {}
+PickListModel::PickListModel(QObject *parent) : QAbstractListModel(parent) { }
 
 PickListModel::~PickListModel() = default;
 
@@ -86,10 +86,7 @@ QString PickListModel::entry(int row) const
     return QString::fromUtf8(m_text.constData() + start, size);
 }
 
-int PickListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
+int PickListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_entries.size()); }
 
 QVariant PickListModel::data(const QModelIndex &index, int role) const
 {
@@ -134,10 +131,7 @@ bool PickListModel::removeRows(int row, int count, const QModelIndex &parent)
     return true;
 }
 
-bool PickListModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && m_feed;
-}
+bool PickListModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && m_feed; }
 
 void PickListModel::fetchMore(const QModelIndex &parent)
 {

@@ -45,6 +45,6 @@ private:
     void append(const char *utf8, qsizetype size);
 
     std::unique_ptr<PickListFeed> m_feed;
-    QByteArray m_text;                                // every entry's UTF-8, one after another
-    std::vector<std::pair<quint32, quint32>> m_entries;   // start and size in m_text
+    QByteArray m_text;                                  // every entry's UTF-8, one after another
+    std::vector<std::pair<quint32, quint32>> m_entries; // start and size in m_text
 };

@@ -38,8 +38,7 @@ PickListModel *pickList(QComboBox *box)
 
 class RefillWatcher : public QObject {
 public:
-    RefillWatcher(QComboBox *box, RefillComboBox::Source source)
-        : QObject(box), m_box(box), m_source(std::move(source))
+    RefillWatcher(QComboBox *box, RefillComboBox::Source source) : QObject(box), m_box(box), m_source(std::move(source))
     {
         setObjectName(QStringLiteral("refillWatcher"));
         // The list's window: its hiding lets the entries go.

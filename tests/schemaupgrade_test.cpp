@@ -29,8 +29,8 @@ void makeVersionZero(const QString &path)
 QStringList everyRow(Database &db)
 {
     QStringList out;
-    const QueryResult tables =
-        db.query(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+    const QueryResult tables
+        = db.query(QStringLiteral("select name from sqlite_master where type='table' order by name"));
     for (const QStringList &t : tables.rows)
         for (const QStringList &row : db.query(QStringLiteral("select * from \"%1\" order by rowid").arg(t[0])).rows)
             out << t[0] + QLatin1Char(':') + row.join(QLatin1Char('|'));
@@ -51,7 +51,7 @@ QStringList upgradeCopies(const QString &folder)
     return QDir(folder).entryList({QStringLiteral("shouji.db.升级前-*")}, QDir::Files);
 }
 
-class SchemaUpgradeTest : public ShopFixture {};
+class SchemaUpgradeTest : public ShopFixture { };
 
 } // namespace
 
@@ -65,8 +65,11 @@ TEST_F(SchemaUpgradeTest, AnOlderShopFileIsCopiedAndUpgradedAtStartKeepingEveryR
         db.open(live);
         Transaction t(db);
         for (int i = 0; i < 300; ++i) {
-            const QString day = QStringLiteral("2024-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'));
-            db.exec(QStringLiteral("insert into 出库明细(出库单号,出库日期,串码,机型,进价,售价,底价,顾客名称) values(?,?,?,?,?,?,?,?)"),
+            const QString day = QStringLiteral("2024-%1-%2")
+                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            db.exec(QStringLiteral("insert into 出库明细(出库单号,出库日期,串码,机型,进价,售价,底价,顾客名称) "
+                                   "values(?,?,?,?,?,?,?,?)"),
                     {QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')), day, QStringLiteral("8612%1").arg(i),
                      QStringLiteral("星河X1"), 1000 + i, 1500.5, 1200, QStringLiteral("顾客%1").arg(i % 7)});
             db.exec(QStringLiteral("insert into 入库明细(入库单号,入库日期,串码,机型,进价,底价) values(?,?,?,?,?,?)"),
@@ -100,11 +103,13 @@ TEST_F(SchemaUpgradeTest, AnOlderShopFileIsCopiedAndUpgradedAtStartKeepingEveryR
     for (const auto &[table, sums] :
          {std::pair{QStringLiteral("出库明细 where 出库日期"), QStringLiteral("total(进价), total(售价), total(底价)")},
           std::pair{QStringLiteral("入库明细 where 入库日期"), QStringLiteral("total(进价), total(底价)")}}) {
-        const QString plan = db.query(QStringLiteral("explain query plan select count(*), %1 from (select rowid as _rowid_, * "
-                                                     "from %2 between ? and ?)")
-                                          .arg(sums, table),
-                                      {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")})
-                                 .rows.value(0).value(3);
+        const QString plan
+            = db.query(QStringLiteral("explain query plan select count(*), %1 from (select rowid as _rowid_, * "
+                                      "from %2 between ? and ?)")
+                           .arg(sums, table),
+                       {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")})
+                  .rows.value(0)
+                  .value(3);
         EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX"))) << plan.toStdString();
     }
 
