@@ -20,8 +20,9 @@ namespace {
 
 // A real number whose 15-digit form (as lists show numbers) would not read
 // back as itself is held in full after this byte, so that footers added up
-// from the rows held equal SQL's sums to the last bit.
-constexpr char ExactNumber = '\x01';
+// from the rows held equal SQL's sums to the last bit. No UTF-8 text begins
+// with it.
+constexpr char ExactNumber = '\xff';
 
 int significantDigits(const char *begin, const char *end)
 {
