@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <sqlite3.h>
@@ -190,9 +191,13 @@ void Dataset::fetch(int rows)
                 const double v = sqlite3_column_double(m_stmt, c);
                 char exact[32];
                 const auto written = std::to_chars(exact, exact + sizeof exact, v);
+                const int size = int(written.ptr - exact);
                 if (significantDigits(exact, written.ptr) > 15) {
                     chunk.arena += ExactNumber;
-                    chunk.arena.append(exact, int(written.ptr - exact));
+                    chunk.arena.append(exact, size);
+                } else if (v != 0 && !std::memchr(exact, 'e', size_t(size))) {
+                    // The shortest form, without exponent, is how numbers are shown.
+                    chunk.arena.append(exact, size);
                 } else {
                     chunk.arena += formatNumber(v).toLatin1();
                 }

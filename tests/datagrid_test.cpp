@@ -14,6 +14,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "platform/datagrid.h"
+#include "platform/numbertext.h"
 
 namespace {
 
@@ -209,6 +210,17 @@ TEST_F(DataGridTest, FootersFromHeldRowsEqualTheSqlFooters)
         }
         EXPECT_EQ(footers(), held);
     }
+}
+
+TEST_F(DataGridTest, RealNumbersShowAsTheScreensWriteThem)
+{
+    const double values[] = {1299.5, 0.1 + 0.2, 0.0001, 0.001234, 1e20, 123456789012345, 1234567890123456789.0,
+                             -0.0, 0, -2.5, 1.0 / 3, 9007199254740993.0, 5e-324};
+    for (double v : values)
+        add(QStringLiteral("x"), QStringLiteral("A"), v, 1);
+    list.open();
+    for (int row = 0; row < int(std::size(values)); ++row)
+        EXPECT_EQ(list.value(row, QStringLiteral("价格")), formatNumber(values[row])) << values[row];
 }
 
 TEST_F(DataGridTest, FootersOfALongListArriveLaterAndOnlyForTheRowsShown)
