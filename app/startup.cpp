@@ -20,11 +20,21 @@
 #include "goods/peijiankucunfrm.h"
 #include "goods/peijianrukufrm.h"
 #include "goods/peijianxiugaifrm.h"
+#include "goods/haokarukuchaxunfrm.h"
+#include "goods/haokaxiaoshouchaxunfrm.h"
+#include "goods/peijianrukuchaxunfrm.h"
+#include "goods/peijianxiaoshouchaxunfrm.h"
+#include "handset/caozuochumingxifrm.h"
+#include "handset/caozuorumingxifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
+#include "handset/huizongfrm.h"
+#include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
+#include "handset/rukumingxifrm.h"
+#include "handset/xiaoshoumingxifrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
 #include "services/qujifrm.h"
@@ -131,6 +141,16 @@ void createForms()
     create(quji, "quji");
     create(qujidengji, "qujidengji");
     create(weixiulishi, "weixiulishi");
+    create(huizong, "huizong");
+    create(peijianrukuchaxun, "peijianrukuchaxun");
+    create(haokarukuchaxun, "haokarukuchaxun");
+    create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
+    create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
+    create(rukumingxi, "rukumingxi");
+    create(lishiziliao, "lishiziliao");
+    create(caozuorumingxi, "caozuorumingxi");
+    create(caozuochumingxi, "caozuochumingxi");
+    create(chukulinghuochaxun, "chukulinghuochaxun");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
