@@ -29,7 +29,11 @@
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
+#include "handset/huancangkufrm.h"
 #include "handset/huizongfrm.h"
+#include "handset/kucunchaxunfrm.h"
+#include "handset/kucunxiugaifrm.h"
+#include "handset/zhijiechukufrm.h"
 #include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
@@ -142,6 +146,10 @@ void createForms()
     create(qujidengji, "qujidengji");
     create(weixiulishi, "weixiulishi");
     create(huizong, "huizong");
+    create(kucunchaxun, "kucunchaxun");
+    create(kucunxiugai, "kucunxiugai");
+    create(huancangku, "huancangku");
+    create(zhijiechuku, "zhijiechuku");
     create(peijianrukuchaxun, "peijianrukuchaxun");
     create(haokarukuchaxun, "haokarukuchaxun");
     create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
