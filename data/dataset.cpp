@@ -516,7 +516,9 @@ RowTotals Dataset::totals(const QVector<int> &sumColumns)
         statement = statement.chopped(1).trimmed();
     // Once the database changed under the list (other than by our own deletes)
     // the statement no longer returns the rows shown: add up those instead.
-    if (!m_active || statement.isEmpty() || m_dbMark != databaseMark())
+    // A list already read to its end is added up as held, without running
+    // its statement (a summary's grouping, say) a second time.
+    if (!m_active || !m_stmt || statement.isEmpty() || m_dbMark != databaseMark())
         return loadedTotals(sumColumns);
     QString sql = QStringLiteral("select count(*)");
     for (int c : sumColumns) {
