@@ -15,15 +15,17 @@
 #include "data/shopsettings.h"
 #include "goods/daorufrm.h"
 #include "goods/haokakucunfrm.h"
+#include "goods/haokarukuchaxunfrm.h"
 #include "goods/haokarukufrm.h"
+#include "goods/haokaxiaoshouchaxunfrm.h"
+#include "goods/haokaxiaoshoufrm.h"
 #include "goods/haokaxiugaifrm.h"
 #include "goods/peijiankucunfrm.h"
-#include "goods/peijianrukufrm.h"
-#include "goods/peijianxiugaifrm.h"
-#include "goods/haokarukuchaxunfrm.h"
-#include "goods/haokaxiaoshouchaxunfrm.h"
 #include "goods/peijianrukuchaxunfrm.h"
+#include "goods/peijianrukufrm.h"
 #include "goods/peijianxiaoshouchaxunfrm.h"
+#include "goods/peijianxiaoshoufrm.h"
+#include "goods/peijianxiugaifrm.h"
 #include "handset/caozuochumingxifrm.h"
 #include "handset/caozuorumingxifrm.h"
 #include "handset/chubudafrm.h"
@@ -129,6 +131,7 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(huizong, "huizong");
     create(peijianruku, "peijianruku");
     create(haokaruku, "haokaruku");
     create(daoru, "daoru");
@@ -145,11 +148,12 @@ void createForms()
     create(quji, "quji");
     create(qujidengji, "qujidengji");
     create(weixiulishi, "weixiulishi");
-    create(huizong, "huizong");
     create(kucunchaxun, "kucunchaxun");
     create(kucunxiugai, "kucunxiugai");
     create(huancangku, "huancangku");
     create(zhijiechuku, "zhijiechuku");
+    create(peijianxiaoshou, "peijianxiaoshou");
+    create(haokaxiaoshou, "haokaxiaoshou");
     create(peijianrukuchaxun, "peijianrukuchaxun");
     create(haokarukuchaxun, "haokarukuchaxun");
     create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");

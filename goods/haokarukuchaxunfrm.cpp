@@ -41,6 +41,7 @@ Thaokarukuchaxun::Thaokarukuchaxun(QWidget *parent)
                            GridColumn(QStringLiteral("售价"), QString(), sum),
                            GridColumn(QStringLiteral("佣金"), QString(), sum), GridColumn(QStringLiteral("日期")),
                            GridColumn(QStringLiteral("备注")), GridColumn(QStringLiteral("运营商"))});
+    DBGridEh1->setRowSelect(false);
     // The double click presses the export button.
     connect(DBGridEh1, &DataGrid::doubleClicked, BitBtn5, &QPushButton::click);
 }

@@ -81,8 +81,8 @@ void SalesHistoryList::runPeriod(Period period)
     const SalesFilter filter = m_setup.filter ? m_setup.filter() : SalesFilter();
     const SqlCondition where =
         salesListCondition(m_kind, period, m_setup.from->date(), m_setup.to->date(), filter);
-    const bool filtered = filter.on && !(period == Period::All && m_kind == SalesKind::Sim);
-    runCondition(where, m_setup.orderByDay ? m_setup.orderByDay(period, filtered) : true);
+    runCondition(where, !m_setup.orderByDay
+                            || m_setup.orderByDay(period, salesFilterApplies(m_kind, period, filter)));
 }
 
 void SalesHistoryList::runCondition(const SqlCondition &where, bool orderByDay)

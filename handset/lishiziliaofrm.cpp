@@ -31,12 +31,16 @@ DataGrid *makeList(QWidget *parent, const char *name, const QStringList &fields,
     return grid;
 }
 
-// The lines of a table whose IMEI contains the text as typed.
+// The lines of a table whose IMEI contains the text as typed. The IMEIs are
+// searched in their index, much smaller than the table, and only the lines
+// found are read.
 void openByImei(Dataset *q, const QString &table, const QString &text)
 {
     q->close();
     q->clearSql();
-    q->setSql(QStringLiteral("select * from ") + table + QStringLiteral(" where 串码 like ?") + kLikeEscape,
+    q->setSql(QStringLiteral("select t.* from %1 as i cross join %1 as t on t.rowid = i.rowid where i.串码 like ?")
+                      .arg(table)
+                  + kLikeEscape,
               {containsPattern(text)});
     q->open();
 }

@@ -9,7 +9,7 @@
 #include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/reportpreview.h"
-#include "reports/listreport.h"
+#include "reports/historyreports.h"
 #include "rules/likepattern.h"
 #include "screenkit/screenroutines.h"
 #include <QCheckBox>
@@ -30,28 +30,6 @@ const QString ListSql = QStringLiteral("select * from 入库明细");
 const QString CostField = QStringLiteral("进价");
 const Width ComboWidth = Width::atLeast(120);
 
-Report stockInReport(bool withPurchasePrice)
-{
-    QList<ListReportColumn> columns = {
-        {QStringLiteral("入库日期"), {}, 1.1},
-        {QStringLiteral("串码"), {}, 1.7},
-        {QStringLiteral("机型"), {}, 1.4},
-        {QStringLiteral("配件"), {}, 1},
-        {QStringLiteral("颜色"), {}, 0.7},
-    };
-    if (withPurchasePrice)
-        columns << ListReportColumn{QStringLiteral("进价"), {}, 0.8, true};
-    columns << ListReportColumn{QStringLiteral("底价"), {}, 0.8, true} << ListReportColumn{QStringLiteral("供应商"), {}, 1.1}
-            << ListReportColumn{QStringLiteral("入库原因"), {}, 0.9} << ListReportColumn{QStringLiteral("当前库"), {}, 0.9}
-            << ListReportColumn{QStringLiteral("经手人"), {}, 0.8};
-    QList<ListReportSum> sums;
-    if (withPurchasePrice)
-        sums << ListReportSum{QStringLiteral("合计进价:"), QStringLiteral("进价")};
-    sums << ListReportSum{QStringLiteral("合计底价:"), QStringLiteral("底价")};
-    Report r = listReport(QStringLiteral("入库明细报表"), DM1->ADOQuery44, columns, sums);
-    r.pageLayout.setOrientation(QPageLayout::Landscape);
-    return r;
-}
 } // namespace
 
 Trukumingxi::Trukumingxi(QWidget *parent) : QWidget(parent)
@@ -194,8 +172,8 @@ void Trukumingxi::BitBtn2Click()
         q->reopen();
 }
 
-Report Trukumingxi::RMReport1() const { return stockInReport(true); }
-Report Trukumingxi::RMReport2() const { return stockInReport(false); }
+Report Trukumingxi::RMReport1() const { return stockInHistoryReport(DM1->ADOQuery44, true); }
+Report Trukumingxi::RMReport2() const { return stockInHistoryReport(DM1->ADOQuery44, false); }
 
 void Trukumingxi::BitBtn4Click() { ReportPreview::show(CheckBox5->isChecked() ? RMReport1() : RMReport2(), this); }
 

@@ -11,7 +11,7 @@
 #include "platform/messagebox.h"
 #include "platform/numbertext.h"
 #include "platform/reportpreview.h"
-#include "reports/listreport.h"
+#include "reports/historyreports.h"
 #include "rules/conditions.h"
 #include "screenkit/periodmenu.h"
 #include "screenkit/screenroutines.h"
@@ -55,33 +55,6 @@ QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &text)
     return box;
 }
 
-// Empties the value list and fills it with the field's values, the first shown.
-void fillValues(QComboBox *values, const QString &table, const QString &field)
-{
-    Slip::fillList(values, QStringLiteral("select distinct ") + field + QStringLiteral(" from ") + table, field);
-}
-
-Report salesReport(bool withPurchasePrice)
-{
-    QList<ListReportColumn> columns = {
-        {QStringLiteral("出库日期"), {}, 1.1}, {QStringLiteral("串码"), {}, 1.7}, {QStringLiteral("机型"), {}, 1.4},
-        {QStringLiteral("配件"), {}, 0.9},     {QStringLiteral("颜色"), {}, 0.7},
-    };
-    if (withPurchasePrice)
-        columns << ListReportColumn{QStringLiteral("进价"), {}, 0.8, true};
-    columns << ListReportColumn{QStringLiteral("售价"), {}, 0.8, true} << ListReportColumn{QStringLiteral("底价"), {}, 0.8, true}
-            << ListReportColumn{QStringLiteral("供应商"), {}, 1} << ListReportColumn{QStringLiteral("出库原因"), {}, 0.9}
-            << ListReportColumn{QStringLiteral("当前库"), {}, 0.8} << ListReportColumn{QStringLiteral("经手人"), {}, 0.8}
-            << ListReportColumn{QStringLiteral("顾客名称"), {}, 0.9};
-    QList<ListReportSum> sums;
-    if (withPurchasePrice)
-        sums << ListReportSum{QStringLiteral("合计进价:"), QStringLiteral("进价")};
-    sums << ListReportSum{QStringLiteral("合计售价:"), QStringLiteral("售价")}
-         << ListReportSum{QStringLiteral("合计底价:"), QStringLiteral("底价")};
-    Report r = listReport(QStringLiteral("出库灵活查询"), DM1->ADOQuery45, columns, sums);
-    r.pageLayout.setOrientation(QPageLayout::Landscape);
-    return r;
-}
 } // namespace
 
 Tchukulinghuochaxun::Tchukulinghuochaxun(QWidget *parent) : QDialog(parent)
@@ -459,8 +432,8 @@ void Tchukulinghuochaxun::BitBtn1Click()
     }
 }
 
-Report Tchukulinghuochaxun::RMReport1() const { return salesReport(true); }
-Report Tchukulinghuochaxun::RMReport2() const { return salesReport(false); }
+Report Tchukulinghuochaxun::RMReport1() const { return salesQueryReport(DM1->ADOQuery45, true); }
+Report Tchukulinghuochaxun::RMReport2() const { return salesQueryReport(DM1->ADOQuery45, false); }
 
 void Tchukulinghuochaxun::BitBtn2Click()
 {
@@ -472,9 +445,11 @@ void Tchukulinghuochaxun::BitBtn3Click() { ExportGrid(DBGridEh1, QStringLiteral(
 void Tchukulinghuochaxun::BitBtn4Click()
 {
     // The two dates always, even with "全部日期" ticked, and no other criterion.
+    // The "+" keeps the date index out: the lines are summed in model order
+    // from the model index, which also holds the day.
     showModelSummary(QStringLiteral("出库明细"),
-                     PeriodCondition(Period::Range, DateTimePicker1->date(), DateTimePicker2->date(),
-                                     QStringLiteral("出库日期")),
+                     {QStringLiteral("+出库日期 between ? and ?"),
+                      {dayText(DateTimePicker1->date()), dayText(DateTimePicker2->date())}},
                      QStringLiteral("出库明细按型号汇总查询结果"));
 }
 
@@ -487,13 +462,19 @@ void Tchukulinghuochaxun::BitBtn5Click()
 
 // ---- tabs 2 and 3 ---------------------------------------------------------------
 
+bool Tchukulinghuochaxun::fieldOffered(SalesHistoryList *list, QComboBox *field)
+{
+    // The field is pasted into the statements: only the tab's own two are taken.
+    if (salesFilterColumns(list->kind()).contains(field->currentText()))
+        return true;
+    Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(field->currentText()));
+    return false;
+}
+
 void Tchukulinghuochaxun::runPeriod(SalesHistoryList *list, QComboBox *field, Period period)
 {
-    // The field is pasted into the statement: only the tab's own two are taken.
-    if (!salesFilterColumns(list->kind()).contains(field->currentText())) {
-        Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(field->currentText()));
+    if (!fieldOffered(list, field))
         return;
-    }
     try {
         list->runPeriod(period);
     } catch (...) {
@@ -504,11 +485,11 @@ void Tchukulinghuochaxun::runPeriod(SalesHistoryList *list, QComboBox *field, Pe
 
 void Tchukulinghuochaxun::refillValues(SalesHistoryList *list, QComboBox *field, QComboBox *values)
 {
-    if (!salesFilterColumns(list->kind()).contains(field->currentText())) {
-        Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(field->currentText()));
+    if (!fieldOffered(list, field))
         return;
-    }
-    fillValues(values, salesTable(list->kind()), field->currentText());
+    const QString column = field->currentText();
+    Slip::fillList(values, QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + salesTable(list->kind()),
+                   column);
 }
 
 void Tchukulinghuochaxun::ComboBox7Select() { refillValues(m_accessories, ComboBox7, ComboBox5); }

@@ -106,6 +106,8 @@ private:
     QWidget *buildSimTab();
     void applyPurchasePriceSwitch(bool shown);
     void clearFigures();
+    // Whether the field typed or chosen on tab 2 or 3 is one the tab offers; says so when not.
+    bool fieldOffered(SalesHistoryList *list, QComboBox *field);
     // A period item of tab 2 or 3, run once its field is one the tab offers.
     void runPeriod(SalesHistoryList *list, QComboBox *field, Period period);
     // Refills a tab's value list for the field chosen.

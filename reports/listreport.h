@@ -5,22 +5,30 @@
 
 class Dataset;
 
-// A printed list: its title, the column heads after "序号", one line per row
-// of the dataset in the order it holds them, the sums under the list, and
-// "打印日期：" with the page number "N of M" on every page.
+// A column of a printed list: its head, the field of the dataset it prints,
+// its share of the page's width, and whether it holds numbers (right-aligned,
+// and numbers when saved as a spreadsheet).
 struct ListReportColumn {
     QString title;
-    QString field;          // column of the dataset; the title when empty
+    QString field;
     double width = 1;
     bool numeric = false;
 };
+
+// A sum after the last line: its caption and the field summed.
 struct ListReportSum {
-    QString caption;        // e.g. "合计进价:"
-    QString field;          // a field of the printed columns
+    QString caption;
+    QString field;
 };
 
-Report listReport(const QString &title, Dataset *rows, const QList<ListReportColumn> &columns,
+// A printed list: the title on the first page; the column heads on every
+// page, led by the running number "序号"; one line per row of the dataset,
+// in the order it holds them; the sums after the last line; and at the foot
+// of every page "打印日期：" with the date and time of printing and "N of M".
+//
+// The report shares the rows the dataset holds (read whole first) and keeps
+// them as they are, so reopening the dataset while the preview shows changes
+// nothing printed. Lines are one text high, cells too long for their column
+// cut short, so a list of any length shows its first page at once.
+Report listReport(const QString &title, Dataset *list, const QList<ListReportColumn> &columns,
                   const QList<ListReportSum> &sums);
-
-// The rows of a dataset, by field, read where they are held (no copy).
-ReportSource datasetRows(Dataset *rows, const QStringList &fields, const QList<int> &numeric = {});

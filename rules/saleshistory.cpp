@@ -51,12 +51,16 @@ const QStringList &salesFilterColumns(SalesKind kind)
     return kind == SalesKind::Accessory ? accessory : sim;
 }
 
+bool salesFilterApplies(SalesKind kind, Period period, const SalesFilter &filter)
+{
+    return filter.on && !(period == Period::All && kind == SalesKind::Sim);
+}
+
 SqlCondition salesListCondition(SalesKind kind, Period period, const QDate &from, const QDate &to,
                                 const SalesFilter &filter)
 {
     SqlCondition wanted;
-    const bool filtered = filter.on && !(period == Period::All && kind == SalesKind::Sim);
-    if (filtered) {
+    if (salesFilterApplies(kind, period, filter)) {
         // The column is pasted into the statement, so only an offered one is taken.
         if (!salesFilterColumns(kind).contains(filter.column))
             throw AppError(QStringLiteral("查询字段“%1”不存在，请重新选择！").arg(filter.column));

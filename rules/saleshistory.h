@@ -22,9 +22,13 @@ struct SalesFilter {
 // The columns a filter may name: 顾客名称 or 运营商, and 经手人.
 const QStringList &salesFilterColumns(SalesKind kind);
 
+// Whether the filter takes part in a period item: "显示全部" keeps the
+// accessory filter and drops the SIM-card one.
+bool salesFilterApplies(SalesKind kind, Period period, const SalesFilter &filter);
+
 // The WHERE part of a period item: the period's days and the filter, each in
-// brackets, joined by " and ". "显示全部" keeps the accessory filter and
-// drops the SIM-card one. Throws AppError for a column that is not offered.
+// brackets, joined by " and ". Throws AppError for a column that is not
+// offered.
 SqlCondition salesListCondition(SalesKind kind, Period period, const QDate &from, const QDate &to,
                                 const SalesFilter &filter);
 // The SIM-card lines whose number contains the text, taken literally.
