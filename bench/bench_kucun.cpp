@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include <sqlite3.h>
+#include "bench/benchsupport.h"
 #include "app/startup.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -33,7 +33,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::die;
+using bench::ms;
 
 void report(const QString &what, double ours, double bare)
 {
@@ -41,42 +42,10 @@ void report(const QString &what, double ours, double bare)
     std::fflush(stdout);
 }
 
-[[noreturn]] void die(const QString &what)
-{
-    std::fprintf(stderr, "bench_kucun: %s\n", what.toLocal8Bit().constData());
-    std::exit(1);
-}
-
-// The bare engine on its own connection to the same file.
-class Bare {
+// The bare engine, also as a grid reads a list.
+class Bare : public bench::Bare {
 public:
-    explicit Bare(const QString &path)
-    {
-        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
-            die(QStringLiteral("cannot open %1").arg(path));
-        sqlite3_busy_timeout(m_db, 5000);
-    }
-    ~Bare() { sqlite3_close(m_db); }
-    // Prepares, binds texts, steps up to maxRows (all when negative), finalizes.
-    double time(const QString &sql, const QStringList &texts = {}, int maxRows = -1)
-    {
-        QElapsedTimer t;
-        t.start();
-        sqlite3_stmt *s = nullptr;
-        const QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, u.constData(), -1, &s, nullptr) != SQLITE_OK)
-            die(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        for (int i = 0; i < texts.size(); ++i) {
-            const QByteArray v = texts[i].toUtf8();
-            sqlite3_bind_text(s, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        }
-        int rows = 0;
-        int rc;
-        while ((maxRows < 0 || rows < maxRows) && (rc = sqlite3_step(s)) == SQLITE_ROW)
-            ++rows;
-        sqlite3_finalize(s);
-        return ms(t);
-    }
+    using bench::Bare::Bare;
     // A list's first rows, as a grid shows them first.
     double rows(const QString &sql, const QStringList &texts = {}) { return time(sql, texts, Dataset::batchSize); }
     // Its footers: the count and sums over the whole statement.
@@ -85,9 +54,6 @@ public:
         return time(QStringLiteral("select count(*)") + sums + QStringLiteral(" from (\n") + sql + QStringLiteral("\n)"),
                     texts);
     }
-
-private:
-    sqlite3 *m_db = nullptr;
 };
 
 const QString HandsetSums = QStringLiteral(", total(\"进价\"), total(\"底价\")");
@@ -116,15 +82,7 @@ int main(int argc, char **argv)
     if (argc < 2)
         die(QStringLiteral("usage: bench_kucun shop.db"));
     QTemporaryDir dir;
-    const QString db = QDir(dir.path()).filePath(QStringLiteral("shouji.db"));
-    QProcess copy;
-    copy.start(QStringLiteral("cp"), {QStringLiteral("--reflink=auto"), QString::fromLocal8Bit(argv[1]), db});
-    if (!copy.waitForFinished(600000) || copy.exitCode() != 0)
-        die(QStringLiteral("cannot copy %1").arg(QString::fromLocal8Bit(argv[1])));
-    // The copy's pages reach the disk now, not in the first commit timed.
-    QProcess::execute(QStringLiteral("sync"), {db});
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
+    const QString db = bench::copyShop(argv[1], dir);
 
     prepareApplication();
     createForms();

@@ -8,6 +8,7 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "rules/handsetstock.h"
+#include "screenkit/screenroutines.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -54,15 +55,8 @@ void Thuancangku::FormShow()
 
 void Thuancangku::BitBtn2Click()
 {
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction transaction(db);
-        moveHandset(db, m_imei, ComboBox1->currentText());
-        transaction.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+    if (!writeInTransaction([&](Database &db) { moveHandset(db, m_imei, ComboBox1->currentText()); }))
         return;
-    }
     reopenHandsetList();
     accept();
 }

@@ -114,15 +114,8 @@ void Tkucunxiugai::BitBtn1Click()
     c.reason = ComboBox5->currentText().trimmed();
     c.warehouse = ComboBox6->currentText().trimmed();
     c.day = dayText(DateTimePicker1->date());
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction transaction(db);
-        correctHandset(db, c);
-        transaction.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+    if (!writeInTransaction([&](Database &db) { correctHandset(db, c); }))
         return;
-    }
     reopenHandsetList();
     accept();
     Msg::information(QStringLiteral("提示"), QStringLiteral("手机库存信息修改成功！与之对应的入库明细也相应改动完毕！"));

@@ -109,15 +109,8 @@ void Tzhijiechuku::BitBtn1Click()
     s.reason = ComboBox1->currentText();
     s.day = dayText(DateTimePicker1->date());
     s.operatorName = Edit9->text();
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction transaction(db);
-        Label18->setText(writeDirectStockOut(db, s));
-        transaction.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+    if (!writeInTransaction([&](Database &db) { Label18->setText(writeDirectStockOut(db, s)); }))
         return;
-    }
     // The handset is gone from stock: the list shows so.
     reopenHandsetList();
     accept();
