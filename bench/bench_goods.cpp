@@ -81,10 +81,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2)
-        die(QStringLiteral("usage: bench_goods shop.db"));
     QTemporaryDir dir;
-    const QString db = bench::copyShop(argv[1], dir);
+    const QString db = bench::copyShop("bench_goods", argc, argv, dir);
 
     prepareApplication();
     createForms();

@@ -79,10 +79,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2)
-        die(QStringLiteral("usage: bench_kucun shop.db"));
     QTemporaryDir dir;
-    const QString db = bench::copyShop(argv[1], dir);
+    const QString db = bench::copyShop("bench_kucun", argc, argv, dir);
 
     prepareApplication();
     createForms();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <sqlite3.h>
+#include "bench/programfoldercopy.h"
 
 namespace bench {
 
@@ -24,19 +25,15 @@ inline double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
     std::exit(1);
 }
 
-// Copies the database into the folder as shouji.db (never writing the
-// source), puts the copy's pages on disk so the first commit timed does not
-// pay for them, and makes the folder the program's.
-inline QString copyShop(const char *source, const QTemporaryDir &dir)
+// The history database copied into the program folder (see
+// programfoldercopy.h), its pages put on disk so that the first commit timed
+// does not pay for them.
+inline QString copyShop(const char *program, int argc, char **argv, const QTemporaryDir &dir)
 {
-    const QString db = QDir(dir.path()).filePath(QStringLiteral("shouji.db"));
-    QProcess copy;
-    copy.start(QStringLiteral("cp"), {QStringLiteral("--reflink=auto"), QString::fromLocal8Bit(source), db});
-    if (!copy.waitForFinished(600000) || copy.exitCode() != 0)
-        die(QStringLiteral("cannot copy %1").arg(QString::fromLocal8Bit(source)));
+    const QString db = copyIntoProgramFolder(program, argc, argv, dir);
+    if (db.isEmpty())
+        std::exit(2);
     QProcess::execute(QStringLiteral("sync"), {db});
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
     return db;
 }
 
