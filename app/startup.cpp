@@ -33,7 +33,11 @@
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
+#include "handset/huancangkufrm.h"
 #include "handset/huizongfrm.h"
+#include "handset/kucunchaxunfrm.h"
+#include "handset/kucunxiugaifrm.h"
+#include "handset/zhijiechukufrm.h"
 #include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
@@ -147,6 +151,10 @@ void createForms()
     create(quji, "quji");
     create(qujidengji, "qujidengji");
     create(weixiulishi, "weixiulishi");
+    create(kucunchaxun, "kucunchaxun");
+    create(kucunxiugai, "kucunxiugai");
+    create(huancangku, "huancangku");
+    create(zhijiechuku, "zhijiechuku");
     create(peijianxiaoshou, "peijianxiaoshou");
     create(haokaxiaoshou, "haokaxiaoshou");
     create(peijianrukuchaxun, "peijianrukuchaxun");
