@@ -12,6 +12,7 @@ const Carrier kCarriers[] = {
     {"xiugaimima", "Edit1"},
     {"chuku", "Edit5"},
     {"xinhuiyuan", "Edit1"},
+    {"caituihuan", "Edit3"},
 };
 } // namespace
 

@@ -14,6 +14,9 @@
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
 #include "handset/chubudafrm.h"
+#include "handset/caigouhuanhuofrm.h"
+#include "handset/caigoutuihuofrm.h"
+#include "handset/caituihuanfrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rubudafrm.h"
@@ -100,6 +103,9 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(caituihuan, "caituihuan");
+    create(caigoutuihuo, "caigoutuihuo");
+    create(caigouhuanhuo, "caigouhuanhuo");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
