@@ -118,9 +118,6 @@ private:
     void takeMember(const QStringList &row, const QStringList &columns);
     QList<int> filledRows() const;
 
-    struct Screen;
-    Screen captureScreen() const;
-    void restoreScreen(const Screen &shown);
     void emptyScreen();
     void saveSale(const QList<int> &rows, const QString &card, double ratio);
 

@@ -7,6 +7,7 @@
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/slipcommon.h"
+#include "rules/handsetslips.h"
 #include "platform/formwidgets.h"
 #include "platform/formshow.h"
 #include "platform/guard.h"
@@ -353,7 +354,7 @@ void Trukudan::BitBtn5Click()
         if (text.isEmpty())
             ++freeRows;
         else
-            onSlip.insert(Slip::imeiKey(text));
+            onSlip.insert(imeiKey(text));
     }
     QStringList batch;
     QSet<QString> inBatch;
@@ -361,7 +362,7 @@ void Trukudan::BitBtn5Click()
         const QString imei = list->cell(1, r).trimmed();
         if (imei.isEmpty())
             continue;
-        const QString key = Slip::imeiKey(imei);
+        const QString key = imeiKey(imei);
         QString refusal;
         if (inBatch.contains(key))
             refusal = QStringLiteral("本次添加的串码中有重复的串码：") + imei + QStringLiteral("！");
@@ -481,7 +482,7 @@ bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double
         }
         const QString imei = slip->cell(ColImei, r);
         QString refusal;
-        if (seen.contains(Slip::imeiKey(imei)))
+        if (seen.contains(imeiKey(imei)))
             refusal = QStringLiteral("表格中有重复的串码：") + imei + QStringLiteral("！");
         else if (Slip::inStock(imei))
             refusal = QStringLiteral("库存中已经有了该串码：") + imei + QStringLiteral("！");
@@ -490,7 +491,7 @@ bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double
             slip->setCurrentCell(ColImei, r);
             return false;
         }
-        seen.insert(Slip::imeiKey(imei));
+        seen.insert(imeiKey(imei));
     }
     return true;
 }
@@ -510,66 +511,48 @@ void Trukudan::BitBtn1Click()
         }
     }
     if (ok)
-        saveSlip(rows, cost, floor);
+        saveSlip(rows);
 }
 
-void Trukudan::saveSlip(const QList<int> &rows, double cost, double floor)
+void Trukudan::saveSlip(const QList<int> &rows)
 {
-    LineItemSheet *slip = AdvStringGrid1;
-    // What the screen showed, to put back when the commit itself fails.
-    QList<QStringList> shown;
-    QString shownCost, shownFloor;
-    bool emptied = false;
+    LineItemSheet *sheet = AdvStringGrid1;
+    StockInSlip slip;
+    slip.warehouse = ComboBox1->currentText();
+    slip.operatorName = Edit2->text();
+    slip.day = dayText(DateTimePicker1->date());
+    for (int r : rows) {
+        StockInLine l;
+        l.row = r;
+        l.imei = sheet->cell(ColImei, r);
+        l.model = sheet->cell(ColBrand, r) + sheet->cell(ColModel, r);
+        parseNumber(sheet->cell(ColCost, r), &l.cost);
+        parseNumber(sheet->cell(ColFloor, r), &l.floor);
+        l.kit = sheet->cell(ColKit, r);
+        l.colour = sheet->cell(ColColour, r);
+        l.supplier = sheet->cell(ColSupplier, r);
+        l.day = sheet->cell(ColDay, r);
+        l.reason = sheet->cell(ColReason, r);
+        slip.lines << l;
+    }
+    QString number;
     try {
         Database &db = DM1->ADOConnection1;
         Transaction transaction(db);
-        const QString number = NextSlipNumber(db, QStringLiteral("入库单"));
-        Label8->setText(number);
-        const QString warehouse = ComboBox1->currentText();
-        const QString operatorName = Edit2->text();
-        for (int r : rows) {
-            const QString imei = slip->cell(ColImei, r);
-            const QString model = slip->cell(ColBrand, r) + slip->cell(ColModel, r);
-            double lineCost = 0, lineFloor = 0;
-            parseNumber(slip->cell(ColCost, r), &lineCost);
-            parseNumber(slip->cell(ColFloor, r), &lineFloor);
-            const QString day = slip->cell(ColDay, r);
-            db.exec(QStringLiteral("insert into 库存资料([当前库],[串码],[机型],[进价],[底价],[配件],[颜色],[供应商],"
-                                   "[入库日期],[入库原因]) values (?,?,?,?,?,?,?,?,?,?)"),
-                    {warehouse, imei, model, lineCost, lineFloor, slip->cell(ColKit, r), slip->cell(ColColour, r),
-                     slip->cell(ColSupplier, r), day, slip->cell(ColReason, r)});
-            db.exec(QStringLiteral("insert into 入库明细([当前库],[入库单号],[入库日期],[串码],[机型],[进价],[底价],[配件],"
-                                   "[颜色],[供应商],[入库原因],[经手人]) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                    {warehouse, number, day, imei, model, lineCost, lineFloor, slip->cell(ColKit, r),
-                     slip->cell(ColColour, r), slip->cell(ColSupplier, r), slip->cell(ColReason, r), operatorName});
-        }
-        // The header carries the totals of the lines just written.
-        Edit3->setText(formatNumber(cost));
-        Edit1->setText(formatNumber(floor));
-        db.exec(QStringLiteral("insert into 入库单([编号],[合计进价],[合计底价],[进货日期],[经手人]) values (?,?,?,?,?)"),
-                {number, cost, floor, dayText(DateTimePicker1->date()), operatorName});
-
-        // The preview reads the new lines through the open transaction.
-        if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印入库单吗?")))
-            PreviewSlip(number);
-
-        shown = Slip::lines(slip, FirstDataRow, ColImei);
-        shownCost = Edit3->text();
-        shownFloor = Edit1->text();
-        ComboBox2->setFocus();
-        Edit3->clear();
-        Edit1->clear();
-        slip->clearDataColumns(ColImei, SlipColumns - 1);
-        emptied = true;
+        number = writeStockIn(db, slip);
         transaction.commit();
     } catch (const std::exception &e) {
-        if (emptied) {
-            Slip::restoreLines(slip, FirstDataRow, ColImei, shown);
-            Edit3->setText(shownCost);
-            Edit1->setText(shownFloor);
-        }
         Msg::plain(errorText(e));
+        return;
     }
+    // Stored: the slip is emptied before anything else can fail.
+    Label8->setText(number);
+    ComboBox2->setFocus();
+    Edit3->clear();
+    Edit1->clear();
+    sheet->clearDataColumns(ColImei, SlipColumns - 1);
+    if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印入库单吗?")))
+        guard([&] { PreviewSlip(number); });
 }
 
 Report Trukudan::RMReport1() const { return stockInSlipReport(DM1->ADOQuery27, Edit9->text(), Edit10->text()); }

@@ -80,7 +80,7 @@ private:
     // Rows of the slip whose IMEI cell is filled, in row order.
     QList<int> filledRows() const;
     bool checkLinesBeforeSave(const QList<int> &rows, double *cost, double *floor);
-    void saveSlip(const QList<int> &rows, double cost, double floor);
+    void saveSlip(const QList<int> &rows);
     // While the save moves to a line it refuses: the refusal names the fault.
     bool m_quietTotals = false;
 };

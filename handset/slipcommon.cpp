@@ -11,15 +11,6 @@
 namespace Slip {
 
 
-QString imeiKey(const QString &imei)
-{
-    QString key = imei;
-    for (QChar &c : key)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return key;
-}
-
 bool inStock(const QString &imei)
 {
     return !DM1->ADOConnection1.scalar(QStringLiteral("select 1 from 库存资料 where 串码 = ? limit 1"), {imei})

@@ -1,4 +1,5 @@
 #include "services/xinhuiyuanfrm.h"
+#include "rules/likepattern.h"
 #include "rules/permissions.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -152,8 +153,8 @@ void Txinhuiyuan::Edit7Change()
         Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(column));
         return;
     }
-    q->setSql(MemberListSql + QStringLiteral(" where ") + column + QStringLiteral(" like ?"),
-              {QLatin1Char('%') + Edit7->text() + QLatin1Char('%')});
+    q->setSql(MemberListSql + QStringLiteral(" where ") + column + QStringLiteral(" like ?") + kLikeEscape,
+              {containsPattern(Edit7->text())});
     q->open();
 }
 
