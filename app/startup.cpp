@@ -19,6 +19,7 @@
 #include "handset/caituihuanfrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
+#include "handset/huizongfrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
 #include "platform/guard.h"
@@ -106,6 +107,7 @@ void createForms()
     create(caituihuan, "caituihuan");
     create(caigoutuihuo, "caigoutuihuo");
     create(caigouhuanhuo, "caigouhuanhuo");
+    create(huizong, "huizong");
     guard([] { ShopSettings::settleSwitches(); });
 }
 

@@ -2,6 +2,7 @@
 #include "app/denglufrm.h"
 #include "app/forms.h"
 #include "app/mainfrm.h"
+#include "handset/huizongfrm.h"
 #include <QDialog>
 
 // Shows every screen once and saves its picture under build/screenshots.
@@ -13,6 +14,10 @@ TEST_F(ShopFixture, EveryScreen)
     ASSERT_TRUE(loginAsAdministrator());
     mainForm->resize(1200, 800);
     EXPECT_TRUE(saveScreenshot(mainForm, QStringLiteral("Tmain")));
+    // Lists that callers fill show a few rows.
+    exec(QStringLiteral("insert into 库存资料(串码,机型,进价,底价) values('861234','青柠X1',800,900),"
+                        "('861235','青柠X1',810,900),('861236','远山M3',500,600)"));
+    showModelSummary(QStringLiteral("库存资料"), {}, QStringLiteral("库存按型号汇总查询结果"));
     for (const QString &name : Forms::names()) {
         auto *dialog = qobject_cast<QDialog *>(form(name));
         if (!dialog)
