@@ -20,6 +20,10 @@
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/huizongfrm.h"
+#include "handset/tuihuanjilufrm.h"
+#include "handset/xiaoshouhuanhuofrm.h"
+#include "handset/xiaoshoutuihuanfrm.h"
+#include "handset/xiaoshoutuihuofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
 #include "platform/guard.h"
@@ -107,6 +111,10 @@ void createForms()
     create(caituihuan, "caituihuan");
     create(caigoutuihuo, "caigoutuihuo");
     create(caigouhuanhuo, "caigouhuanhuo");
+    create(xiaoshoutuihuan, "xiaoshoutuihuan");
+    create(xiaoshoutuihuo, "xiaoshoutuihuo");
+    create(xiaoshouhuanhuo, "xiaoshouhuanhuo");
+    create(tuihuanjilu, "tuihuanjilu");
     create(huizong, "huizong");
     guard([] { ShopSettings::settleSwitches(); });
 }
