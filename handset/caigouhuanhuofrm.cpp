@@ -153,6 +153,7 @@ void Tcaigouhuanhuo::BitBtn1Click()
     PurchaseExchange x{m_handset, {}, Edit18->text().trimmed(), caituihuan->Edit3->text()};
     if (!readReplacement(&x.replacement))
         return;
+    ReturnFields::ListRerun list(DM1->ADOQuery39);
     try {
         Database &db = DM1->ADOConnection1;
         Transaction t(db);
@@ -160,9 +161,10 @@ void Tcaigouhuanhuo::BitBtn1Click()
         t.commit();
     } catch (const std::exception &e) {
         Msg::plain(errorText(e));
+        list.restore();
         return;
     }
     Msg::information(Caption, QStringLiteral("采购换货成功！"));
-    reopenStockForReturns();
+    list.rerun();
     accept();
 }

@@ -73,6 +73,7 @@ void Tcaigoutuihuo::FormShow()
 
 void Tcaigoutuihuo::BitBtn1Click()
 {
+    ReturnFields::ListRerun list(DM1->ADOQuery39);
     try {
         Database &db = DM1->ADOConnection1;
         Transaction t(db);
@@ -80,9 +81,10 @@ void Tcaigoutuihuo::BitBtn1Click()
         t.commit();
     } catch (const std::exception &e) {
         Msg::plain(errorText(e));
+        list.restore();
         return;
     }
     Msg::information(QStringLiteral("提示"), QStringLiteral("采购退货成功！"));
-    reopenStockForReturns();
+    list.rerun();
     accept();
 }

@@ -159,10 +159,3 @@ void Tcaituihuan::BitBtn5Click()
 }
 
 void Tcaituihuan::N1Click() { BitBtn5Click(); }
-
-void reopenStockForReturns()
-{
-    Dataset *q = DM1->ADOQuery39;
-    if (!q->sql().isEmpty())
-        q->reopen();
-}

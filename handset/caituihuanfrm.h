@@ -55,6 +55,3 @@ private:
 };
 
 extern Tcaituihuan *caituihuan;
-
-// Runs the list's statement again, after a return or exchange.
-void reopenStockForReturns();

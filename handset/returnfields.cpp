@@ -69,4 +69,23 @@ void enterThenPress(QLineEdit *note, QPushButton *button)
     new PressOnEnter(button);
 }
 
+ListRerun::ListRerun(Dataset *list) : m_list(list), m_open(list->isActive()), m_row(list->recNo())
+{
+    m_list->close();
+}
+
+void ListRerun::rerun()
+{
+    if (m_open)
+        m_list->open();
+}
+
+void ListRerun::restore()
+{
+    if (!m_open)
+        return;
+    m_list->open();
+    m_list->moveTo(m_row);
+}
+
 } // namespace ReturnFields

@@ -33,4 +33,20 @@ void fill(Dataset *list, const QList<Shown> &fields);
 // presses it (buttons leave Enter alone otherwise).
 void enterThenPress(QLineEdit *note, QPushButton *button);
 
+// The entry list a save runs again. A write first reads every row a list has
+// not read yet (a million sale lines take seconds), so the list is closed
+// before the save writes and opened again after it; after a failed save it
+// shows the same rows on the row it stood on.
+class ListRerun {
+public:
+    explicit ListRerun(Dataset *list);
+    void rerun();
+    void restore();
+
+private:
+    Dataset *m_list;
+    bool m_open;
+    int m_row;
+};
+
 } // namespace ReturnFields

@@ -234,6 +234,7 @@ void Txiaoshouhuanhuo::BitBtn1Click()
         Msg::error(Caption, BadPointsRatioMessage);
         return;
     }
+    ReturnFields::ListRerun list(DM1->ADOQuery40);
     try {
         Database &db = DM1->ADOConnection1;
         Transaction t(db);
@@ -241,9 +242,10 @@ void Txiaoshouhuanhuo::BitBtn1Click()
         t.commit();
     } catch (const std::exception &e) {
         Msg::plain(errorText(e));
+        list.restore();
         return;
     }
     Msg::information(Caption, QStringLiteral("销售换货成功！"));
-    reopenLinesForReturns();
+    list.rerun();
     accept();
 }

@@ -222,10 +222,3 @@ void Txiaoshoutuihuan::BitBtn5Click()
 }
 
 void Txiaoshoutuihuan::N1Click() { BitBtn5Click(); }
-
-void reopenLinesForReturns()
-{
-    Dataset *q = DM1->ADOQuery40;
-    if (!q->sql().isEmpty())
-        q->reopen();
-}

@@ -56,6 +56,3 @@ private:
 };
 
 extern Txiaoshoutuihuan *xiaoshoutuihuan;
-
-// Runs the list's statement again, after a return or exchange.
-void reopenLinesForReturns();

@@ -90,6 +90,7 @@ void Txiaoshoutuihuo::BitBtn1Click()
         Msg::error(QStringLiteral("提示"), BadPointsRatioMessage);
         return;
     }
+    ReturnFields::ListRerun list(DM1->ADOQuery40);
     try {
         Database &db = DM1->ADOConnection1;
         Transaction t(db);
@@ -97,9 +98,10 @@ void Txiaoshoutuihuo::BitBtn1Click()
         t.commit();
     } catch (const std::exception &e) {
         Msg::plain(errorText(e));
+        list.restore();
         return;
     }
     Msg::information(QStringLiteral("提示"), QStringLiteral("销售退货成功！"));
-    reopenLinesForReturns();
+    list.rerun();
     accept();
 }

@@ -371,6 +371,8 @@ TEST_F(PurchaseReturns, FailedSaveRollsBackAndKeepsTheDialog)
             EXPECT_EQ(caigouhuanhuo->Edit10->text(), QStringLiteral("N9"));
             EXPECT_EQ(stockRows(), restocked);
             EXPECT_EQ(count(QStringLiteral("退换记录")), QStringLiteral("0"));
+            // The list shows the same rows, on the handset picked.
+            EXPECT_EQ(DM1->ADOQuery39->fieldAsString(QStringLiteral("串码")), Stock[2].imei);
             d->hide();
         }
     }

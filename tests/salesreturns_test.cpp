@@ -500,6 +500,8 @@ TEST_F(SalesReturns, FailedSaveLeavesLineStockAndPointsAsTheyWere)
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(note->text(), QStringLiteral("退回"));
             EXPECT_EQ(snapshot(), before);
+            // The list shows the same lines, on the line picked.
+            EXPECT_EQ(DM1->ADOQuery40->fieldAsString(QStringLiteral("串码")), Lines[0].imei);
             d->hide();
         }
     }
