@@ -4,8 +4,14 @@
 
 void AddCashEntry(Database &db, double amount, const QString &category, const QString &operatorName)
 {
+    AddCashEntry(db, amount, category, operatorName, today(), timeNow());
+}
+
+void AddCashEntry(Database &db, double amount, const QString &category, const QString &operatorName,
+                  const QString &day, const QString &time)
+{
     db.exec(QStringLiteral("insert into 收支记录 ([金额],[日期],[时间],[类别],[经手人]) values(?,?,?,?,?)"),
-            {amount, today(), timeNow(), category, operatorName});
+            {amount, day, time, category, operatorName});
 }
 
 int AddPointsEntry(Database &db, const QString &card, const QString &name, const QString &phone, double points,

@@ -4,6 +4,7 @@
 #include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "data/dm1frm.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -152,4 +153,17 @@ bool MemberDialog::confirmRepeatedId()
         return true;
     Edit3->setFocus();
     return false;
+}
+
+bool MemberDialog::refuseTakenCard(const QString &own, const QString &message)
+{
+    const QString taken = DM1->ADOConnection1.scalar(
+        QStringLiteral("select 会员卡号 from 会员卡信息 where 会员卡号=? and 会员卡号<>? and 会员卡号<>'' limit 1"),
+        {Edit1->text(), own});
+    if (taken.isEmpty())
+        return false;
+    Msg::error(QStringLiteral("提示"), message);
+    Edit1->clear();
+    Edit1->setFocus();
+    return true;
 }

@@ -47,4 +47,7 @@ protected:
     QString sexText() const;
     // The ID question; false when the operator cancels (the focus is then on the ID box).
     bool confirmRepeatedId();
+    // When the typed card belongs to another member (not `own`, the card the
+    // dialog loaded): the refusal, the card box emptied and focused; true then.
+    bool refuseTakenCard(const QString &own, const QString &message);
 };
