@@ -1,6 +1,7 @@
 #include "handset/huizongfrm.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
+#include "rules/conditions.h"
 #include "platform/apperror.h"
 #include "platform/datagrid.h"
 #include "platform/formshow.h"

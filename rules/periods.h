@@ -11,12 +11,6 @@ struct SqlCondition {
     bool isEmpty() const { return sql.isEmpty(); }
 };
 
-// " where " and the condition, or nothing for an empty one.
-inline QString whereClause(const SqlCondition &condition)
-{
-    return condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition.sql;
-}
-
 // A closed range of days on a date column, from the local date: today, this
 // month, this year, the two given days (not compared: a start after the end
 // matches nothing), or no condition. column is one of the date columns.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "rules/conditions.h"
 #include "rules/salescriteria.h"
 
 namespace {
