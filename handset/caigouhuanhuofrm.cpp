@@ -20,43 +20,25 @@ Tcaigouhuanhuo *caigouhuanhuo = nullptr;
 
 namespace {
 const QString Caption = QStringLiteral("提示");
-
-// Refuses an empty field: the message, the focus on it.
-bool filled(QLineEdit *field, const QString &message)
-{
-    if (!field->text().trimmed().isEmpty())
-        return true;
-    Msg::error(Caption, message);
-    field->setFocus();
-    return false;
-}
+using ReturnFields::filled;
 } // namespace
 
-Tcaigouhuanhuo::Tcaigouhuanhuo(QWidget *parent) : QDialog(parent)
+Tcaigouhuanhuo::Tcaigouhuanhuo(QWidget *parent) : QDialog(parent), m_shown(this)
 {
     setObjectName(QStringLiteral("caigouhuanhuo"));
     setWindowTitle(QStringLiteral("采购换货操作"));
 
     GroupBox1 = makeGroup(this, "GroupBox1", QStringLiteral("旧手机信息"));
-    Edit1 = ReturnFields::makeShown(GroupBox1, "Edit1");
-    Edit2 = ReturnFields::makeShown(GroupBox1, "Edit2");
-    Edit3 = ReturnFields::makeShown(GroupBox1, "Edit3");
-    Edit4 = ReturnFields::makeShown(GroupBox1, "Edit4");
-    Edit5 = ReturnFields::makeShown(GroupBox1, "Edit5");
-    Edit6 = ReturnFields::makeShown(GroupBox1, "Edit6");
-    Edit8 = ReturnFields::makeShown(GroupBox1, "Edit8");
-    Edit9 = ReturnFields::makeShown(GroupBox1, "Edit9");
-    Edit7 = ReturnFields::makeShown(GroupBox1, "Edit7");
-    Edit7->hide();
-    GroupBox1->setLayout(ReturnFields::labelled({{QStringLiteral("串码"), Edit1},
-                                                 {QStringLiteral("机型"), Edit2},
-                                                 {QStringLiteral("配件"), Edit3},
-                                                 {QStringLiteral("颜色"), Edit4},
-                                                 {QStringLiteral("供应商"), Edit5},
-                                                 {QStringLiteral("进价"), Edit6},
-                                                 {QStringLiteral("底价"), Edit8},
-                                                 {QStringLiteral("当前库"), Edit9}},
-                                                1));
+    Edit1 = m_shown.add("Edit1", "串码");
+    Edit2 = m_shown.add("Edit2", "机型");
+    Edit3 = m_shown.add("Edit3", "配件");
+    Edit4 = m_shown.add("Edit4", "颜色");
+    Edit5 = m_shown.add("Edit5", "供应商");
+    Edit6 = m_shown.add("Edit6", "进价");
+    Edit8 = m_shown.add("Edit8", "底价");
+    Edit9 = m_shown.add("Edit9", "当前库");
+    Edit7 = m_shown.addHidden("Edit7", "售价");
+    GroupBox1->setLayout(m_shown.layout(1));
 
     GroupBox2 = makeGroup(this, "GroupBox2", QStringLiteral("新手机信息"));
     Edit10 = makeEdit(GroupBox2, "Edit10", Width::atLeast(150));
@@ -102,15 +84,7 @@ void Tcaigouhuanhuo::FormShow()
     Dataset *list = DM1->ADOQuery39;
     m_handset = {list->eof() ? -1 : list->fieldAsString(QStringLiteral("_rowid_")).toLongLong(),
                  list->fieldAsString(QStringLiteral("串码"))};
-    ReturnFields::fill(list, {{Edit1, "串码"},
-                              {Edit2, "机型"},
-                              {Edit3, "配件"},
-                              {Edit4, "颜色"},
-                              {Edit5, "供应商"},
-                              {Edit6, "进价"},
-                              {Edit7, "售价"},
-                              {Edit8, "底价"},
-                              {Edit9, "当前库"}});
+    m_shown.fill(list);
     // The new handset starts as a copy of the old one; only its IMEI must be typed.
     Edit11->setText(Edit2->text());
     Edit12->setText(Edit3->text());
@@ -153,18 +127,6 @@ void Tcaigouhuanhuo::BitBtn1Click()
     PurchaseExchange x{m_handset, {}, Edit18->text().trimmed(), caituihuan->Edit3->text()};
     if (!readReplacement(&x.replacement))
         return;
-    ReturnFields::ListRerun list(DM1->ADOQuery39);
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction t(db);
-        writePurchaseExchange(db, x);
-        t.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
-        list.restore();
-        return;
-    }
-    Msg::information(Caption, QStringLiteral("采购换货成功！"));
-    list.rerun();
-    accept();
+    ReturnFields::saveAndClose(this, DM1->ADOQuery39, [&x](Database &db) { writePurchaseExchange(db, x); },
+                               QStringLiteral("采购换货成功！"));
 }

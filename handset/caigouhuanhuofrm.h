@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "handset/returnfields.h"
 #include "rules/returns.h"
 
 class QGroupBox;
@@ -42,6 +43,7 @@ public slots:
 
 private:
     bool readReplacement(ReplacementHandset *replacement);
+    ReturnFields::ShownFields m_shown;
     StockRowKey m_handset;     // taken at show
 };
 

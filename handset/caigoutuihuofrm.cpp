@@ -16,29 +16,21 @@
 
 Tcaigoutuihuo *caigoutuihuo = nullptr;
 
-Tcaigoutuihuo::Tcaigoutuihuo(QWidget *parent) : QDialog(parent)
+Tcaigoutuihuo::Tcaigoutuihuo(QWidget *parent) : QDialog(parent), m_shown(this)
 {
     setObjectName(QStringLiteral("caigoutuihuo"));
     setWindowTitle(QStringLiteral("采购退货操作"));
 
     GroupBox1 = makeGroup(this, "GroupBox1", QStringLiteral("采购退货手机信息"));
-    Edit1 = ReturnFields::makeShown(GroupBox1, "Edit1");
-    Edit2 = ReturnFields::makeShown(GroupBox1, "Edit2");
-    Edit3 = ReturnFields::makeShown(GroupBox1, "Edit3");
-    Edit4 = ReturnFields::makeShown(GroupBox1, "Edit4");
-    Edit5 = ReturnFields::makeShown(GroupBox1, "Edit5");
-    Edit6 = ReturnFields::makeShown(GroupBox1, "Edit6");
-    Edit8 = ReturnFields::makeShown(GroupBox1, "Edit8");
-    Edit9 = ReturnFields::makeShown(GroupBox1, "Edit9");
-    GroupBox1->setLayout(ReturnFields::labelled({{QStringLiteral("串码"), Edit1},
-                                                 {QStringLiteral("机型"), Edit2},
-                                                 {QStringLiteral("配件"), Edit3},
-                                                 {QStringLiteral("颜色"), Edit4},
-                                                 {QStringLiteral("供应商"), Edit5},
-                                                 {QStringLiteral("进价"), Edit6},
-                                                 {QStringLiteral("底价"), Edit8},
-                                                 {QStringLiteral("当前库"), Edit9}},
-                                                2));
+    Edit1 = m_shown.add("Edit1", "串码");
+    Edit2 = m_shown.add("Edit2", "机型");
+    Edit3 = m_shown.add("Edit3", "配件");
+    Edit4 = m_shown.add("Edit4", "颜色");
+    Edit5 = m_shown.add("Edit5", "供应商");
+    Edit6 = m_shown.add("Edit6", "进价");
+    Edit8 = m_shown.add("Edit8", "底价");
+    Edit9 = m_shown.add("Edit9", "当前库");
+    GroupBox1->setLayout(m_shown.layout(2));
     Edit18 = makeEdit(this, "Edit18");
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确定退货"), Width::atLeast(90));
     BitBtn4 = makeButton(this, "BitBtn4", QStringLiteral("退出"), Width::atLeast(90));
@@ -59,32 +51,14 @@ void Tcaigoutuihuo::FormShow()
     Dataset *list = DM1->ADOQuery39;
     m_handset = {list->eof() ? -1 : list->fieldAsString(QStringLiteral("_rowid_")).toLongLong(),
                  list->fieldAsString(QStringLiteral("串码"))};
-    ReturnFields::fill(list, {{Edit1, "串码"},
-                              {Edit2, "机型"},
-                              {Edit3, "配件"},
-                              {Edit4, "颜色"},
-                              {Edit5, "供应商"},
-                              {Edit6, "进价"},
-                              {Edit8, "底价"},
-                              {Edit9, "当前库"}});
+    m_shown.fill(list);
     Edit18->clear();
     Edit18->setFocus();
 }
 
 void Tcaigoutuihuo::BitBtn1Click()
 {
-    ReturnFields::ListRerun list(DM1->ADOQuery39);
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction t(db);
-        writePurchaseReturn(db, {m_handset, Edit18->text().trimmed(), caituihuan->Edit3->text()});
-        t.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
-        list.restore();
-        return;
-    }
-    Msg::information(QStringLiteral("提示"), QStringLiteral("采购退货成功！"));
-    list.rerun();
-    accept();
+    const PurchaseReturn r{m_handset, Edit18->text().trimmed(), caituihuan->Edit3->text()};
+    ReturnFields::saveAndClose(this, DM1->ADOQuery39, [&r](Database &db) { writePurchaseReturn(db, r); },
+                               QStringLiteral("采购退货成功！"));
 }

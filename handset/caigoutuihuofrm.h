@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "handset/returnfields.h"
 #include "rules/returns.h"
 
 class QGroupBox;
@@ -31,6 +32,7 @@ public slots:
     void BitBtn1Click();
 
 private:
+    ReturnFields::ShownFields m_shown;
     StockRowKey m_handset;     // taken at show
 };
 

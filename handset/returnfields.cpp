@@ -1,7 +1,10 @@
 #include "handset/returnfields.h"
+#include "data/database.h"
 #include "data/dataset.h"
 #include "platform/formwidgets.h"
+#include "platform/messagebox.h"
 #include "screenkit/screenroutines.h"
+#include <QDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,13 +39,6 @@ private:
 };
 } // namespace
 
-QLineEdit *makeShown(QWidget *parent, const char *name)
-{
-    QLineEdit *e = makeEdit(parent, name, Width::atLeast(120));
-    e->setReadOnly(true);
-    return e;
-}
-
 QGridLayout *labelled(const QList<Labelled> &inputs, int pairsPerRow)
 {
     auto *grid = new QGridLayout;
@@ -57,10 +53,45 @@ QGridLayout *labelled(const QList<Labelled> &inputs, int pairsPerRow)
     return grid;
 }
 
-void fill(Dataset *list, const QList<Shown> &fields)
+QLineEdit *ShownFields::add(const char *name, const char *column, const QString &label)
 {
-    for (const Shown &s : fields)
-        s.field->setText(list->fieldAsString(QString::fromUtf8(s.column)));
+    QLineEdit *e = makeEdit(m_parent, name, Width::atLeast(120));
+    e->setReadOnly(true);
+    const QString c = QString::fromUtf8(column);
+    m_fields.append({e, c, label.isEmpty() ? c : label, false});
+    return e;
+}
+
+QLineEdit *ShownFields::addHidden(const char *name, const char *column)
+{
+    QLineEdit *e = add(name, column);
+    e->hide();
+    m_fields.last().hidden = true;
+    return e;
+}
+
+QGridLayout *ShownFields::layout(int pairsPerRow) const
+{
+    QList<Labelled> shown;
+    for (const Field &f : m_fields)
+        if (!f.hidden)
+            shown.append({f.label, f.edit});
+    return labelled(shown, pairsPerRow);
+}
+
+void ShownFields::fill(Dataset *list) const
+{
+    for (const Field &f : m_fields)
+        f.edit->setText(list->fieldAsString(f.column));
+}
+
+bool filled(QLineEdit *field, const QString &message)
+{
+    if (!field->text().trimmed().isEmpty())
+        return true;
+    Msg::error(QStringLiteral("提示"), message);
+    field->setFocus();
+    return false;
 }
 
 void enterThenPress(QLineEdit *note, QPushButton *button)
@@ -69,23 +100,31 @@ void enterThenPress(QLineEdit *note, QPushButton *button)
     new PressOnEnter(button);
 }
 
-ListRerun::ListRerun(Dataset *list) : m_list(list), m_open(list->isActive()), m_row(list->recNo())
+void saveAndClose(QDialog *dialog, Dataset *list, const std::function<void(Database &)> &write,
+                  const QString &success)
 {
-    m_list->close();
-}
-
-void ListRerun::rerun()
-{
-    if (m_open)
-        m_list->open();
-}
-
-void ListRerun::restore()
-{
-    if (!m_open)
+    // A write first reads every row a list has not read yet (a million sale
+    // lines take seconds); the list is run again after the save anyway.
+    const bool open = list->isActive();
+    const int row = list->recNo();
+    list->close();
+    try {
+        Database &db = *list->database();
+        Transaction t(db);
+        write(db);
+        t.commit();
+    } catch (const std::exception &e) {
+        Msg::plain(errorText(e));
+        if (open) {
+            list->open();
+            list->moveTo(row);
+        }
         return;
-    m_list->open();
-    m_list->moveTo(m_row);
+    }
+    Msg::information(QStringLiteral("提示"), success);
+    if (open)
+        list->open();
+    dialog->accept();
 }
 
 } // namespace ReturnFields

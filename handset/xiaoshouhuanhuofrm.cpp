@@ -25,49 +25,28 @@ Txiaoshouhuanhuo *xiaoshouhuanhuo = nullptr;
 
 namespace {
 const QString Caption = QStringLiteral("提示");
-
-// Refuses an empty field: the message, the focus on it.
-bool filled(QLineEdit *field, const QString &message)
-{
-    if (!field->text().trimmed().isEmpty())
-        return true;
-    Msg::error(Caption, message);
-    field->setFocus();
-    return false;
-}
+using ReturnFields::filled;
 } // namespace
 
-Txiaoshouhuanhuo::Txiaoshouhuanhuo(QWidget *parent) : QDialog(parent)
+Txiaoshouhuanhuo::Txiaoshouhuanhuo(QWidget *parent) : QDialog(parent), m_shown(this)
 {
     setObjectName(QStringLiteral("xiaoshouhuanhuo"));
     setWindowTitle(QStringLiteral("销售换货操作"));
 
     GroupBox1 = makeGroup(this, "GroupBox1", QStringLiteral("旧手机信息"));
-    Edit1 = ReturnFields::makeShown(GroupBox1, "Edit1");
-    Edit2 = ReturnFields::makeShown(GroupBox1, "Edit2");
-    Edit3 = ReturnFields::makeShown(GroupBox1, "Edit3");
-    Edit4 = ReturnFields::makeShown(GroupBox1, "Edit4");
-    Edit5 = ReturnFields::makeShown(GroupBox1, "Edit5");
-    Edit6 = ReturnFields::makeShown(GroupBox1, "Edit6");
-    Edit8 = ReturnFields::makeShown(GroupBox1, "Edit8");
-    Edit7 = ReturnFields::makeShown(GroupBox1, "Edit7");
-    Edit9 = ReturnFields::makeShown(GroupBox1, "Edit9");
-    Edit20 = ReturnFields::makeShown(GroupBox1, "Edit20");
-    Edit21 = ReturnFields::makeShown(GroupBox1, "Edit21");
-    Edit22 = ReturnFields::makeShown(GroupBox1, "Edit22");
-    GroupBox1->setLayout(ReturnFields::labelled({{QStringLiteral("串码"), Edit1},
-                                                 {QStringLiteral("机型"), Edit2},
-                                                 {QStringLiteral("配件"), Edit3},
-                                                 {QStringLiteral("颜色"), Edit4},
-                                                 {QStringLiteral("供应商"), Edit5},
-                                                 {QStringLiteral("进价"), Edit6},
-                                                 {QStringLiteral("底价"), Edit8},
-                                                 {QStringLiteral("售价"), Edit7},
-                                                 {QStringLiteral("当前库"), Edit9},
-                                                 {QStringLiteral("会员卡号"), Edit20},
-                                                 {QStringLiteral("会员姓名"), Edit21},
-                                                 {QStringLiteral("联系电话"), Edit22}},
-                                                1));
+    Edit1 = m_shown.add("Edit1", "串码");
+    Edit2 = m_shown.add("Edit2", "机型");
+    Edit3 = m_shown.add("Edit3", "配件");
+    Edit4 = m_shown.add("Edit4", "颜色");
+    Edit5 = m_shown.add("Edit5", "供应商");
+    Edit6 = m_shown.add("Edit6", "进价");
+    Edit8 = m_shown.add("Edit8", "底价");
+    Edit7 = m_shown.add("Edit7", "售价");
+    Edit9 = m_shown.add("Edit9", "当前库");
+    Edit20 = m_shown.add("Edit20", "会员卡号");
+    Edit21 = m_shown.add("Edit21", "顾客名称", QStringLiteral("会员姓名"));
+    Edit22 = m_shown.add("Edit22", "联系电话");
+    GroupBox1->setLayout(m_shown.layout(1));
 
     GroupBox3 = makeGroup(this, "GroupBox3", QString());
     Edit19 = makeEdit(GroupBox3, "Edit19", Width::atLeast(150));
@@ -147,18 +126,7 @@ void Txiaoshouhuanhuo::FormShow()
     Dataset *list = DM1->ADOQuery40;
     m_line = {list->eof() ? -1 : list->fieldAsString(QStringLiteral("编号")).toLongLong(),
               list->fieldAsString(QStringLiteral("串码"))};
-    ReturnFields::fill(list, {{Edit1, "串码"},
-                              {Edit2, "机型"},
-                              {Edit3, "配件"},
-                              {Edit4, "颜色"},
-                              {Edit5, "供应商"},
-                              {Edit6, "进价"},
-                              {Edit7, "售价"},
-                              {Edit8, "底价"},
-                              {Edit9, "当前库"},
-                              {Edit20, "会员卡号"},
-                              {Edit21, "顾客名称"},
-                              {Edit22, "联系电话"}});
+    m_shown.fill(list);
     BitBtn5Click();
     for (QLineEdit *e : {Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19})
         e->clear();
@@ -234,18 +202,6 @@ void Txiaoshouhuanhuo::BitBtn1Click()
         Msg::error(Caption, BadPointsRatioMessage);
         return;
     }
-    ReturnFields::ListRerun list(DM1->ADOQuery40);
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction t(db);
-        writeSalesExchange(db, x);
-        t.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
-        list.restore();
-        return;
-    }
-    Msg::information(Caption, QStringLiteral("销售换货成功！"));
-    list.rerun();
-    accept();
+    ReturnFields::saveAndClose(this, DM1->ADOQuery40, [&x](Database &db) { writeSalesExchange(db, x); },
+                               QStringLiteral("销售换货成功！"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "handset/returnfields.h"
 #include "rules/returns.h"
 
 class DataGrid;
@@ -56,6 +57,7 @@ public slots:
 
 private:
     bool readReplacement(SalesReplacement *replacement);
+    ReturnFields::ShownFields m_shown;
     SaleLineKey m_line;        // taken at show
 };
 

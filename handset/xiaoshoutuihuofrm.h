@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "handset/returnfields.h"
 #include "rules/returns.h"
 
 class QGroupBox;
@@ -35,6 +36,7 @@ public slots:
     void BitBtn1Click();
 
 private:
+    ReturnFields::ShownFields m_shown;
     SaleLineKey m_line;        // taken at show
 };
 

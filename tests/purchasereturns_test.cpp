@@ -1,4 +1,4 @@
-#include "support/slipfixture.h"
+#include "support/returnsfixture.h"
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "handset/caigouhuanhuofrm.h"
@@ -35,7 +35,7 @@ const QList<Handset> Stock = {
      QStringLiteral("丙'商家"), 500, 600, QStringLiteral("主库")},
 };
 
-class PurchaseReturns : public SlipFixture {
+class PurchaseReturns : public ReturnsFixture {
 protected:
     Tcaituihuan *s = nullptr;
 
@@ -66,29 +66,12 @@ protected:
         ASSERT_TRUE(s->isVisible());
         activate(s);
     }
-    void activate(QWidget *w)
-    {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
     // Makes a handset current in the list and opens the dialog of the mode.
     void openDialogOn(const QString &imei, QDialog *dialog)
     {
-        const int at = listed().indexOf(imei);
-        ASSERT_GE(at, 0) << imei.toStdString();
-        DM1->ADOQuery39->moveTo(at);
-        click(s->BitBtn5);
-        ASSERT_TRUE(dialog->isVisible());
-        activate(dialog);
+        ReturnsFixture::openDialogOn(DM1->ADOQuery39, s->BitBtn5, imei, dialog);
     }
-    QStringList listed()
-    {
-        QStringList out;
-        Dataset *q = DM1->ADOQuery39;
-        for (int r = 0; r < q->recordCount(); ++r)
-            out << q->value(r, QStringLiteral("串码"));
-        return out;
-    }
+    QStringList listed() { return imeisOf(DM1->ADOQuery39); }
     QStringList stockRow(const QString &imei)
     {
         const QueryResult r = rows(QStringLiteral("select 串码,机型,配件,颜色,供应商,进价,底价,入库日期,入库原因,当前库,"
@@ -105,23 +88,6 @@ protected:
         return QStringLiteral("备注,串码,机型,配件,颜色,供应商,进价,typeof(进价),底价,当前库,日期,经手人,类别,"
                               "新串码,新机型,新配件,新颜色,新供应商,新进价,typeof(新进价),新底价,售价,会员卡号,"
                               "顾客名称,联系电话,新售价");
-    }
-    // Checks that the success box came after the commit.
-    void expectSuccessAfterCommit(const QString &text)
-    {
-        messages.onAsk = [text](const Msg::Asked &a) {
-            if (a.text == text) {
-                EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
-            }
-        };
-    }
-    void expectOneSuccess(const QString &text)
-    {
-        messages.onAsk = nullptr;
-        ASSERT_EQ(messages.asked.size(), 1);
-        EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Information);
-        EXPECT_EQ(messages.asked[0].caption, Caption);
-        EXPECT_EQ(messages.asked[0].text, text);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "support/slipfixture.h"
+#include "support/returnsfixture.h"
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "handset/xiaoshouhuanhuofrm.h"
@@ -47,7 +47,7 @@ const QList<Line> Lines = {
 // Handsets in stock to exchange for.
 const QString NewImei = QStringLiteral("861111111111111");
 
-class SalesReturns : public SlipFixture {
+class SalesReturns : public ReturnsFixture {
 protected:
     Txiaoshoutuihuan *s = nullptr;
 
@@ -79,27 +79,10 @@ protected:
         ASSERT_TRUE(s->isVisible());
         activate(s);
     }
-    void activate(QWidget *w)
-    {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    QStringList listed()
-    {
-        QStringList out;
-        Dataset *q = DM1->ADOQuery40;
-        for (int r = 0; r < q->recordCount(); ++r)
-            out << q->value(r, QStringLiteral("串码"));
-        return out;
-    }
+    QStringList listed() { return imeisOf(DM1->ADOQuery40); }
     void openDialogOn(const QString &imei, QDialog *dialog)
     {
-        const int at = listed().indexOf(imei);
-        ASSERT_GE(at, 0) << imei.toStdString();
-        DM1->ADOQuery40->moveTo(at);
-        click(s->BitBtn5);
-        ASSERT_TRUE(dialog->isVisible());
-        activate(dialog);
+        ReturnsFixture::openDialogOn(DM1->ADOQuery40, s->BitBtn5, imei, dialog);
     }
     QString points() { return scalar(QStringLiteral("select 积分 from 会员卡信息 where 会员卡号=?"), {Card}); }
     QVector<QStringList> table(const QString &name)
@@ -116,22 +99,6 @@ protected:
     {
         return {table(QStringLiteral("出库明细")), table(QStringLiteral("库存资料")), table(QStringLiteral("流水记录")),
                 table(QStringLiteral("退换记录")), points()};
-    }
-    void expectSuccessAfterCommit(const QString &text)
-    {
-        messages.onAsk = [text](const Msg::Asked &a) {
-            if (a.text == text) {
-                EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
-            }
-        };
-    }
-    void expectOneSuccess(const QString &text)
-    {
-        messages.onAsk = nullptr;
-        ASSERT_EQ(messages.asked.size(), 1);
-        EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Information);
-        EXPECT_EQ(messages.asked[0].caption, Caption);
-        EXPECT_EQ(messages.asked[0].text, text);
     }
     static QString recordColumns()
     {
