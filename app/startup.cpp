@@ -26,6 +26,8 @@
 #include "goods/peijianxiaoshouchaxunfrm.h"
 #include "goods/peijianxiaoshoufrm.h"
 #include "goods/peijianxiugaifrm.h"
+#include "handset/caozuochumingxifrm.h"
+#include "handset/caozuorumingxifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/caigouhuanhuofrm.h"
 #include "handset/caigoutuihuofrm.h"
@@ -37,8 +39,11 @@
 #include "handset/xiaoshouhuanhuofrm.h"
 #include "handset/xiaoshoutuihuanfrm.h"
 #include "handset/xiaoshoutuihuofrm.h"
+#include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
+#include "handset/rukumingxifrm.h"
+#include "handset/xiaoshoumingxifrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
 #include "services/qujifrm.h"
@@ -159,6 +164,11 @@ void createForms()
     create(haokarukuchaxun, "haokarukuchaxun");
     create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
     create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
+    create(rukumingxi, "rukumingxi");
+    create(lishiziliao, "lishiziliao");
+    create(caozuorumingxi, "caozuorumingxi");
+    create(caozuochumingxi, "caozuochumingxi");
+    create(chukulinghuochaxun, "chukulinghuochaxun");
     guard([] { ShopSettings::settleSwitches(); });
 }
 

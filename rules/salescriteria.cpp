@@ -1,4 +1,6 @@
 #include "rules/salescriteria.h"
+#include "data/database.h"
+#include "rules/conditions.h"
 #include "platform/daytext.h"
 #include <QStringList>
 
@@ -25,4 +27,18 @@ SqlCondition BuildSalesCriteria(const SalesCriteria &c)
             add(QStringLiteral("顾客名称=?"), {c.customer});
     }
     return {parts.join(QStringLiteral(" and ")), params};
+}
+
+SalesFigures salesFigures(Database &db, const SqlCondition &handsetLines, const SqlCondition &days)
+{
+    SalesFigures f;
+    // One pass for both sums, over every line the condition selects.
+    const QueryResult r = db.query(QStringLiteral("select total(进价), total(售价) from 出库明细")
+                                       + whereClause(handsetLines),
+                                   handsetLines.params);
+    f.handsets.purchase = r.rows.value(0).value(0).toDouble();
+    f.handsets.sales = r.rows.value(0).value(1).toDouble();
+    f.accessories = salesSums(db, SalesKind::Accessory, days);
+    f.sims = salesSums(db, SalesKind::Sim, days);
+    return f;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "rules/periods.h"
+#include "rules/saleshistory.h"
 #include <QDate>
 #include <QString>
 
@@ -28,3 +29,14 @@ inline const QString kAllOperators = QStringLiteral("所有人员");
 // The criteria that are on, in the order date, reason, operator, supplier,
 // customer, each in brackets, joined by " and "; empty when none is on.
 SqlCondition BuildSalesCriteria(const SalesCriteria &criteria);
+
+class Database;
+
+// The figures of the flexible query: the handset lines under their condition,
+// the accessory and SIM-card lines of the days alone (or of all days).
+struct SalesFigures {
+    SalesSums handsets, accessories, sims;
+    double totalSales() const { return handsets.sales + accessories.sales + sims.sales; }
+    double totalProfit() const { return handsets.profit() + accessories.profit() + sims.profit(); }
+};
+SalesFigures salesFigures(Database &db, const SqlCondition &handsetLines, const SqlCondition &days);
