@@ -12,6 +12,8 @@
 #include "app/guanyufrm.h"
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
+#include "data/programfolder.h"
+#include "data/schemaupgrade.h"
 #include "data/shopsettings.h"
 #include "goods/daorufrm.h"
 #include "goods/haokakucunfrm.h"
@@ -57,6 +59,7 @@
 #include "services/xinhuiyuanfrm.h"
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QList>
 #include <functional>
@@ -185,10 +188,27 @@ void destroyForms()
     instanceResets().clear();
 }
 
+bool prepareDatabase()
+{
+    const QString path = databasePath();
+    // A missing or foreign file is reported where the program opens it.
+    if (!QFileInfo(path).isFile() || !isShopDatabase(path))
+        return true;
+    try {
+        upgradeDatabaseFile(path);
+    } catch (const std::exception &e) {
+        Msg::error(QStringLiteral("错误"), errorText(e));
+        return false;
+    }
+    return true;
+}
+
 int runProgram(int argc, char **argv)
 {
     ShopApplication app(argc, argv);
     prepareApplication();
+    if (!prepareDatabase())
+        return 1;
     createForms();
     if (Form1)
         Form1->show();

@@ -4,6 +4,10 @@
 -- (yyyy-MM-dd), times (HH:mm:ss) and slip numbers (10 digits) are plain
 -- TEXT so they sort and range-compare as written. Uniqueness is checked by
 -- the screens; only the IMEI of a handset in stock is unique here.
+--
+-- This is version 0 of the schema, as shops' files were first delivered.
+-- Every later change is an upgrade step in schemaupgrade.cpp: makedb applies
+-- the steps to this, and the program applies them to a shop's older file.
 
 -- Handsets ---------------------------------------------------------------
 
