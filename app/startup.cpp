@@ -31,6 +31,9 @@
 #include "handset/caozuochumingxifrm.h"
 #include "handset/caozuorumingxifrm.h"
 #include "handset/chubudafrm.h"
+#include "handset/caigouhuanhuofrm.h"
+#include "handset/caigoutuihuofrm.h"
+#include "handset/caituihuanfrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/huancangkufrm.h"
@@ -38,6 +41,10 @@
 #include "handset/kucunchaxunfrm.h"
 #include "handset/kucunxiugaifrm.h"
 #include "handset/zhijiechukufrm.h"
+#include "handset/tuihuanjilufrm.h"
+#include "handset/xiaoshouhuanhuofrm.h"
+#include "handset/xiaoshoutuihuanfrm.h"
+#include "handset/xiaoshoutuihuofrm.h"
 #include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
@@ -134,6 +141,13 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(caituihuan, "caituihuan");
+    create(caigoutuihuo, "caigoutuihuo");
+    create(caigouhuanhuo, "caigouhuanhuo");
+    create(xiaoshoutuihuan, "xiaoshoutuihuan");
+    create(xiaoshoutuihuo, "xiaoshoutuihuo");
+    create(xiaoshouhuanhuo, "xiaoshouhuanhuo");
+    create(tuihuanjilu, "tuihuanjilu");
     create(huizong, "huizong");
     create(peijianruku, "peijianruku");
     create(haokaruku, "haokaruku");
