@@ -1,0 +1,121 @@
+#include "support/shopfixture.h"
+#include "data/database.h"
+#include "data/dataset.h"
+#include "platform/report.h"
+#include "reports/chukureport.h"
+#include "reports/rukudanreport.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+// The printed slips, written as PDFs and read back as text, page by page and
+// line by line as placed, against the texts the slips printed when they
+// landed (tests/fixtures/slips). A mismatch leaves the text read in the build
+// folder beside the fixture's name.
+
+namespace {
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString fixtureText(const QString &name)
+{
+    QFile f(QStringLiteral(SHOUJI_TEST_FIXTURES "/slips/") + name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class SlipReports : public ShopFixture {
+protected:
+    void SetUp() override
+    {
+        ShopFixture::SetUp();
+        db.open(file(QStringLiteral("shouji.db")));
+    }
+
+    // Sale lines of slip XS001: models, kits and notes vary; one note is long
+    // enough to need two lines in its cell.
+    void addSaleLines(int n)
+    {
+        db.begin();
+        for (int i = 0; i < n; ++i)
+            db.exec(QStringLiteral("insert into 出库明细(会员卡号,当前库,顾客名称,联系电话,备注,出库单号,出库日期,串码,机型,"
+                                   "进价,售价,底价,配件,颜色,供应商,出库原因,经手人) "
+                                   "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                    {QStringLiteral("VIP00%1").arg(i % 3), QStringLiteral("主库"), QStringLiteral("王五"),
+                     QStringLiteral("13900000001"),
+                     i == 2 ? QStringLiteral("屏幕有划痕，顾客已知晓并同意按折扣价购买，另赠送手机壳一个及贴膜")
+                            : QStringLiteral("备注%1").arg(i),
+                     QStringLiteral("XS001"), QStringLiteral("2024-05-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("86%1").arg(i + 1, 13, 10, QLatin1Char('0')), QStringLiteral("星辰X%1").arg(i % 5),
+                     800 + i, 1000.5 + i, 900, i % 2 ? QStringLiteral("全套") : QStringLiteral("裸机"),
+                     QStringLiteral("黑"), QStringLiteral("甲商家"), QStringLiteral("零售"), QStringLiteral("张三")});
+        db.commit();
+    }
+
+    void addStockInLines(int n)
+    {
+        db.begin();
+        for (int i = 0; i < n; ++i)
+            db.exec(QStringLiteral("insert into 入库明细(入库单号,入库日期,经手人,串码,机型,颜色,配件,供应商,入库原因,进价,底价,当前库) "
+                                   "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
+                    {QStringLiteral("RK001"), QStringLiteral("2024-05-06"), QStringLiteral("李四"),
+                     QStringLiteral("35%1").arg(i + 1, 13, 10, QLatin1Char('0')), QStringLiteral("华彩H%1").arg(i % 9),
+                     QStringLiteral("白"), QStringLiteral("全套"), QStringLiteral("乙商家"), QStringLiteral("新进"),
+                     700 + i % 10, 750.25, QStringLiteral("主库")});
+        db.commit();
+    }
+
+    void expectPrintsAsRecorded(Report report, const QString &name)
+    {
+        report.printedAt = QStringLiteral("2024-05-06 10:20:30");
+        const QString pdf = file(name + QStringLiteral(".pdf"));
+        writePdf(report, pdf);
+        const QString text = pdfText(pdf);
+        ASSERT_FALSE(text.isEmpty()) << name.toStdString();
+        const QString expected = fixtureText(name + QStringLiteral(".txt"));
+        if (text != expected) {
+            QFile out(QDir::current().filePath(name + QStringLiteral(".actual.txt")));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(text.toUtf8());
+        }
+        EXPECT_EQ(text, expected) << name.toStdString();
+    }
+
+    Database db;
+};
+
+TEST_F(SlipReports, PrintAsTheyPrintedWhenTheyLanded)
+{
+    addSaleLines(130);
+    addStockInLines(230);
+    Dataset sale(&db, QStringLiteral("sale"));
+    Dataset stockIn(&db, QStringLiteral("stockIn"));
+    const QString closing = QStringLiteral("地址：幸福路8号 电话：0571-88886666");
+    struct Case {
+        QString name;
+        QString number;
+        bool sale;
+    };
+    for (const Case &c : {Case{QStringLiteral("sale-1"), QStringLiteral("XS001"), true},
+                          Case{QStringLiteral("stockin-1"), QStringLiteral("RK001"), false},
+                          Case{QStringLiteral("sale-0"), QStringLiteral("none"), true}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        if (c.sale) {
+            sale.setSql(SalesSlipStatement(false), {c.number});
+            sale.open();
+            expectPrintsAsRecorded(SalesSlipReport(&sale, QStringLiteral("华星通讯销售单"), closing), c.name);
+        } else {
+            stockIn.setSql(QStringLiteral("select * from 入库明细 where 入库单号=? order by 编号"), {c.number});
+            stockIn.open();
+            expectPrintsAsRecorded(StockInSlipReport(&stockIn, QStringLiteral("华星通讯入库单"), closing), c.name);
+        }
+    }
+}
