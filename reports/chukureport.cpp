@@ -38,8 +38,7 @@ Report SalesSlipReport(Dataset *lines, const QString &title, const QString &clos
                                     ReportField::text(QStringLiteral("联系电话："), QString(), 0.6),
                                     ReportField::pageRow(QString(), Phone, 1)};
 
-    ReportSection &s = report.addSection();
-    s.rows = SlipLines(lines, fields(), {Price});
+    ReportSection &s = slipLines(report, lines, fields());
     s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.5, Qt::AlignCenter},
                  {QStringLiteral("商品全名"), Model, 1.8},
                  {QStringLiteral("配件"), Kit, 1},

@@ -24,8 +24,7 @@ Report StockInSlipReport(Dataset *lines, const QString &title, const QString &cl
                                     ReportField::text(QStringLiteral("经手人"), QString(), 0.6),
                                     ReportField::pageRow(QString(), Operator, 1.2)};
 
-    ReportSection &s = report.addSection();
-    s.rows = SlipLines(lines, fields(), {Cost, Floor});
+    ReportSection &s = slipLines(report, lines, fields());
     s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.6, Qt::AlignCenter},
                  {QStringLiteral("串码"), Imei, 2.2},
                  {QStringLiteral("机型"), Model, 1.7},

@@ -1,24 +1,6 @@
 #include "reports/slipreport.h"
 #include "data/dataset.h"
 
-std::shared_ptr<ReportRows> SlipLines(Dataset *lines, const QStringList &fields, const QList<int> &numeric)
-{
-    lines->fetchAll();
-    QList<int> at;
-    for (const QString &name : fields)
-        at << lines->fieldIndex(name);
-    auto rows = std::make_shared<ReportRows>(fields, QList<QStringList>());
-    for (int r = 0; r < lines->loadedRows(); ++r) {
-        QStringList row;
-        row.reserve(at.size());
-        for (int c : at)
-            row << (c >= 0 ? lines->cellText(r, c) : QString());
-        rows->append(row);
-    }
-    rows->setNumeric(numeric);
-    return rows;
-}
-
 Report SlipReport(const QString &name, const QString &title)
 {
     Report report;
@@ -27,9 +9,22 @@ Report SlipReport(const QString &name, const QString &title)
     return report;
 }
 
+ReportSection &slipLines(Report &report, Dataset *lines, const QStringList &fields)
+{
+    ReportSection &s = report.addSection();
+    s.rows = lines->heldRows(fields);
+    s.wrap = true;
+    return s;
+}
+
+void printedFooter(Report &report)
+{
+    report.printedCaption = QStringLiteral("打印日期：");
+    report.pageNumberText = QStringLiteral("%1 of %2");
+}
+
 void CloseSlip(Report &report, const QString &closingLine)
 {
     report.summary << ReportLine::across(closingLine);
-    report.printedCaption = QStringLiteral("打印日期：");
-    report.pageNumberText = QStringLiteral("%1 of %2");
+    printedFooter(report);
 }

@@ -2,11 +2,14 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "platform/report.h"
+#include "platform/reportpreview.h"
 #include "reports/chukureport.h"
+#include "reports/listreport.h"
 #include "reports/rukudanreport.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QToolButton>
 
 // The printed slips, written as PDFs and read back as text, page by page and
 // line by line as placed, against the texts the slips printed when they
@@ -118,4 +121,43 @@ TEST_F(SlipReports, PrintAsTheyPrintedWhenTheyLanded)
             expectPrintsAsRecorded(StockInSlipReport(&stockIn, QStringLiteral("华星通讯入库单"), closing), c.name);
         }
     }
+}
+
+TEST_F(SlipReports, ListPreviewKeepsTheRowsItWasMadeWithWhenTheListIsReopened)
+{
+    addStockInLines(3);
+    Dataset list(&db, QStringLiteral("list"));
+    list.setSql(QStringLiteral("select 串码,机型,进价,底价 from 入库明细 order by 串码 desc"));
+    list.open();
+    const Report report = listReport(QStringLiteral("入库明细报表"), &list,
+                                     {{QStringLiteral("串码"), QStringLiteral("串码"), 2},
+                                      {QStringLiteral("机型"), QStringLiteral("机型")},
+                                      {QStringLiteral("进价"), QStringLiteral("进价"), 1, true},
+                                      {QStringLiteral("备注"), QStringLiteral("无此列")}},
+                                     {{QStringLiteral("合计进价:"), QStringLiteral("进价")},
+                                      {QStringLiteral("合计底价:"), QStringLiteral("底价")}});
+    ReportPreviewDialog preview(report);
+    const QStringList shown = preview.document().pageTexts(0);
+
+    // The list is sorted, loses its rows, gains others and is reopened.
+    list.sortRows({{0, true}});
+    db.exec(QStringLiteral("delete from 入库明细"));
+    addStockInLines(5);
+    db.exec(QStringLiteral("update 入库明细 set 串码='99' || 串码"));
+    list.reopen();
+    ASSERT_EQ(list.recordCount(), 5);
+
+    for (const QStringList &texts : {shown, preview.document().pageTexts(0)})
+        for (const QString &expected :
+             {QStringLiteral("入库明细报表"), QStringLiteral("序号  串码  机型  进价  备注"),
+              QStringLiteral("1  350000000000003  华彩H2  702  "), QStringLiteral("3  350000000000001  华彩H0  700  "),
+              QStringLiteral("合计进价:2103  合计底价:2250.75")})
+            EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << "\n"
+                                                  << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(preview.document().pageTexts(0).last().endsWith(QStringLiteral("1 of 1")));
+    fileDialogs.answer(file(QStringLiteral("list")));
+    preview.findChild<QToolButton *>(QStringLiteral("savePdfButton"))->click();
+    const QString pdf = pdfText(file(QStringLiteral("list.pdf")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("350000000000003"))) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains(QStringLiteral("99350000000000"))) << pdf.toStdString();
 }
