@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -11,9 +13,14 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 // ---- description ----
 
@@ -87,12 +94,41 @@ constexpr qreal GridPen = 0.5;
 
 double numberOf(const QString &text)
 {
+    // The usual cell, a plain number (optional minus, digits, at most one
+    // point), read without the copies of the general path: sums run over
+    // every row of a long list before its first page shows.
+    char plain[32];
+    const qsizetype n = text.size();
+    if (n > 0 && n <= qsizetype(sizeof plain)) {
+        int digits = 0, points = 0;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= u'0' && c <= u'9')
+                ++digits;
+            else if (!(c == u'.' && points++ == 0) && !(c == u'-' && i == 0))
+                break;
+            plain[i] = char(c);
+        }
+        double v = 0;
+        if (i == n && digits > 0) {
+            const auto [end, error] = std::from_chars(plain, plain + n, v);
+            if (error == std::errc() && end == plain + n)
+                return v;
+        }
+    }
     double v = 0;
     if (parseNumber(text, &v))
         return v;
     bool ok = false;
     v = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;
+}
+
+// A text as one line of a width (in the font's units), cut short with "…".
+QString oneLine(const QFontMetricsF &fm, const QString &text, qreal width)
+{
+    return fm.elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width);
 }
 
 } // namespace
@@ -183,9 +219,7 @@ struct ReportDocument::Impl {
         p.setClipRect(r.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
         const Qt::Alignment h = align & Qt::AlignHorizontal_Mask;
         if (oneLine || (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= r.width())) {
-            const QString shown = oneLine ? fm.elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                                                          Qt::ElideRight, r.width())
-                                          : text;
+            const QString shown = oneLine ? ::oneLine(fm, text, r.width()) : text;
             p.drawText(r, int(h | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
         } else {
             QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
@@ -304,6 +338,116 @@ struct ReportDocument::Impl {
         for (int c = 0; c < sec.columns.size(); ++c)
             h = std::max(h, textHeight(bold, sec.columns[c].title, columnWidth(s, c) - 2 * PadX));
         return h + 2 * PadY;
+    }
+
+    // A cell's text as one line, cut short to its column's width (font
+    // units): the glyphs, where the line's top-left puts them, and its width.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal width = 0;
+        qreal height = 0;
+    };
+    mutable QList<QList<QHash<QString, Shaped>>> shaped; // per section and column
+    mutable QRawFont bodyRaw;
+
+    const Shaped &shapedCell(int s, int c, const QString &text, qreal width) const
+    {
+        if (shaped.size() <= s)
+            shaped.resize(report.sections.size());
+        if (shaped[s].size() <= c)
+            shaped[s].resize(report.sections[s].columns.size());
+        QHash<QString, Shaped> &cache = shaped[s][c];
+        auto it = cache.constFind(text);
+        if (it != cache.constEnd())
+            return *it;
+        if (cache.size() >= 1024) // a column of distinct texts (serial numbers) gains nothing from keeping them
+            cache.clear();
+        auto lay = [&](const QString &t) {
+            // Latin and Chinese text the body font covers needs no shaping
+            // beyond its glyphs and advances.
+            if (!bodyRaw.isValid())
+                bodyRaw = QRawFont::fromFont(body);
+            const bool simple = std::all_of(t.cbegin(), t.cend(), [](QChar ch) {
+                const char16_t u = ch.unicode();
+                return (u >= 0x20 && u < 0x7f) || u == 0x2026 || (u >= 0x3000 && u < 0xa000) || (u >= 0xff00 && u < 0xfff0);
+            });
+            if (simple) {
+                const QList<quint32> glyphs = bodyRaw.glyphIndexesForString(t);
+                if (!glyphs.contains(0u)) {
+                    const QList<QPointF> advances = bodyRaw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+                    QList<QPointF> positions;
+                    positions.reserve(glyphs.size());
+                    QPointF pen(0, bodyRaw.ascent());
+                    for (const QPointF &advance : advances) {
+                        positions << pen;
+                        pen += advance;
+                    }
+                    QGlyphRun run;
+                    run.setRawFont(bodyRaw);
+                    run.setGlyphIndexes(glyphs);
+                    run.setPositions(positions);
+                    return Shaped{{run}, pen.x(), bodyRaw.ascent() + bodyRaw.descent()};
+                }
+            }
+            QTextLayout layout(t, body);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setNumColumns(int(t.size()));
+            layout.endLayout();
+            return Shaped{layout.glyphRuns(), line.naturalTextWidth(), line.height()};
+        };
+        const QString plain = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        Shaped one = lay(plain);
+        if (one.width > width)
+            one = lay(oneLine(QFontMetricsF(body), plain, width));
+        return *cache.insert(text, one);
+    }
+
+    // The cells of a line of one height, in font units (the painter scaled
+    // down by K): one glyph run per font for the whole line.
+    void drawRowGlyphs(QPainter &p, const Band &b) const
+    {
+        const ReportSection &sec = report.sections[b.section];
+        const QList<qreal> &edges = columnEdges[b.section];
+        // Per font the line uses: its glyphs and their positions.
+        struct Run {
+            QRawFont font;
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+        };
+        QVarLengthArray<Run, 2> line;
+        for (int c = 0; c < sec.columns.size(); ++c) {
+            const ReportColumn &col = sec.columns[c];
+            const QRectF r((edges[c] + PadX) * K, (b.y + PadY) * K, (edges[c + 1] - edges[c] - 2 * PadX) * K,
+                           (b.h - 2 * PadY) * K);
+            const QString text = cellText(b.section, b.index, col);
+            if (text.isEmpty() || r.width() <= 0)
+                continue;
+            const Shaped &cell = shapedCell(b.section, c, text, r.width());
+            const Qt::Alignment h = col.align & Qt::AlignHorizontal_Mask;
+            const qreal x = h & Qt::AlignRight     ? r.right() - cell.width
+                            : h & Qt::AlignHCenter ? r.left() + (r.width() - cell.width) / 2
+                                                   : r.left();
+            const QPointF at(x, r.top() + (r.height() - cell.height) / 2);
+            for (const QGlyphRun &run : cell.runs) {
+                const QRawFont font = run.rawFont();
+                auto same = std::find_if(line.begin(), line.end(), [&](const Run &l) { return l.font == font; });
+                if (same == line.end()) {
+                    line.append({font, {}, {}});
+                    same = line.end() - 1;
+                }
+                same->glyphs += run.glyphIndexes();
+                for (const QPointF &pos : run.positions())
+                    same->positions << pos + at;
+            }
+        }
+        for (const Run &l : line) {
+            QGlyphRun run;
+            run.setRawFont(l.font);
+            run.setGlyphIndexes(l.glyphs);
+            run.setPositions(l.positions);
+            p.drawGlyphRun(QPointF(), run);
+        }
     }
 
     // Height of a line whose cells wrap.
@@ -667,16 +811,33 @@ void ReportDocument::paintPage(QPainter &p, int page) const
             const QList<qreal> &edges = d->columnEdges[b.section];
             if (b.kind == Impl::Heads)
                 p.fillRect(QRectF(0, b.y, edges.last(), b.h), QColor(232, 232, 232));
+            if (sec.columns.isEmpty())
+                break;
+            // The cells' borders: the band's outline and the lines between cells.
+            p.setPen(grid);
+            p.drawRect(QRectF(0, b.y, edges.last(), b.h));
+            QList<QLineF> between;
+            for (int c = 1; c < sec.columns.size(); ++c)
+                between << QLineF(edges[c], b.y, edges[c], b.y + b.h);
+            p.drawLines(between);
+            if (b.kind == Impl::Row && !sec.wrap) {
+                // One line per cell, cut short to fit, from glyphs shaped once
+                // per text and column, and drawn as one run for the line:
+                // long PDFs stay quick.
+                p.save();
+                p.scale(1 / K, 1 / K);
+                d->drawRowGlyphs(p, b);
+                p.restore();
+                break;
+            }
             for (int c = 0; c < sec.columns.size(); ++c) {
                 const QRectF cell(edges[c], b.y, edges[c + 1] - edges[c], b.h);
-                p.setPen(grid);
-                p.drawRect(cell);
                 const ReportColumn &col = sec.columns[c];
                 if (b.kind == Impl::Heads)
                     d->drawText(p, d->bold, cell.adjusted(PadX, PadY, -PadX, -PadY), col.title, Qt::AlignHCenter);
                 else
                     d->drawText(p, d->body, cell.adjusted(PadX, PadY, -PadX, -PadY),
-                                d->cellText(b.section, b.index, col), col.align, !sec.wrap);
+                                d->cellText(b.section, b.index, col), col.align);
             }
             break;
         }
@@ -754,8 +915,29 @@ ReportDocument::Match ReportDocument::findNext(const QString &text, const Match 
 
 // ---- output ----
 
+namespace {
+
+// Qt's PDF engine takes buffers of several megabytes for every page it
+// writes out; glibc hands such blocks back to the system when freed and
+// faults them in again for the next page, which costs a long PDF a third of
+// its time. Freed blocks of that size are kept for reuse instead.
+void keepLargeFreedBlocks()
+{
+#ifdef __GLIBC__
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
+}
+
+} // namespace
+
 bool renderReport(const Report &report, QPagedPaintDevice &device, const ExportProgress &progress)
 {
+    keepLargeFreedBlocks();
     const QRectF printable = device.pageLayout().paintRect(QPageLayout::Point);
     const ReportDocument doc(report, printable.size());
     QPainter p;

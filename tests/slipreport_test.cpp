@@ -6,6 +6,7 @@
 #include "reports/chukureport.h"
 #include "reports/listreport.h"
 #include "reports/rukudanreport.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -137,6 +138,9 @@ TEST_F(SlipReports, ListPreviewKeepsTheRowsItWasMadeWithWhenTheListIsReopened)
                                      {{QStringLiteral("合计进价:"), QStringLiteral("进价")},
                                       {QStringLiteral("合计底价:"), QStringLiteral("底价")}});
     ReportPreviewDialog preview(report);
+    preview.show();
+    QApplication::processEvents();
+    saveScreenshot(&preview, QStringLiteral("ReportPreviewList"));
     const QStringList shown = preview.document().pageTexts(0);
 
     // The list is sorted, loses its rows, gains others and is reopened.
