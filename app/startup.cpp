@@ -13,6 +13,19 @@
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
+#include "goods/daorufrm.h"
+#include "goods/haokakucunfrm.h"
+#include "goods/haokarukuchaxunfrm.h"
+#include "goods/haokarukufrm.h"
+#include "goods/haokaxiaoshouchaxunfrm.h"
+#include "goods/haokaxiaoshoufrm.h"
+#include "goods/haokaxiugaifrm.h"
+#include "goods/peijiankucunfrm.h"
+#include "goods/peijianrukuchaxunfrm.h"
+#include "goods/peijianrukufrm.h"
+#include "goods/peijianxiaoshouchaxunfrm.h"
+#include "goods/peijianxiaoshoufrm.h"
+#include "goods/peijianxiugaifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
@@ -20,6 +33,14 @@
 #include "handset/rukudanfrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
+#include "services/qujifrm.h"
+#include "services/songxiufrm.h"
+#include "services/weixiulishifrm.h"
+#include "services/baobiaofrm.h"
+#include "services/chichufrm.h"
+#include "services/duihuanfrm.h"
+#include "services/xiangxijilufrm.h"
+#include "services/zhichubaobiaofrm.h"
 #include "services/xinhuiyuanfrm.h"
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
@@ -100,6 +121,28 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(peijianruku, "peijianruku");
+    create(haokaruku, "haokaruku");
+    create(daoru, "daoru");
+    create(peijiankucun, "peijiankucun");
+    create(haokakucun, "haokakucun");
+    create(peijianxiugai, "peijianxiugai");
+    create(haokaxiugai, "haokaxiugai");
+    create(duihuan, "duihuan");
+    create(xiangxijilu, "xiangxijilu");
+    create(chichu, "chichu");
+    create(zhichubaobiao, "zhichubaobiao");
+    create(baobiao, "baobiao");
+    create(songxiu, "songxiu");
+    create(quji, "quji");
+    create(qujidengji, "qujidengji");
+    create(weixiulishi, "weixiulishi");
+    create(peijianxiaoshou, "peijianxiaoshou");
+    create(haokaxiaoshou, "haokaxiaoshou");
+    create(peijianrukuchaxun, "peijianrukuchaxun");
+    create(haokarukuchaxun, "haokarukuchaxun");
+    create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
+    create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
     guard([] { ShopSettings::settleSwitches(); });
 }
 

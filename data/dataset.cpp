@@ -104,7 +104,6 @@ void Dataset::open()
             m_table = m.captured(1);
     }
     m_active = true;
-    m_dbMark = databaseMark();
     m_db->addPendingReader(this, [this] { fetchAll(); });
     try {
         fetch(batchSize);
@@ -112,6 +111,9 @@ void Dataset::open()
         close();
         throw;
     }
+    // Taken once the first step has begun the read: only then has the
+    // connection seen what other connections wrote before.
+    m_dbMark = databaseMark();
     m_pos = 0;
     m_bof = true;
     emit reset();
@@ -395,6 +397,28 @@ void Dataset::deleteCurrent()
     if (m_pos >= int(m_order.size()) && m_pos > 0)
         m_pos = int(m_order.size()) - 1;
     emit currentRowChanged(m_pos);
+}
+
+bool Dataset::dropRow(qint64 rowid)
+{
+    if (m_rowidColumn < 0)
+        return false;
+    fetchAll();
+    const QByteArray key = QByteArray::number(rowid);
+    auto holds = [&](int row) { return cellBytes(m_order[size_t(row)], m_rowidColumn) == key; };
+    // Mostly the current row; a search of the rest otherwise.
+    int row = m_pos < int(m_order.size()) && holds(m_pos) ? m_pos : -1;
+    for (int r = 0; row < 0 && r < int(m_order.size()); ++r)
+        if (holds(r))
+            row = r;
+    if (row < 0)
+        return false;
+    m_order.erase(m_order.begin() + row);
+    emit rowRemoved(row);
+    if (m_pos > row || (m_pos >= int(m_order.size()) && m_pos > 0))
+        --m_pos;
+    emit currentRowChanged(m_pos);
+    return true;
 }
 
 namespace {

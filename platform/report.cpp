@@ -493,7 +493,7 @@ struct ReportDocument::Impl {
             h.heads = headsHeight(s);
             h.row = bodyLine + 2 * PadY;
             const int n = rowCount(s);
-            if (sec.wrap) {
+            if (!sec.oneLine) {
                 h.rows.reserve(size_t(n));
                 for (int r = 0; r < n; ++r)
                     h.rows.push_back(measuredRowHeight(s, r));
@@ -820,7 +820,7 @@ void ReportDocument::paintPage(QPainter &p, int page) const
             for (int c = 1; c < sec.columns.size(); ++c)
                 between << QLineF(edges[c], b.y, edges[c], b.y + b.h);
             p.drawLines(between);
-            if (b.kind == Impl::Row && !sec.wrap) {
+            if (b.kind == Impl::Row && sec.oneLine) {
                 // One line per cell, cut short to fit, from glyphs shaped once
                 // per text and column, and drawn as one run for the line:
                 // long PDFs stay quick.

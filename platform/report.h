@@ -102,11 +102,11 @@ struct ReportSection {
     QList<ReportColumn> columns;
     ReportSource rows;
     QList<ReportLine> summary;   // printed once, after the last row; sums are over this section
-    // Cells too long for their column: cut short with "…" on one line (every
-    // line the same height, so pages follow by arithmetic however long the
-    // list), or, when set, wrapped onto further lines, which makes every line
-    // be measured before the first page shows: for short lists such as slips.
-    bool wrap = false;
+    // Cells too long for their column wrap onto further lines, which makes
+    // every line be measured before the first page shows: fine for slips.
+    // Set, they are cut short with "…" on one line instead: every line has
+    // one height, so pages follow by arithmetic however long the list.
+    bool oneLine = false;
 };
 
 struct Report {
@@ -147,8 +147,8 @@ struct ReportMatch {
 };
 
 // A report laid out on pages of a given printable size. Making it finds where
-// every page begins, without measuring or reading the rows of a section that
-// does not wrap (see ReportSection::wrap); a page is laid out in full only
+// every page begins, without measuring or reading the rows of a section of
+// one-line cells (ReportSection::oneLine); a page is laid out in full only
 // when it is painted, its texts are asked for, or a search shows it.
 class ReportDocument {
 public:

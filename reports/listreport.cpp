@@ -25,6 +25,7 @@ Report listReport(const QString &title, Dataset *list, const QList<ListReportCol
     if (!sums.isEmpty())
         report.summary << sumLine;
     s.rows = list->heldRows(fields);
+    s.oneLine = true;
     printedFooter(report);
     return report;
 }

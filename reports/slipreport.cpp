@@ -1,20 +1,30 @@
 #include "reports/slipreport.h"
 #include "data/dataset.h"
 
-Report SlipReport(const QString &name, const QString &title)
+std::shared_ptr<ReportRows> slipLines(Dataset *lines, const QStringList &fields, const QList<int> &numeric)
+{
+    lines->fetchAll();
+    QList<int> at;
+    for (const QString &name : fields)
+        at << lines->fieldIndex(name);
+    auto rows = std::make_shared<ReportRows>(fields, QList<QStringList>());
+    for (int r = 0; r < lines->loadedRows(); ++r) {
+        QStringList row;
+        row.reserve(at.size());
+        for (int c : at)
+            row << (c >= 0 ? lines->cellText(r, c) : QString());
+        rows->append(row);
+    }
+    rows->setNumeric(numeric);
+    return rows;
+}
+
+Report slipReport(const QString &name, const QString &title)
 {
     Report report;
     report.name = name;
     report.title << title;
     return report;
-}
-
-ReportSection &slipLines(Report &report, Dataset *lines, const QStringList &fields)
-{
-    ReportSection &s = report.addSection();
-    s.rows = lines->heldRows(fields);
-    s.wrap = true;
-    return s;
 }
 
 void printedFooter(Report &report)
@@ -23,7 +33,7 @@ void printedFooter(Report &report)
     report.pageNumberText = QStringLiteral("%1 of %2");
 }
 
-void CloseSlip(Report &report, const QString &closingLine)
+void closeSlip(Report &report, const QString &closingLine)
 {
     report.summary << ReportLine::across(closingLine);
     printedFooter(report);

@@ -1,23 +1,24 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include "platform/report.h"
 
 class Dataset;
 
 // What the printed slips have alike.
 
-// A slip named for the preview, titled with the shop's title.
-Report SlipReport(const QString &name, const QString &title);
+// The named columns of every line the dataset holds, in its order; a column
+// the dataset lacks prints empty.
+std::shared_ptr<ReportRows> slipLines(Dataset *lines, const QStringList &fields, const QList<int> &numeric);
 
-// The section of a slip's lines: the named columns of every line the dataset
-// holds, in its order (a column the dataset lacks prints empty). A slip's few
-// lines print their whole texts, wrapped in their cells.
-ReportSection &slipLines(Report &report, Dataset *lines, const QStringList &fields);
+// A slip named for the preview, titled with the shop's title.
+Report slipReport(const QString &name, const QString &title);
 
 // The footer of every page of a printed slip or list: the printing date and
 // "N of M".
 void printedFooter(Report &report);
 
 // The closing line under the sums, and the footer of every page.
-void CloseSlip(Report &report, const QString &closingLine);
+void closeSlip(Report &report, const QString &closingLine);

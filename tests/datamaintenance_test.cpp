@@ -2,14 +2,14 @@
 #include "admin/datamaintenance.h"
 #include "admin/zhenglifrm.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
 
 namespace {
-QString day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
+QString day(int offset) { return dayText(QDate::currentDate().addDays(offset)); }
 } // namespace
 
 class DataMaintenance : public ShopFixture {

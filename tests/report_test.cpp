@@ -61,8 +61,8 @@ Report slip(int lines)
 }
 
 // A stock list over three sections: handsets, accessories, returns; each with
-// a heading, its column heads, rows and a summary; the page header carries
-// the first line of each page; the report summary sums the last section.
+// a heading, its column heads, one-line rows and a summary; the page header
+// carries the first line of each page; the report summary sums the last section.
 Report longList(int phones, int kits)
 {
     Report r;
@@ -84,6 +84,7 @@ Report longList(int phones, int kits)
         s.rows = std::make_shared<ReportRows>(
             QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("进价")}, rows);
         s.summary << ReportLine{ReportField::sum(sumCaption, 2), ReportField::count(QStringLiteral("笔数："))};
+        s.oneLine = true;
     };
     add(QStringLiteral("一、手机"), QStringLiteral("SJ"), phones, QStringLiteral("手机合计："));
     add(QStringLiteral("二、配件"), QStringLiteral("PJ"), kits, QStringLiteral("配件合计："));
@@ -117,7 +118,7 @@ TEST(Report, LongListPagesFollowByArithmeticAsWhenEveryLineIsMeasured)
     // The same report with every line measured, the way slips are laid out.
     Report measured = r;
     for (ReportSection &s : measured.sections)
-        s.wrap = true;
+        s.oneLine = false;
     const ReportDocument reference(measured, size);
     const int m = doc.pageCount();
     ASSERT_EQ(m, reference.pageCount());

@@ -1,6 +1,6 @@
 #include "support/slipfixture.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rubudafrm.h"
@@ -352,7 +352,6 @@ TEST_F(StockInSlip, AFailureInsideTheSaveStoresNothingAndKeepsTheLines)
 {
     const QList<SaveFailure> cases = {
         failingStatement("second line fails", QStringLiteral("insert into 入库明细"), 2, QStringLiteral("磁盘已满")),
-        failingPreview(),
         failingCommit(),
     };
     addBatch({QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")}, QStringLiteral("10"),
@@ -375,7 +374,27 @@ TEST_F(StockInSlip, AFailureInsideTheSaveStoresNothingAndKeepsTheLines)
     EXPECT_TRUE(slipImeis().isEmpty());
 }
 
-TEST_F(StockInSlip, PrintedSlipCommitsAfterThePreviewAndPrintsAgainByNumber)
+TEST_F(StockInSlip, TheSlipIsStoredBeforeThePrintQuestionAndAFailingPreviewKeepsIt)
+{
+    addBatch({QStringLiteral("P1"), QStringLiteral("P2")}, QStringLiteral("10"), QStringLiteral("20"));
+    QString storedAtQuestion;
+    messages.onAsk = [&](const Msg::Asked &a) {
+        if (a.text == QStringLiteral("保存成功!打印入库单吗?"))
+            storedAtQuestion = scalar(QStringLiteral("select count(*) from 入库明细"));
+    };
+    previews.onShow = [](const Report &) { throw AppError(QStringLiteral("打印机出错")); };
+    messages.answer(true);
+    click(s->BitBtn1);
+    messages.onAsk = nullptr;
+    previews.onShow = nullptr;
+    EXPECT_EQ(storedAtQuestion, QStringLiteral("2"));
+    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("打印机出错"))) << messages.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("入库单")), QStringLiteral("1"));
+    EXPECT_TRUE(slipImeis().isEmpty());
+    EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
+}
+
+TEST_F(StockInSlip, PrintedSlipReadsTheCommittedSlipAndPrintsAgainByNumber)
 {
     addBatch({QStringLiteral("356938035643809"), QStringLiteral("356938035643810")}, QStringLiteral("1000"),
              QStringLiteral("1100.5"));
@@ -386,7 +405,7 @@ TEST_F(StockInSlip, PrintedSlipCommitsAfterThePreviewAndPrintsAgainByNumber)
     messages.answer(true);
     click(s->BitBtn1);
     ASSERT_EQ(previews.shown.size(), 1);
-    EXPECT_EQ(committedDuringPreview, QStringLiteral("0"));
+    EXPECT_EQ(committedDuringPreview, QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("入库单")), QStringLiteral("1"));
 
     const QString text = previews.lastText();

@@ -3,8 +3,11 @@
 #include "data/dataset.h"
 #include "platform/report.h"
 #include "platform/reportpreview.h"
+#include "reports/cashreport.h"
 #include "reports/chukureport.h"
+#include "reports/goodsreceipts.h"
 #include "reports/listreport.h"
+#include "reports/repairticket.h"
 #include "reports/rukudanreport.h"
 #include <QApplication>
 #include <QDir>
@@ -77,6 +80,28 @@ protected:
         db.commit();
     }
 
+    // An accessory sale of a few lines, one with a long note; the journal
+    // rows of a busy month; one repair job.
+    void addOtherSlipRows()
+    {
+        db.begin();
+        for (int i = 0; i < 4; ++i)
+            db.exec(QStringLiteral("insert into 配件销售记录(编号,顾客名称,联系电话,备注,总进价,总售价,配件名称,单位,进价,售价,数量,日期,经手人) "
+                                   "values('PJ001','赵六','13900000002',?,?,?,?,'个',10,?,?,'2024-05-06','张三')"),
+                    {i == 1 ? QStringLiteral("顾客要求开具发票，发票抬头为华星通讯器材有限公司，次月补开") : QString(),
+                     10 * (i + 1), 25.5 * (i + 1), QStringLiteral("数据线%1").arg(i), 25.5, i + 1});
+        for (int i = 0; i < 150; ++i)
+            db.exec(QStringLiteral("insert into 收支记录(金额,日期,时间,类别,经手人) values(?,?,?,?,?)"),
+                    {i % 7 == 3 ? -50.0 : 100.0 + i, QStringLiteral("2024-05-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("10:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')),
+                     i % 7 == 3 ? QStringLiteral("配件退货") : QStringLiteral("手机销售"),
+                     i % 2 ? QStringLiteral("张三") : QStringLiteral("李四")});
+        db.exec(QStringLiteral("insert into 返修记录(编号,送修日期,串码,机型,颜色,顾客姓名,联系电话,故障现象,送修经手人) "
+                               "values('WX001','2024-05-06','356900000000001','星辰X1','黑','王五','13900000001',"
+                               "'开机后屏幕闪烁，充电时机身发烫','张三')"));
+        db.commit();
+    }
+
     void expectPrintsAsRecorded(Report report, const QString &name)
     {
         report.printedAt = QStringLiteral("2024-05-06 10:20:30");
@@ -113,15 +138,41 @@ TEST_F(SlipReports, PrintAsTheyPrintedWhenTheyLanded)
                           Case{QStringLiteral("sale-0"), QStringLiteral("none"), true}}) {
         SCOPED_TRACE(c.name.toStdString());
         if (c.sale) {
-            sale.setSql(SalesSlipStatement(false), {c.number});
+            sale.setSql(salesSlipStatement(false), {c.number});
             sale.open();
-            expectPrintsAsRecorded(SalesSlipReport(&sale, QStringLiteral("华星通讯销售单"), closing), c.name);
+            expectPrintsAsRecorded(salesSlipReport(&sale, QStringLiteral("华星通讯销售单"), closing), c.name);
         } else {
             stockIn.setSql(QStringLiteral("select * from 入库明细 where 入库单号=? order by 编号"), {c.number});
             stockIn.open();
-            expectPrintsAsRecorded(StockInSlipReport(&stockIn, QStringLiteral("华星通讯入库单"), closing), c.name);
+            expectPrintsAsRecorded(stockInSlipReport(&stockIn, QStringLiteral("华星通讯入库单"), closing), c.name);
         }
     }
+}
+
+TEST_F(SlipReports, ReceiptsCashReportAndRepairTicketPrintAsTheyPrintedBefore)
+{
+    addOtherSlipRows();
+    const QString closing = QStringLiteral("地址：幸福路8号 电话：0571-88886666");
+    Dataset lines(&db, QStringLiteral("lines"));
+    lines.setSql(accessoryReceiptStatement(), {QStringLiteral("PJ001")});
+    lines.open();
+    expectPrintsAsRecorded(accessoryReceiptReport(&lines, QStringLiteral("华星通讯配件销售单"), closing),
+                           QStringLiteral("receipt-1"));
+
+    const QString where = QStringLiteral(" from 收支记录 where 日期 between '2024-05-01' and '2024-05-31'");
+    Dataset summary(&db, QStringLiteral("summary")), total(&db, QStringLiteral("total")), detail(&db, QStringLiteral("detail"));
+    summary.setSql(QStringLiteral("select 经手人,sum(金额) as 总金额") + where + QStringLiteral(" group by 经手人"));
+    detail.setSql(QStringLiteral("select *") + where + QStringLiteral(" order by 类别,日期,rowid"));
+    total.setSql(QStringLiteral("select sum(金额) as jine") + where);
+    for (Dataset *d : {&summary, &detail, &total})
+        d->open();
+    expectPrintsAsRecorded(cashReport(&summary, &total, &detail, QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31")),
+                           QStringLiteral("cash-1"));
+
+    Dataset job(&db, QStringLiteral("job"));
+    job.setSql(QStringLiteral("select * from 返修记录 where 编号='WX001'"));
+    job.open();
+    expectPrintsAsRecorded(repairTicket(&job, QStringLiteral("华星通讯维修单"), closing), QStringLiteral("repair-1"));
 }
 
 TEST_F(SlipReports, ListPreviewKeepsTheRowsItWasMadeWithWhenTheListIsReopened)
