@@ -171,28 +171,32 @@ int main(int argc, char **argv)
     auto columns = [](const QStringList &names) {
         QList<ListReportColumn> out;
         for (const QString &n : names)
-            out << ListReportColumn{n, n, n == QStringLiteral("串码") ? 1.7 : n.endsWith(QStringLiteral("日期")) ? 1.3 : 1.0,
+            out << ListReportColumn{n, n,
+                                    n == QStringLiteral("串码")              ? 1.7
+                                        : n.endsWith(QStringLiteral("日期")) ? 1.3
+                                                                             : 1.0,
                                     n.endsWith(QStringLiteral("价"))};
         return out;
     };
-    const ListCase stock{"库存明细查询", QStringLiteral("select * from 库存资料"),
-                         columns({QStringLiteral("入库日期"), QStringLiteral("串码"), QStringLiteral("机型"),
-                                  QStringLiteral("配件"), QStringLiteral("颜色"), QStringLiteral("进价"),
-                                  QStringLiteral("底价"), QStringLiteral("供应商"), QStringLiteral("入库原因"),
-                                  QStringLiteral("当前库")}),
-                         {{QStringLiteral("合计进价:"), QStringLiteral("进价")},
-                          {QStringLiteral("合计底价:"), QStringLiteral("底价")}},
-                         false};
-    const ListCase sales{"出库灵活查询", QStringLiteral("select * from 出库明细"),
-                         columns({QStringLiteral("出库日期"), QStringLiteral("串码"), QStringLiteral("机型"),
-                                  QStringLiteral("配件"), QStringLiteral("颜色"), QStringLiteral("进价"),
-                                  QStringLiteral("售价"), QStringLiteral("底价"), QStringLiteral("供应商"),
-                                  QStringLiteral("出库原因"), QStringLiteral("当前库"), QStringLiteral("经手人"),
-                                  QStringLiteral("顾客名称")}),
-                         {{QStringLiteral("合计进价:"), QStringLiteral("进价")},
-                          {QStringLiteral("合计售价:"), QStringLiteral("售价")},
-                          {QStringLiteral("合计底价:"), QStringLiteral("底价")}},
-                         true};
+    const ListCase stock{
+        "库存明细查询",
+        QStringLiteral("select * from 库存资料"),
+        columns({QStringLiteral("入库日期"), QStringLiteral("串码"), QStringLiteral("机型"), QStringLiteral("配件"),
+                 QStringLiteral("颜色"), QStringLiteral("进价"), QStringLiteral("底价"), QStringLiteral("供应商"),
+                 QStringLiteral("入库原因"), QStringLiteral("当前库")}),
+        {{QStringLiteral("合计进价:"), QStringLiteral("进价")}, {QStringLiteral("合计底价:"), QStringLiteral("底价")}},
+        false};
+    const ListCase sales{
+        "出库灵活查询",
+        QStringLiteral("select * from 出库明细"),
+        columns({QStringLiteral("出库日期"), QStringLiteral("串码"), QStringLiteral("机型"), QStringLiteral("配件"),
+                 QStringLiteral("颜色"), QStringLiteral("进价"), QStringLiteral("售价"), QStringLiteral("底价"),
+                 QStringLiteral("供应商"), QStringLiteral("出库原因"), QStringLiteral("当前库"),
+                 QStringLiteral("经手人"), QStringLiteral("顾客名称")}),
+        {{QStringLiteral("合计进价:"), QStringLiteral("进价")},
+         {QStringLiteral("合计售价:"), QStringLiteral("售价")},
+         {QStringLiteral("合计底价:"), QStringLiteral("底价")}},
+        true};
     if (!pdfOnly) {
         runList(db, path, stock);
         runList(db, path, sales);
@@ -224,8 +228,8 @@ int main(int argc, char **argv)
     });
     report("PDF written", ms(t));
     std::printf("%-56s %9d pages, %s\n", "", pages, written ? "complete" : "NOT WRITTEN");
-    std::printf("%-56s %9d reports, the first after %.0f ms, at most %.0f ms apart\n", "progress", reports,
-                firstReport, longestGap);
+    std::printf("%-56s %9d reports, the first after %.0f ms, at most %.0f ms apart\n", "progress", reports, firstReport,
+                longestGap);
     report("PDF size", QFile(file).size() / 1048576.0, "MB");
     return 0;
 }

@@ -369,7 +369,8 @@ struct ReportDocument::Impl {
                 bodyRaw = QRawFont::fromFont(body);
             const bool simple = std::all_of(t.cbegin(), t.cend(), [](QChar ch) {
                 const char16_t u = ch.unicode();
-                return (u >= 0x20 && u < 0x7f) || u == 0x2026 || (u >= 0x3000 && u < 0xa000) || (u >= 0xff00 && u < 0xfff0);
+                return (u >= 0x20 && u < 0x7f) || u == 0x2026 || (u >= 0x3000 && u < 0xa000)
+                       || (u >= 0xff00 && u < 0xfff0);
             });
             if (simple) {
                 const QList<quint32> glyphs = bodyRaw.glyphIndexesForString(t);

@@ -3,27 +3,17 @@
 #include "platform/reportpreview.h"
 #include <QApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
 
 const QString Printed = QStringLiteral("2024-05-06 10:20:30");
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // A stock-in slip: number, date, operator on the page header; ten columns of
 // the rows (serial, model, colour, price, floor price, date) with a running number.

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QToolButton>
 
 // The printed slips, written as PDFs and read back as text, page by page and
@@ -21,15 +20,6 @@
 // folder beside the fixture's name.
 
 namespace {
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString fixtureText(const QString &name)
 {
@@ -53,9 +43,10 @@ protected:
     {
         db.begin();
         for (int i = 0; i < n; ++i)
-            db.exec(QStringLiteral("insert into 出库明细(会员卡号,当前库,顾客名称,联系电话,备注,出库单号,出库日期,串码,机型,"
-                                   "进价,售价,底价,配件,颜色,供应商,出库原因,经手人) "
-                                   "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            db.exec(QStringLiteral(
+                        "insert into 出库明细(会员卡号,当前库,顾客名称,联系电话,备注,出库单号,出库日期,串码,机型,"
+                        "进价,售价,底价,配件,颜色,供应商,出库原因,经手人) "
+                        "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                     {QStringLiteral("VIP00%1").arg(i % 3), QStringLiteral("主库"), QStringLiteral("王五"),
                      QStringLiteral("13900000001"),
                      i == 2 ? QStringLiteral("屏幕有划痕，顾客已知晓并同意按折扣价购买，另赠送手机壳一个及贴膜")
@@ -71,8 +62,10 @@ protected:
     {
         db.begin();
         for (int i = 0; i < n; ++i)
-            db.exec(QStringLiteral("insert into 入库明细(入库单号,入库日期,经手人,串码,机型,颜色,配件,供应商,入库原因,进价,底价,当前库) "
-                                   "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
+            db.exec(QStringLiteral(
+                        "insert into "
+                        "入库明细(入库单号,入库日期,经手人,串码,机型,颜色,配件,供应商,入库原因,进价,底价,当前库) "
+                        "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
                     {QStringLiteral("RK001"), QStringLiteral("2024-05-06"), QStringLiteral("李四"),
                      QStringLiteral("35%1").arg(i + 1, 13, 10, QLatin1Char('0')), QStringLiteral("华彩H%1").arg(i % 9),
                      QStringLiteral("白"), QStringLiteral("全套"), QStringLiteral("乙商家"), QStringLiteral("新进"),
@@ -86,19 +79,24 @@ protected:
     {
         db.begin();
         for (int i = 0; i < 4; ++i)
-            db.exec(QStringLiteral("insert into 配件销售记录(编号,顾客名称,联系电话,备注,总进价,总售价,配件名称,单位,进价,售价,数量,日期,经手人) "
-                                   "values('PJ001','赵六','13900000002',?,?,?,?,'个',10,?,?,'2024-05-06','张三')"),
-                    {i == 1 ? QStringLiteral("顾客要求开具发票，发票抬头为华星通讯器材有限公司，次月补开") : QString(),
-                     10 * (i + 1), 25.5 * (i + 1), QStringLiteral("数据线%1").arg(i), 25.5, i + 1});
+            db.exec(
+                QStringLiteral(
+                    "insert into "
+                    "配件销售记录(编号,顾客名称,联系电话,备注,总进价,总售价,配件名称,单位,进价,售价,数量,日期,经手人) "
+                    "values('PJ001','赵六','13900000002',?,?,?,?,'个',10,?,?,'2024-05-06','张三')"),
+                {i == 1 ? QStringLiteral("顾客要求开具发票，发票抬头为华星通讯器材有限公司，次月补开") : QString(),
+                 10 * (i + 1), 25.5 * (i + 1), QStringLiteral("数据线%1").arg(i), 25.5, i + 1});
         for (int i = 0; i < 150; ++i)
             db.exec(QStringLiteral("insert into 收支记录(金额,日期,时间,类别,经手人) values(?,?,?,?,?)"),
-                    {i % 7 == 3 ? -50.0 : 100.0 + i, QStringLiteral("2024-05-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                    {i % 7 == 3 ? -50.0 : 100.0 + i,
+                     QStringLiteral("2024-05-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
                      QStringLiteral("10:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')),
                      i % 7 == 3 ? QStringLiteral("配件退货") : QStringLiteral("手机销售"),
                      i % 2 ? QStringLiteral("张三") : QStringLiteral("李四")});
-        db.exec(QStringLiteral("insert into 返修记录(编号,送修日期,串码,机型,颜色,顾客姓名,联系电话,故障现象,送修经手人) "
-                               "values('WX001','2024-05-06','356900000000001','星辰X1','黑','王五','13900000001',"
-                               "'开机后屏幕闪烁，充电时机身发烫','张三')"));
+        db.exec(
+            QStringLiteral("insert into 返修记录(编号,送修日期,串码,机型,颜色,顾客姓名,联系电话,故障现象,送修经手人) "
+                           "values('WX001','2024-05-06','356900000000001','星辰X1','黑','王五','13900000001',"
+                           "'开机后屏幕闪烁，充电时机身发烫','张三')"));
         db.commit();
     }
 
@@ -160,14 +158,16 @@ TEST_F(SlipReports, ReceiptsCashReportAndRepairTicketPrintAsTheyPrintedBefore)
                            QStringLiteral("receipt-1"));
 
     const QString where = QStringLiteral(" from 收支记录 where 日期 between '2024-05-01' and '2024-05-31'");
-    Dataset summary(&db, QStringLiteral("summary")), total(&db, QStringLiteral("total")), detail(&db, QStringLiteral("detail"));
+    Dataset summary(&db, QStringLiteral("summary")), total(&db, QStringLiteral("total")),
+        detail(&db, QStringLiteral("detail"));
     summary.setSql(QStringLiteral("select 经手人,sum(金额) as 总金额") + where + QStringLiteral(" group by 经手人"));
     detail.setSql(QStringLiteral("select *") + where + QStringLiteral(" order by 类别,日期,rowid"));
     total.setSql(QStringLiteral("select sum(金额) as jine") + where);
     for (Dataset *d : {&summary, &detail, &total})
         d->open();
-    expectPrintsAsRecorded(cashReport(&summary, &total, &detail, QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31")),
-                           QStringLiteral("cash-1"));
+    expectPrintsAsRecorded(
+        cashReport(&summary, &total, &detail, QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31")),
+        QStringLiteral("cash-1"));
 
     Dataset job(&db, QStringLiteral("job"));
     job.setSql(QStringLiteral("select * from 返修记录 where 编号='WX001'"));
@@ -181,13 +181,13 @@ TEST_F(SlipReports, ListPreviewKeepsTheRowsItWasMadeWithWhenTheListIsReopened)
     Dataset list(&db, QStringLiteral("list"));
     list.setSql(QStringLiteral("select 串码,机型,进价,底价 from 入库明细 order by 串码 desc"));
     list.open();
-    const Report report = listReport(QStringLiteral("入库明细报表"), &list,
-                                     {{QStringLiteral("串码"), QStringLiteral("串码"), 2},
-                                      {QStringLiteral("机型"), QStringLiteral("机型")},
-                                      {QStringLiteral("进价"), QStringLiteral("进价"), 1, true},
-                                      {QStringLiteral("备注"), QStringLiteral("无此列")}},
-                                     {{QStringLiteral("合计进价:"), QStringLiteral("进价")},
-                                      {QStringLiteral("合计底价:"), QStringLiteral("底价")}});
+    const Report report = listReport(
+        QStringLiteral("入库明细报表"), &list,
+        {{QStringLiteral("串码"), QStringLiteral("串码"), 2},
+         {QStringLiteral("机型"), QStringLiteral("机型")},
+         {QStringLiteral("进价"), QStringLiteral("进价"), 1, true},
+         {QStringLiteral("备注"), QStringLiteral("无此列")}},
+        {{QStringLiteral("合计进价:"), QStringLiteral("进价")}, {QStringLiteral("合计底价:"), QStringLiteral("底价")}});
     ReportPreviewDialog preview(report);
     preview.show();
     QApplication::processEvents();
