@@ -169,8 +169,9 @@ public:
     using Match = ReportMatch;
     // The first band line after `after` whose text contains the search text
     // (case-insensitive), going round from the last page to the first; page
-    // -1 when there is none. Rows and fixed texts are read, not laid out:
-    // only the page found is.
+    // -1 when there is none. The texts of rows and fixed bands are read page
+    // by page with their places worked out by arithmetic: nothing is measured
+    // or drawn until the page found is shown.
     Match findNext(const QString &text, const Match &after = Match()) const;
 
 private:
