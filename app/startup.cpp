@@ -12,6 +12,8 @@
 #include "app/guanyufrm.h"
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
+#include "data/programfolder.h"
+#include "data/schemaupgrade.h"
 #include "data/shopsettings.h"
 #include "goods/daorufrm.h"
 #include "goods/haokakucunfrm.h"
@@ -26,11 +28,17 @@
 #include "goods/peijianxiaoshouchaxunfrm.h"
 #include "goods/peijianxiaoshoufrm.h"
 #include "goods/peijianxiugaifrm.h"
+#include "handset/caozuochumingxifrm.h"
+#include "handset/caozuorumingxifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
+#include "handset/huizongfrm.h"
+#include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
+#include "handset/rukumingxifrm.h"
+#include "handset/xiaoshoumingxifrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
 #include "services/qujifrm.h"
@@ -44,6 +52,7 @@
 #include "services/xinhuiyuanfrm.h"
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QList>
 #include <functional>
@@ -121,6 +130,7 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(huizong, "huizong");
     create(peijianruku, "peijianruku");
     create(haokaruku, "haokaruku");
     create(daoru, "daoru");
@@ -143,6 +153,11 @@ void createForms()
     create(haokarukuchaxun, "haokarukuchaxun");
     create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
     create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
+    create(rukumingxi, "rukumingxi");
+    create(lishiziliao, "lishiziliao");
+    create(caozuorumingxi, "caozuorumingxi");
+    create(caozuochumingxi, "caozuochumingxi");
+    create(chukulinghuochaxun, "chukulinghuochaxun");
     guard([] { ShopSettings::settleSwitches(); });
 }
 
@@ -159,10 +174,27 @@ void destroyForms()
     instanceResets().clear();
 }
 
+bool prepareDatabase()
+{
+    const QString path = databasePath();
+    // A missing or foreign file is reported where the program opens it.
+    if (!QFileInfo(path).isFile() || !isShopDatabase(path))
+        return true;
+    try {
+        upgradeDatabaseFile(path);
+    } catch (const std::exception &e) {
+        Msg::error(QStringLiteral("错误"), errorText(e));
+        return false;
+    }
+    return true;
+}
+
 int runProgram(int argc, char **argv)
 {
     ShopApplication app(argc, argv);
     prepareApplication();
+    if (!prepareDatabase())
+        return 1;
     createForms();
     if (Form1)
         Form1->show();

@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "data/backgroundreader.h"
 #include "platform/numbertext.h"
 #include <QDate>
 #include <QDir>
@@ -40,17 +41,40 @@ void Database::open(const QString &path, bool readOnly)
     }
     m_db = db;
     m_path = path;
+    m_readOnly = readOnly;
     sqlite3_busy_timeout(m_db, 3000);
     sqlite3_extended_result_codes(m_db, 1);
+    if (!readOnly) {
+        // Kept in the file: every later connection reads beside the writer.
+        // A large delete leaves no large -wal file behind once checkpointed.
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA journal_size_limit=67108864", nullptr, nullptr, nullptr);
+    }
 }
 
 void Database::close()
 {
     settleReaders();
+    // The worker's connection goes first: it may hold the log open.
+    m_reader.reset();
     if (m_db) {
+        // Another connection still open (the login's) keeps SQLite from
+        // folding the log into the file at close: do it here, so the file
+        // alone holds every commit.
+        if (!m_readOnly)
+            sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+std::shared_ptr<BackgroundReader> Database::backgroundReader()
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库未连接"));
+    if (!m_reader)
+        m_reader = std::make_shared<BackgroundReader>(m_path);
+    return m_reader;
 }
 
 void Database::fail(const QString &context) const
@@ -241,6 +265,11 @@ void Database::backupTo(const QString &target)
         rc = sqlite3_backup_step(b, -1);
         sqlite3_backup_finish(b);
     }
+    // The copy takes the live file's write-ahead mode; as a file standing
+    // alone it needs none (and opening it to check it leaves no -wal behind).
+    if (rc == SQLITE_DONE
+        && sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        rc = SQLITE_ERROR;
     const QString msg = QString::fromUtf8(sqlite3_errmsg(dest));
     sqlite3_close(dest);
     if (rc != SQLITE_DONE) {

@@ -37,12 +37,15 @@ void ShopFixture::TearDown()
     m_dir.reset();
 }
 
-void ShopFixture::startProgram()
+bool ShopFixture::startProgram()
 {
     if (m_started)
         stopProgram();
+    if (!prepareDatabase())
+        return false;
     createForms();
     m_started = true;
+    return true;
 }
 
 void ShopFixture::stopProgram()
