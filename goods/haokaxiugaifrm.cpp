@@ -10,6 +10,7 @@
 #include "rules/goodsstock.h"
 #include "screenkit/screenroutines.h"
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QLineEdit>
 
 Thaokaxiugai *haokaxiugai = nullptr;
@@ -60,7 +61,11 @@ void Thaokaxiugai::FormShow()
     QStringList carriers;
     for (const QStringList &row : db.query(QStringLiteral("select distinct 运营商 from 号卡管理")).rows)
         carriers << row.value(0);
-    RefillComboBox::replaceItems(ComboBox1, carriers);
+    {
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->clear();
+        ComboBox1->addItems(carriers);
+    }
     ComboBox1->setEditText(r.isEmpty() ? QString() : r.value(0, QStringLiteral("运营商")));
 }
 
