@@ -5,8 +5,8 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include <QAbstractScrollArea>
 #include <QComboBox>
-#include <climits>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -20,10 +20,10 @@
 #include <QPaintEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <climits>
 
 namespace {
 constexpr int Gap = 16;          // pixels around and between pages
