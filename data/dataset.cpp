@@ -55,6 +55,11 @@ QByteArray shownCell(const QByteArray &cell)
     return isExact(cell) ? formatNumber(exactValue(cell)).toLatin1() : cell;
 }
 
+QString shownText(const QByteArray &cell)
+{
+    return isExact(cell) ? formatNumber(exactValue(cell)) : QString::fromUtf8(cell);
+}
+
 } // namespace
 
 Dataset::Dataset(Database *db, const QString &name, QObject *parent) : RowSource(parent), m_db(db)
@@ -178,7 +183,7 @@ void Dataset::fetch(int rows)
         const int stored = m_stored++;
         if ((stored & (ChunkRows - 1)) == 0) {
             Chunk next;
-            next.offsets.reserve(size_t(ChunkRows) * n);
+            next.offsets.reserve(qsizetype(ChunkRows) * n);
             // The last run's size is the best guess at the next one's.
             next.arena.reserve(m_chunks.empty() ? 64 * 1024 : m_chunks.back().arena.size() + 4096);
             m_chunks.push_back(std::move(next));
@@ -348,21 +353,63 @@ int Dataset::fieldIndex(const QString &name) const
     return -1;
 }
 
-QByteArray Dataset::cellBytes(int storedRow, int column) const
+QByteArray Dataset::cellIn(const std::vector<Chunk> &chunks, int columns, int storedRow, int column)
 {
-    const Chunk &chunk = m_chunks[size_t(storedRow) >> ChunkShift];
-    const size_t at = size_t(storedRow & (ChunkRows - 1)) * m_columns.size() + column;
+    const Chunk &chunk = chunks[size_t(storedRow) >> ChunkShift];
+    const qsizetype at = qsizetype(storedRow & (ChunkRows - 1)) * columns + column;
     const quint32 start = chunk.offsets[at];
     const quint32 end = at + 1 < chunk.offsets.size() ? chunk.offsets[at + 1] : quint32(chunk.arena.size());
     return QByteArray::fromRawData(chunk.arena.constData() + start, int(end - start));
+}
+
+QByteArray Dataset::cellBytes(int storedRow, int column) const
+{
+    return cellIn(m_chunks, int(m_columns.size()), storedRow, column);
+}
+
+class Dataset::HeldRows : public ExportTable {
+public:
+    HeldRows(const Dataset &list, const QStringList &fields)
+        : m_titles(fields), m_chunks(list.m_chunks), m_order(list.m_order),
+          m_stride(int(list.m_columns.size()))
+    {
+        for (const QString &name : fields) {
+            const int c = list.fieldIndex(name);
+            m_columns.push_back(c);
+            m_numeric.push_back(list.isNumericColumn(c));
+        }
+    }
+    int columnCount() const override { return int(m_titles.size()); }
+    QString title(int column) const override { return m_titles.value(column); }
+    int rowCount() const override { return int(m_order.size()); }
+    QString cell(int row, int column) const override
+    {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() || m_columns[column] < 0)
+            return QString();
+        return shownText(cellIn(m_chunks, m_stride, m_order[row], m_columns[column]));
+    }
+    bool isNumeric(int column) const override { return column >= 0 && column < columnCount() && m_numeric[column]; }
+
+private:
+    QStringList m_titles;
+    std::vector<Chunk> m_chunks;     // shares the dataset's buffers
+    std::vector<int> m_order;
+    int m_stride;
+    std::vector<int> m_columns;
+    std::vector<char> m_numeric;
+};
+
+std::shared_ptr<const ExportTable> Dataset::heldRows(const QStringList &fields)
+{
+    fetchAll();
+    return std::make_shared<HeldRows>(*this, fields);
 }
 
 QString Dataset::cellText(int row, int column) const
 {
     if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= m_columns.size())
         return QString();
-    const QByteArray cell = cellBytes(m_order[row], column);
-    return isExact(cell) ? formatNumber(exactValue(cell)) : QString::fromUtf8(cell);
+    return shownText(cellBytes(m_order[row], column));
 }
 
 bool Dataset::isNumericColumn(int column) const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "platform/exporttable.h"
 #include "platform/rowsource.h"
 
 class BackgroundReader;
@@ -72,6 +73,13 @@ public:
     // Reads every remaining row now.
     void fetchAll();
 
+    // Every row of the list (read whole first) in its current order, as a
+    // list of the named columns (a name the list lacks gives empty cells).
+    // It shares the cells the dataset holds rather than copying them, and
+    // keeps them as they are now: reopening, sorting or deleting from the
+    // dataset later does not reach it. For printing a list.
+    std::shared_ptr<const ExportTable> heldRows(const QStringList &fields);
+
     // RowSource
     int loadedRows() const override { return int(m_order.size()); }
     bool canFetchMore() const override { return m_stmt != nullptr; }
@@ -125,10 +133,13 @@ private:
     std::vector<char> m_numeric;
     // Compact store: the cells of a run of rows in one buffer, UTF-8. Runs
     // of a fixed length let a long list grow without copying what it holds.
+    // Both parts are implicitly shared, so heldRows() copies no cell.
     struct Chunk {
         QByteArray arena;
-        std::vector<quint32> offsets;   // per row, per column: start in arena
+        QList<quint32> offsets;   // per row, per column: start in arena
     };
+    class HeldRows;
+    static QByteArray cellIn(const std::vector<Chunk> &chunks, int columns, int storedRow, int column);
     static constexpr int ChunkShift = 12;
     static constexpr int ChunkRows = 1 << ChunkShift;
     std::vector<Chunk> m_chunks;

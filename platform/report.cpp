@@ -4,37 +4,25 @@
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QRawFont>
+#include <QSaveFile>
 #include <QTextLayout>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 // ---- description ----
-
-std::shared_ptr<ReportRows> ReportRows::copyOf(const ExportTable &table)
-{
-    QStringList titles;
-    QList<int> numeric;
-    for (int c = 0; c < table.columnCount(); ++c) {
-        titles << table.title(c);
-        if (table.isNumeric(c))
-            numeric << c;
-    }
-    QList<QStringList> rows;
-    rows.reserve(table.rowCount());
-    for (int r = 0; r < table.rowCount(); ++r) {
-        QStringList row;
-        row.reserve(titles.size());
-        for (int c = 0; c < titles.size(); ++c)
-            row << table.cell(r, c);
-        rows << row;
-    }
-    auto copy = std::make_shared<ReportRows>(titles, rows);
-    copy->setNumeric(numeric);
-    return copy;
-}
 
 ReportField ReportField::text(const QString &caption, const QString &value, double width)
 {
@@ -74,15 +62,6 @@ Report::Report()
 {
 }
 
-Report Report::snapshot() const
-{
-    Report copy = *this;
-    for (ReportSection &s : copy.sections)
-        if (s.rows)
-            s.rows = ReportRows::copyOf(*s.rows);
-    return copy;
-}
-
 QString reportFontFamily()
 {
     static const QString family = [] {
@@ -115,6 +94,29 @@ constexpr qreal GridPen = 0.5;
 
 double numberOf(const QString &text)
 {
+    // The usual cell, a plain number (optional minus, digits, at most one
+    // point), read without the copies of the general path: sums run over
+    // every row of a long list before its first page shows.
+    char plain[32];
+    const qsizetype n = text.size();
+    if (n > 0 && n <= qsizetype(sizeof plain)) {
+        int digits = 0, points = 0;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= u'0' && c <= u'9')
+                ++digits;
+            else if (!(c == u'.' && points++ == 0) && !(c == u'-' && i == 0))
+                break;
+            plain[i] = char(c);
+        }
+        double v = 0;
+        if (i == n && digits > 0) {
+            const auto [end, error] = std::from_chars(plain, plain + n, v);
+            if (error == std::errc() && end == plain + n)
+                return v;
+        }
+    }
     double v = 0;
     if (parseNumber(text, &v))
         return v;
@@ -123,10 +125,16 @@ double numberOf(const QString &text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
+// A text as one line of a width (in the font's units), cut short with "…".
+QString oneLine(const QFontMetricsF &fm, const QString &text, qreal width)
+{
+    return fm.elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width);
+}
+
 } // namespace
 
 struct ReportDocument::Impl {
-    enum Kind { Title, PageHeader, Heading, Heads, Row, SectionSummary, Summary };
+    enum Kind { Title, PageHeader, Heading, Heads, Row, SectionSummary, Summary, End };
     struct Band {
         Kind kind;
         int section;
@@ -134,10 +142,29 @@ struct ReportDocument::Impl {
         qreal y;
         qreal h;
     };
+    // A band of the flow: title and page header come with the pages; then
+    // per section its heading lines, column heads, rows and summary lines;
+    // then the report summary.
+    struct Place {
+        Kind kind;
+        int section;
+        int index;
+    };
+    // Where a page begins, and the line its page values come from.
     struct Page {
-        QList<Band> bands;
+        Place start;
         int dataSection = -1;
         int dataRow = -1;
+    };
+    struct SectionHeights {
+        QList<qreal> heading;
+        qreal heads = 0;
+        qreal lead = 0;           // heading, heads and first line: kept together
+        QList<qreal> summary;
+        qreal summaryAll = 0;     // summary lines: kept together when they fit
+        qreal row = 0;            // of every line, unless wrapped
+        std::vector<qreal> rows;  // of each line, when wrapped
+        qreal rowHeight(int r) const { return rows.empty() ? row : rows[size_t(r)]; }
     };
 
     Report report;
@@ -145,9 +172,13 @@ struct ReportDocument::Impl {
     QFont body, bold, title;
     qreal bodyLine = 0;
     qreal footerHeight = 0;
+    qreal bottom = 0;
     QString printedAt;
     QList<QList<qreal>> columnEdges;      // per section, x of each column's left edge and the right end
     mutable QHash<quint64, QString> totals; // (section, column) -> formatted sum
+    QList<qreal> titleH, pageHeaderH, summaryH;
+    qreal summaryAll = 0;
+    QList<SectionHeights> heights;
     QList<Page> pages;
 
     const QFont &lineFont(const ReportLine &l) const { return l.bold ? bold : body; }
@@ -188,9 +219,7 @@ struct ReportDocument::Impl {
         p.setClipRect(r.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
         const Qt::Alignment h = align & Qt::AlignHorizontal_Mask;
         if (oneLine || (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= r.width())) {
-            const QString shown = oneLine ? fm.elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                                                          Qt::ElideRight, r.width())
-                                          : text;
+            const QString shown = oneLine ? ::oneLine(fm, text, r.width()) : text;
             p.drawText(r, int(h | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
         } else {
             QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
@@ -311,7 +340,119 @@ struct ReportDocument::Impl {
         return h + 2 * PadY;
     }
 
-    qreal rowHeight(int s, int row) const
+    // A cell's text as one line, cut short to its column's width (font
+    // units): the glyphs, where the line's top-left puts them, and its width.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal width = 0;
+        qreal height = 0;
+    };
+    mutable QList<QList<QHash<QString, Shaped>>> shaped; // per section and column
+    mutable QRawFont bodyRaw;
+
+    const Shaped &shapedCell(int s, int c, const QString &text, qreal width) const
+    {
+        if (shaped.size() <= s)
+            shaped.resize(report.sections.size());
+        if (shaped[s].size() <= c)
+            shaped[s].resize(report.sections[s].columns.size());
+        QHash<QString, Shaped> &cache = shaped[s][c];
+        auto it = cache.constFind(text);
+        if (it != cache.constEnd())
+            return *it;
+        if (cache.size() >= 1024) // a column of distinct texts (serial numbers) gains nothing from keeping them
+            cache.clear();
+        auto lay = [&](const QString &t) {
+            // Latin and Chinese text the body font covers needs no shaping
+            // beyond its glyphs and advances.
+            if (!bodyRaw.isValid())
+                bodyRaw = QRawFont::fromFont(body);
+            const bool simple = std::all_of(t.cbegin(), t.cend(), [](QChar ch) {
+                const char16_t u = ch.unicode();
+                return (u >= 0x20 && u < 0x7f) || u == 0x2026 || (u >= 0x3000 && u < 0xa000)
+                       || (u >= 0xff00 && u < 0xfff0);
+            });
+            if (simple) {
+                const QList<quint32> glyphs = bodyRaw.glyphIndexesForString(t);
+                if (!glyphs.contains(0u)) {
+                    const QList<QPointF> advances = bodyRaw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+                    QList<QPointF> positions;
+                    positions.reserve(glyphs.size());
+                    QPointF pen(0, bodyRaw.ascent());
+                    for (const QPointF &advance : advances) {
+                        positions << pen;
+                        pen += advance;
+                    }
+                    QGlyphRun run;
+                    run.setRawFont(bodyRaw);
+                    run.setGlyphIndexes(glyphs);
+                    run.setPositions(positions);
+                    return Shaped{{run}, pen.x(), bodyRaw.ascent() + bodyRaw.descent()};
+                }
+            }
+            QTextLayout layout(t, body);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setNumColumns(int(t.size()));
+            layout.endLayout();
+            return Shaped{layout.glyphRuns(), line.naturalTextWidth(), line.height()};
+        };
+        const QString plain = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        Shaped one = lay(plain);
+        if (one.width > width)
+            one = lay(oneLine(QFontMetricsF(body), plain, width));
+        return *cache.insert(text, one);
+    }
+
+    // The cells of a line of one height, in font units (the painter scaled
+    // down by K): one glyph run per font for the whole line.
+    void drawRowGlyphs(QPainter &p, const Band &b) const
+    {
+        const ReportSection &sec = report.sections[b.section];
+        const QList<qreal> &edges = columnEdges[b.section];
+        // Per font the line uses: its glyphs and their positions.
+        struct Run {
+            QRawFont font;
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+        };
+        QVarLengthArray<Run, 2> line;
+        for (int c = 0; c < sec.columns.size(); ++c) {
+            const ReportColumn &col = sec.columns[c];
+            const QRectF r((edges[c] + PadX) * K, (b.y + PadY) * K, (edges[c + 1] - edges[c] - 2 * PadX) * K,
+                           (b.h - 2 * PadY) * K);
+            const QString text = cellText(b.section, b.index, col);
+            if (text.isEmpty() || r.width() <= 0)
+                continue;
+            const Shaped &cell = shapedCell(b.section, c, text, r.width());
+            const Qt::Alignment h = col.align & Qt::AlignHorizontal_Mask;
+            const qreal x = h & Qt::AlignRight     ? r.right() - cell.width
+                            : h & Qt::AlignHCenter ? r.left() + (r.width() - cell.width) / 2
+                                                   : r.left();
+            const QPointF at(x, r.top() + (r.height() - cell.height) / 2);
+            for (const QGlyphRun &run : cell.runs) {
+                const QRawFont font = run.rawFont();
+                auto same = std::find_if(line.begin(), line.end(), [&](const Run &l) { return l.font == font; });
+                if (same == line.end()) {
+                    line.append({font, {}, {}});
+                    same = line.end() - 1;
+                }
+                same->glyphs += run.glyphIndexes();
+                for (const QPointF &pos : run.positions())
+                    same->positions << pos + at;
+            }
+        }
+        for (const Run &l : line) {
+            QGlyphRun run;
+            run.setRawFont(l.font);
+            run.setGlyphIndexes(l.glyphs);
+            run.setPositions(l.positions);
+            p.drawGlyphRun(QPointF(), run);
+        }
+    }
+
+    // Height of a line whose cells wrap.
+    qreal measuredRowHeight(int s, int row) const
     {
         const ReportSection &sec = report.sections[s];
         qreal h = bodyLine;
@@ -338,102 +479,234 @@ struct ReportDocument::Impl {
         }
     }
 
-    void paginate()
+    // Every band's height; rows only where they wrap.
+    void measure()
     {
-        const qreal bottom = size.height() - footerHeight;
-        qreal y = 0;
-        qreal pageTop = 0;
-        int headsSection = -1;
-        QList<qreal> headH;
-        for (int s = 0; s < report.sections.size(); ++s)
-            headH << headsHeight(s);
-        QList<qreal> pageHeaderH;
+        bottom = size.height() - footerHeight;
+        for (int i = 0; i < report.title.size(); ++i)
+            titleH << textHeight(title, report.title[i], size.width()) + 2 * PadY
+                          + (i + 1 == report.title.size() ? TitleGap : 0);
         for (const ReportLine &l : report.pageHeader)
             pageHeaderH << lineHeight(l, -1);
-
-        auto put = [&](Kind kind, int s, int index, qreal h) {
-            pages.last().bands.append({kind, s, index, y, h});
-            y += h;
-        };
-        auto startPage = [&]() {
-            const bool first = pages.isEmpty();
-            pages.append(Page());
-            y = 0;
-            if (first)
-                for (int i = 0; i < report.title.size(); ++i)
-                    put(Title, -1, i, textHeight(title, report.title[i], size.width()) + 2 * PadY
-                                          + (i + 1 == report.title.size() ? TitleGap : 0));
-            for (int i = 0; i < report.pageHeader.size(); ++i)
-                put(PageHeader, -1, i, pageHeaderH[i]);
-            if (headsSection >= 0)
-                put(Heads, headsSection, 0, headH[headsSection]);
-            pageTop = y;
-        };
-        // A band that does not fit goes to the next page, unless the page has
-        // nothing of its own yet (a band taller than a page is cut, not looped on).
-        auto fit = [&](qreal h) {
-            if (y + h > bottom && y > pageTop)
-                startPage();
-        };
-        auto putLines = [&](const QList<ReportLine> &lines, Kind kind, int s, int sumSection) {
-            QList<qreal> hs;
-            qreal all = 0;
-            for (const ReportLine &l : lines) {
-                hs << lineHeight(l, sumSection);
-                all += hs.last();
-            }
-            fit(all); // kept together when they fit on a page
-            for (int i = 0; i < lines.size(); ++i) {
-                fit(hs[i]);
-                put(kind, s, i, hs[i]);
-            }
-        };
-
-        startPage();
         for (int s = 0; s < report.sections.size(); ++s) {
             const ReportSection &sec = report.sections[s];
+            SectionHeights h;
+            h.heads = headsHeight(s);
+            h.row = bodyLine + 2 * PadY;
             const int n = rowCount(s);
-            // The heading and the column heads stay with the first line.
-            qreal lead = headH[s] + (n > 0 ? rowHeight(s, 0) : 0);
-            for (const ReportLine &l : sec.heading)
-                lead += lineHeight(l, s);
-            fit(lead);
-            for (int i = 0; i < sec.heading.size(); ++i) {
-                const qreal h = lineHeight(sec.heading[i], s);
-                fit(h);
-                put(Heading, s, i, h);
+            if (!sec.oneLine) {
+                h.rows.reserve(size_t(n));
+                for (int r = 0; r < n; ++r)
+                    h.rows.push_back(measuredRowHeight(s, r));
             }
-            fit(headH[s]);
-            put(Heads, s, 0, headH[s]);
-            headsSection = s;
-            for (int r = 0; r < n; ++r) {
-                const qreal h = rowHeight(s, r);
-                fit(h);
-                put(Row, s, r, h);
+            h.lead = h.heads + (n > 0 ? h.rowHeight(0) : 0);
+            for (const ReportLine &l : sec.heading) {
+                h.heading << lineHeight(l, s);
+                h.lead += h.heading.last();
             }
-            headsSection = -1;
-            putLines(sec.summary, SectionSummary, s, s);
+            for (const ReportLine &l : sec.summary) {
+                h.summary << lineHeight(l, s);
+                h.summaryAll += h.summary.last();
+            }
+            heights << h;
         }
-        putLines(report.summary, Summary, -1, int(report.sections.size()) - 1);
+        for (const ReportLine &l : report.summary) {
+            summaryH << lineHeight(l, int(report.sections.size()) - 1);
+            summaryAll += summaryH.last();
+        }
+    }
 
-        // Page values come from the first line on the page, else the last one before it.
-        int ds = -1, dr = -1;
-        for (Page &pg : pages) {
-            for (const Band &b : pg.bands)
-                if (b.kind == Row) {
-                    ds = b.section;
-                    dr = b.index;
-                    break;
-                }
-            pg.dataSection = ds;
-            pg.dataRow = dr;
-            for (auto it = pg.bands.crbegin(); it != pg.bands.crend(); ++it)
-                if (it->kind == Row) {
-                    ds = it->section;
-                    dr = it->index;
-                    break;
-                }
+    // ---- the flow of bands ----
+
+    Place sectionStart(int s) const
+    {
+        if (s >= report.sections.size())
+            return report.summary.isEmpty() ? Place{End, -1, 0} : Place{Summary, -1, 0};
+        return report.sections[s].heading.isEmpty() ? Place{Heads, s, 0} : Place{Heading, s, 0};
+    }
+
+    Place afterRows(int s) const
+    {
+        return report.sections[s].summary.isEmpty() ? sectionStart(s + 1) : Place{SectionSummary, s, 0};
+    }
+
+    Place next(const Place &p) const
+    {
+        switch (p.kind) {
+        case Heading:
+            return p.index + 1 < report.sections[p.section].heading.size() ? Place{Heading, p.section, p.index + 1}
+                                                                           : Place{Heads, p.section, 0};
+        case Heads:
+            return rowCount(p.section) > 0 ? Place{Row, p.section, 0} : afterRows(p.section);
+        case Row:
+            return p.index + 1 < rowCount(p.section) ? Place{Row, p.section, p.index + 1} : afterRows(p.section);
+        case SectionSummary:
+            return p.index + 1 < report.sections[p.section].summary.size()
+                       ? Place{SectionSummary, p.section, p.index + 1}
+                       : sectionStart(p.section + 1);
+        case Summary:
+            return p.index + 1 < report.summary.size() ? Place{Summary, -1, p.index + 1} : Place{End, -1, 0};
+        default:
+            return Place{End, -1, 0};
         }
+    }
+
+    // The height kept together on one page by a group beginning here, or -1.
+    qreal groupHeight(const Place &p) const
+    {
+        switch (p.kind) {
+        case Heading: return p.index == 0 ? heights[p.section].lead : -1;
+        case Heads: return report.sections[p.section].heading.isEmpty() ? heights[p.section].lead : -1;
+        case SectionSummary: return p.index == 0 ? heights[p.section].summaryAll : -1;
+        case Summary: return p.index == 0 ? summaryAll : -1;
+        default: return -1;
+        }
+    }
+
+    qreal heightOf(const Place &p) const
+    {
+        switch (p.kind) {
+        case Heading: return heights[p.section].heading[p.index];
+        case Heads: return heights[p.section].heads;
+        case Row: return heights[p.section].rowHeight(p.index);
+        case SectionSummary: return heights[p.section].summary[p.index];
+        case Summary: return summaryH[p.index];
+        default: return 0;
+        }
+    }
+
+    // Places the bands in order on pages. A band that does not fit goes to
+    // the next page, unless the page has nothing of its own yet (a band
+    // taller than a page is cut, not looped on).
+    //
+    // With `record`, runs through the whole report and records where each
+    // page begins; lines of one height are counted off a page at a time.
+    // Otherwise lays out page `page` alone, from where it begins, into `out`;
+    // both ways make the same comparisons, so they agree.
+    void flow(int page, QList<Band> *out, QList<Page> *record) const
+    {
+        const bool whole = record != nullptr;
+        Place at = whole ? sectionStart(0) : pages[page].start;
+        qreal y = 0;
+        qreal pageTop = 0;
+        bool pageHasRow = false;
+        int lastSection = -1, lastRow = -1;
+
+        auto put = [&](Kind kind, int s, int index, qreal h) {
+            if (out)
+                out->append({kind, s, index, y, h});
+            y += h;
+        };
+        auto startPage = [&] {
+            y = 0;
+            if (page == 0)
+                for (int i = 0; i < titleH.size(); ++i)
+                    put(Title, -1, i, titleH[i]);
+            for (int i = 0; i < pageHeaderH.size(); ++i)
+                put(PageHeader, -1, i, pageHeaderH[i]);
+            // A page that goes on with a section's lines repeats its column heads.
+            if (at.kind == Row)
+                put(Heads, at.section, 0, heights[at.section].heads);
+            pageTop = y;
+        };
+        auto breaks = [&](qreal h) { return y + h > bottom && y > pageTop; };
+        // Page values come from the first line on the page, else the last one before it.
+        auto noteRows = [&](int s, int first, int count) {
+            if (!whole || count <= 0)
+                return;
+            if (!pageHasRow) {
+                (*record)[page].dataSection = s;
+                (*record)[page].dataRow = first;
+                pageHasRow = true;
+            }
+            lastSection = s;
+            lastRow = first + count - 1;
+        };
+        auto endPage = [&] {
+            if (whole && !pageHasRow) {
+                (*record)[page].dataSection = lastSection;
+                (*record)[page].dataRow = lastRow;
+            }
+        };
+        // Begins the next page at `at`; false when laying out one page, which ends here.
+        auto newPage = [&] {
+            if (!whole)
+                return false;
+            endPage();
+            ++page;
+            record->append({at});
+            pageHasRow = false;
+            startPage();
+            return true;
+        };
+
+        if (whole) {
+            record->clear();
+            record->append({at});
+        }
+        startPage();
+        while (at.kind != End) {
+            const qreal group = groupHeight(at);
+            if (group >= 0 && breaks(group) && !newPage())
+                return;
+            if (whole && at.kind == Row && heights[at.section].rows.empty()) {
+                // Lines of one height: each page takes as many as fit, and a
+                // page they go on to holds as many as the one before.
+                const int s = at.section;
+                const int n = rowCount(s);
+                const qreal h = heights[s].row;
+                auto fill = [&](int most) {
+                    int k = 0;
+                    while (k < most && !breaks(h)) {
+                        y += h;
+                        ++k;
+                    }
+                    return k;
+                };
+                int r = at.index;
+                int perPage = -1;
+                qreal fullY = 0;
+                bool begun = false; // the page was begun by these lines
+                for (;;) {
+                    int k;
+                    if (begun && perPage >= 0 && n - r > perPage) {
+                        k = perPage;
+                        y = fullY;
+                    } else {
+                        k = fill(n - r);
+                        if (begun && r + k < n) {
+                            perPage = k;
+                            fullY = y;
+                        }
+                    }
+                    noteRows(s, r, k);
+                    r += k;
+                    if (r == n)
+                        break;
+                    at = {Row, s, r};
+                    newPage();
+                    begun = true;
+                }
+                at = afterRows(s);
+                continue;
+            }
+            const qreal h = heightOf(at);
+            if (breaks(h) && !newPage())
+                return;
+            put(at.kind, at.section, at.index, h);
+            if (at.kind == Row)
+                noteRows(at.section, at.index, 1);
+            at = next(at);
+        }
+        endPage();
+    }
+
+    QList<Band> layout(int page) const
+    {
+        QList<Band> bands;
+        if (page >= 0 && page < pages.size())
+            flow(page, &bands, nullptr);
+        return bands;
     }
 
     const ReportLine *lineOf(const Band &b) const
@@ -503,7 +776,8 @@ ReportDocument::ReportDocument(const Report &report, const QSizeF &printableSize
     d->printedAt = report.printedAt.isEmpty() ? QDateTime::currentDateTime().toString(report.printedAtFormat)
                                               : report.printedAt;
     d->computeColumns();
-    d->paginate();
+    d->measure();
+    d->flow(0, nullptr, &d->pages);
 }
 
 ReportDocument::~ReportDocument() = default;
@@ -516,7 +790,7 @@ void ReportDocument::paintPage(QPainter &p, int page) const
     if (page < 0 || page >= d->pages.size())
         return;
     using Impl = ReportDocument::Impl;
-    const Impl::Page &pg = d->pages[page];
+    const QList<Impl::Band> bands = d->layout(page);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -525,24 +799,40 @@ void ReportDocument::paintPage(QPainter &p, int page) const
     p.setBrush(Qt::NoBrush);
     const qreal w = d->size.width();
 
-    for (const Impl::Band &b : pg.bands) {
+    for (const Impl::Band &b : bands) {
         switch (b.kind) {
         case Impl::Title: {
             const qreal gap = b.index + 1 == d->report.title.size() ? TitleGap : 0;
             d->drawText(p, d->title, QRectF(0, b.y, w, b.h - gap), d->report.title[b.index], Qt::AlignHCenter);
             break;
         }
-            break;
         case Impl::Heads:
         case Impl::Row: {
             const ReportSection &sec = d->report.sections[b.section];
             const QList<qreal> &edges = d->columnEdges[b.section];
             if (b.kind == Impl::Heads)
                 p.fillRect(QRectF(0, b.y, edges.last(), b.h), QColor(232, 232, 232));
+            if (sec.columns.isEmpty())
+                break;
+            // The cells' borders: the band's outline and the lines between cells.
+            p.setPen(grid);
+            p.drawRect(QRectF(0, b.y, edges.last(), b.h));
+            QList<QLineF> between;
+            for (int c = 1; c < sec.columns.size(); ++c)
+                between << QLineF(edges[c], b.y, edges[c], b.y + b.h);
+            p.drawLines(between);
+            if (b.kind == Impl::Row && sec.oneLine) {
+                // One line per cell, cut short to fit, from glyphs shaped once
+                // per text and column, and drawn as one run for the line:
+                // long PDFs stay quick.
+                p.save();
+                p.scale(1 / K, 1 / K);
+                d->drawRowGlyphs(p, b);
+                p.restore();
+                break;
+            }
             for (int c = 0; c < sec.columns.size(); ++c) {
                 const QRectF cell(edges[c], b.y, edges[c + 1] - edges[c], b.h);
-                p.setPen(grid);
-                p.drawRect(cell);
                 const ReportColumn &col = sec.columns[c];
                 if (b.kind == Impl::Heads)
                     d->drawText(p, d->bold, cell.adjusted(PadX, PadY, -PadX, -PadY), col.title, Qt::AlignHCenter);
@@ -586,7 +876,7 @@ QStringList ReportDocument::pageTexts(int page) const
     QStringList out;
     if (page < 0 || page >= d->pages.size())
         return out;
-    for (const Impl::Band &b : d->pages[page].bands) {
+    for (const Impl::Band &b : d->layout(page)) {
         const QStringList cells = d->bandCells(b, page);
         if (!cells.isEmpty())
             out << cells.join(QStringLiteral("  "));
@@ -595,37 +885,78 @@ QStringList ReportDocument::pageTexts(int page) const
     return out;
 }
 
-QList<ReportDocument::Match> ReportDocument::find(const QString &text) const
+ReportDocument::Match ReportDocument::findNext(const QString &text, const Match &after) const
 {
-    QList<Match> found;
-    if (text.isEmpty())
-        return found;
-    for (int page = 0; page < d->pages.size(); ++page) {
-        for (const Impl::Band &b : d->pages[page].bands)
-            for (const QString &cell : d->bandCells(b, page))
-                if (cell.contains(text, Qt::CaseInsensitive)) {
-                    found.append({page, QRectF(0, b.y, d->size.width(), b.h)});
-                    break;
-                }
-        if (d->footerLeft().contains(text, Qt::CaseInsensitive)
-            || d->footerRight(page).contains(text, Qt::CaseInsensitive))
-            found.append({page, d->footerRect()});
+    const int n = pageCount();
+    if (text.isEmpty() || n == 0)
+        return {};
+    auto has = [&](const QString &t) { return t.contains(text, Qt::CaseInsensitive); };
+    const bool resume = after.page >= 0 && after.page < n;
+    const int from = resume ? after.page : 0;
+    // Round the pages once, back to the first one's lines up to where the search stood.
+    for (int i = 0; i <= n; ++i) {
+        const int page = (from + i) % n;
+        const int first = i == 0 && resume ? after.line + 1 : 0;
+        const int last = i == n ? (resume ? after.line : -1) : INT_MAX;
+        const QList<Impl::Band> bands = d->layout(page);
+        for (int line = first; line <= std::min(int(bands.size()), last); ++line) {
+            if (line == bands.size()) {
+                if (has(d->footerLeft()) || has(d->footerRight(page)))
+                    return {page, line, d->footerRect()};
+                continue;
+            }
+            const Impl::Band &b = bands[line];
+            const QStringList cells = d->bandCells(b, page);
+            if (std::any_of(cells.cbegin(), cells.cend(), has))
+                return {page, line, QRectF(0, b.y, d->size.width(), b.h)};
+        }
     }
-    return found;
+    return {};
 }
 
 // ---- output ----
 
-void renderReport(const Report &report, QPagedPaintDevice &device)
+namespace {
+
+// Qt's PDF engine takes buffers of several megabytes for every page it
+// writes out; glibc hands such blocks back to the system when freed and
+// faults them in again for the next page, which costs a long PDF a third of
+// its time. Freed blocks of that size are kept for reuse instead.
+void keepLargeFreedBlocks()
 {
+#ifdef __GLIBC__
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
+}
+
+} // namespace
+
+bool renderReport(const Report &report, QPagedPaintDevice &device, const ExportProgress &progress)
+{
+    keepLargeFreedBlocks();
     const QRectF printable = device.pageLayout().paintRect(QPageLayout::Point);
     const ReportDocument doc(report, printable.size());
     QPainter p;
     if (!p.begin(&device))
         throw AppError(QStringLiteral("无法打印报表。"));
+    auto cancelled = [&](int done) {
+        if (!progress || progress(done, doc.pageCount()))
+            return false;
+        if (auto *printer = dynamic_cast<QPrinter *>(&device))
+            printer->abort();
+        p.end();
+        return true;
+    };
     // The painter starts at the printable area's corner in device pixels.
     const qreal scale = device.logicalDpiX() / 72.0;
     for (int i = 0; i < doc.pageCount(); ++i) {
+        if (cancelled(i))
+            return false;
         if (i > 0 && !device.newPage())
             throw AppError(QStringLiteral("无法打印报表。"));
         p.save();
@@ -633,20 +964,37 @@ void renderReport(const Report &report, QPagedPaintDevice &device)
         doc.paintPage(p, i);
         p.restore();
     }
+    if (cancelled(doc.pageCount()))
+        return false;
     p.end();
+    return true;
 }
 
-void writePdf(const Report &report, const QString &path)
+bool writePdf(const Report &report, const QString &path, const ExportProgress &progress)
 {
-    QPdfWriter writer(path);
-    writer.setPageLayout(report.pageLayout);
-    writer.setCreator(QStringLiteral("shouji"));
-    writer.setTitle(report.name.isEmpty() ? report.title.join(QLatin1Char(' ')) : report.name);
-    try {
-        renderReport(report, writer);
-    } catch (const AppError &) {
-        throw AppError(QStringLiteral("无法写入文件 %1。").arg(path));
+    const QString failed = QStringLiteral("无法写入文件 %1。").arg(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(failed);
+    bool complete = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(report.pageLayout);
+        writer.setCreator(QStringLiteral("shouji"));
+        writer.setTitle(report.name.isEmpty() ? report.title.join(QLatin1Char(' ')) : report.name);
+        try {
+            complete = renderReport(report, writer, progress);
+        } catch (const AppError &) {
+            throw AppError(failed);
+        }
     }
+    if (!complete) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw AppError(failed);
+    return true;
 }
 
 QString reportText(const Report &report)

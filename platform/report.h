@@ -23,17 +23,18 @@ class QPainter;
 // Pages are laid out in points; the same description gives the same pages in
 // the preview, the PDF and on paper of the same size.
 
-// The rows a section prints: any list, cells as text.
+// The rows a section prints: any list, cells as text. A report shares its
+// rows with every copy of it and never changes them; they must not change
+// while a report holds them (a list's rows as Dataset::heldRows() gives
+// them, or ReportRows).
 using ReportSource = std::shared_ptr<const ExportTable>;
 
-// A plain list of rows held in memory.
+// A plain list of rows held in memory; filled before a report takes it.
 class ReportRows : public ExportTable {
 public:
     ReportRows() = default;
     ReportRows(QStringList titles, QList<QStringList> rows)
         : m_titles(std::move(titles)), m_rows(std::move(rows)) {}
-    // A copy of every cell of another list.
-    static std::shared_ptr<ReportRows> copyOf(const ExportTable &table);
 
     void append(const QStringList &row) { m_rows.append(row); }
     int columnCount() const override { return int(m_titles.size()); }
@@ -101,6 +102,11 @@ struct ReportSection {
     QList<ReportColumn> columns;
     ReportSource rows;
     QList<ReportLine> summary;   // printed once, after the last row; sums are over this section
+    // Cells too long for their column wrap onto further lines, which makes
+    // every line be measured before the first page shows: fine for slips.
+    // Set, they are cut short with "…" on one line instead: every line has
+    // one height, so pages follow by arithmetic however long the list.
+    bool oneLine = false;
 };
 
 struct Report {
@@ -125,15 +131,25 @@ struct Report {
     int titleFontSize = 16;
 
     ReportSection &addSection() { sections.append(ReportSection()); return sections.last(); }
-    // A copy whose rows no longer depend on the lists they came from.
-    Report snapshot() const;
 };
 
 // The family used when a report names none: one with Chinese glyphs, so that
 // PDFs embed them.
 QString reportFontFamily();
 
-// A report laid out on pages of a given printable size.
+// A band line of a page (its number counts the page's bands from the top,
+// the page footer last) and where it stands, in points within the printable
+// area.
+struct ReportMatch {
+    int page = -1;
+    int line = -1;
+    QRectF rect;
+};
+
+// A report laid out on pages of a given printable size. Making it finds where
+// every page begins, without measuring or reading the rows of a section of
+// one-line cells (ReportSection::oneLine); a page is laid out in full only
+// when it is painted, its texts are asked for, or a search shows it.
 class ReportDocument {
 public:
     ReportDocument(const Report &report, const QSizeF &printableSizePoints);
@@ -146,12 +162,17 @@ public:
     // Paints one page; the painter's origin is the printable area's corner
     // and its unit is the point.
     void paintPage(QPainter &painter, int page) const;
-    // The texts printed on a page, one string per band line, in order.
+    // The texts printed on a page, one string per band line, in order; cells
+    // cut short on paper give their whole text here.
     QStringList pageTexts(int page) const;
 
-    struct Match { int page; QRectF rect; }; // rect in points within the printable area
-    // Every band line whose text contains the search text (case-insensitive).
-    QList<Match> find(const QString &text) const;
+    using Match = ReportMatch;
+    // The first band line after `after` whose text contains the search text
+    // (case-insensitive), going round from the last page to the first; page
+    // -1 when there is none. The texts of rows and fixed bands are read page
+    // by page with their places worked out by arithmetic: nothing is measured
+    // or drawn until the page found is shown.
+    Match findNext(const QString &text, const Match &after = Match()) const;
 
 private:
     struct Impl;
@@ -159,10 +180,15 @@ private:
 };
 
 // Renders every page onto a device (a QPdfWriter or a QPrinter), using the
-// device's own page layout. Throws AppError when the device cannot be painted.
-void renderReport(const Report &report, QPagedPaintDevice &device);
-// Writes the report as a PDF in the report's page layout. Throws AppError.
-void writePdf(const Report &report, const QString &path);
+// device's own page layout, reporting the pages done; a false answer of the
+// progress stops it (a printer's job is aborted) and gives false. Throws
+// AppError when the device cannot be painted.
+bool renderReport(const Report &report, QPagedPaintDevice &device, const ExportProgress &progress = {});
+// Writes the report as a PDF in the report's page layout, under a temporary
+// name renamed into place once complete: a failed or cancelled write leaves
+// no file, and an earlier file of that name as it was. Returns false when
+// cancelled; throws AppError when the file cannot be written.
+bool writePdf(const Report &report, const QString &path, const ExportProgress &progress = {});
 // Every text of every page, pages separated by a form feed; for checks of what a slip prints.
 QString reportText(const Report &report);
 

@@ -1,9 +1,11 @@
 #include "platform/reportpreview.h"
+#include "platform/exportprogress.h"
 #include "platform/exportwriters.h"
 #include "platform/filedialogs.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -18,10 +20,10 @@
 #include <QPaintEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <climits>
 
 namespace {
 constexpr int Gap = 16;          // pixels around and between pages
@@ -30,37 +32,56 @@ constexpr double MinZoom = 0.1;
 constexpr double MaxZoom = 6.0;
 } // namespace
 
-// The pages one below the other, drawn at the dialog's scale.
-class ReportPreviewPages : public QWidget {
+// The pages one below the other, drawn at the dialog's scale. Only the
+// pages in view are laid out and painted; the scroll range is worked out from
+// the page count, so a report of any length scrolls without a widget of its
+// full height.
+class ReportPreviewPages : public QAbstractScrollArea {
 public:
-    explicit ReportPreviewPages(ReportPreviewDialog *dialog) : QWidget(nullptr), m_dialog(dialog) {}
+    explicit ReportPreviewPages(ReportPreviewDialog *dialog) : QAbstractScrollArea(dialog), m_dialog(dialog)
+    {
+        setBackgroundRole(QPalette::Dark);
+        verticalScrollBar()->setSingleStep(20);
+        horizontalScrollBar()->setSingleStep(20);
+    }
 
     QSizeF pagePixels() const
     {
         return m_dialog->m_report.pageLayout.fullRect(QPageLayout::Point).size() * m_dialog->scale();
     }
-    int pageTop(int page) const { return Gap + page * (qRound(pagePixels().height()) + Gap); }
-    int pageLeft() const { return std::max(Gap, (width() - qRound(pagePixels().width())) / 2); }
+    int pageStep() const { return qRound(pagePixels().height()) + Gap; }
+    // Top of a page within the whole column of pages.
+    int pageTop(int page) const { return Gap + page * pageStep(); }
+    int contentWidth() const { return qRound(pagePixels().width()) + 2 * Gap; }
+    int pageLeft() const { return std::max(Gap, (viewport()->width() - qRound(pagePixels().width())) / 2); }
 
     void updateSize()
     {
-        const QSizeF page = pagePixels();
         const int n = m_dialog->m_document->pageCount();
-        resize(qRound(page.width()) + 2 * Gap, n * (qRound(page.height()) + Gap) + Gap);
-        update();
+        const qint64 height = qint64(n) * pageStep() + Gap;
+        const QSize view = viewport()->size();
+        verticalScrollBar()->setRange(0, int(std::clamp<qint64>(height - view.height(), 0, INT_MAX)));
+        verticalScrollBar()->setPageStep(view.height());
+        horizontalScrollBar()->setRange(0, std::max(0, contentWidth() - view.width()));
+        horizontalScrollBar()->setPageStep(view.width());
+        viewport()->update();
     }
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        QPainter p(this);
+        QPainter p(viewport());
         p.fillRect(event->rect(), QColor(128, 128, 128));
         const ReportDocument &doc = *m_dialog->m_document;
         const double scale = m_dialog->scale();
         const QSizeF size = pagePixels();
         const QPointF margin = m_dialog->m_report.pageLayout.paintRect(QPageLayout::Point).topLeft() * scale;
-        for (int i = 0; i < doc.pageCount(); ++i) {
-            const QRect page(pageLeft(), pageTop(i), qRound(size.width()), qRound(size.height()));
+        const int top = verticalScrollBar()->value();
+        const int left = contentWidth() > viewport()->width() ? Gap - horizontalScrollBar()->value() : pageLeft();
+        const int first = std::max(0, (top + event->rect().top() - Gap) / pageStep());
+        const int last = std::min(doc.pageCount() - 1, (top + event->rect().bottom()) / pageStep());
+        for (int i = first; i <= last; ++i) {
+            const QRect page(left, pageTop(i) - top, qRound(size.width()), qRound(size.height()));
             if (!page.intersects(event->rect()))
                 continue;
             p.fillRect(page.translated(3, 3), QColor(60, 60, 60));
@@ -70,10 +91,17 @@ protected:
             p.translate(QPointF(page.topLeft()) + margin);
             p.scale(scale, scale);
             doc.paintPage(p, i);
-            if (i == m_dialog->m_markPage)
-                p.fillRect(m_dialog->m_markRect, QColor(255, 210, 0, 90));
+            if (i == m_dialog->m_match.page)
+                p.fillRect(m_dialog->m_match.rect, QColor(255, 210, 0, 90));
             p.restore();
         }
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        // The fit follows the visible area, which has its size only once laid out.
+        m_dialog->applyFit();
     }
 
 private:
@@ -193,18 +221,13 @@ ReportPreviewDialog::ReportPreviewDialog(const Report &report, QWidget *parent)
     m_tools->addSpacing(8);
     addButton(QStringLiteral("closeButton"), QStringLiteral("关闭"), [this] { accept(); });
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("pagesArea"));
-    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scroll->setBackgroundRole(QPalette::Dark);
-    auto *pages = new ReportPreviewPages(this);
-    pages->setObjectName(QStringLiteral("pages"));
-    m_pages = pages;
-    m_scroll->setWidget(m_pages);
-    m_scroll->setWidgetResizable(false);
-    layout->addWidget(m_scroll, 1);
-    m_scroll->viewport()->installEventFilter(this);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreviewDialog::updatePageLabel);
+    m_pages = new ReportPreviewPages(this);
+    m_pages->setObjectName(QStringLiteral("pagesArea"));
+    layout->addWidget(m_pages, 1);
+    auto repaint = [this] { m_pages->viewport()->update(); };
+    connect(m_pages->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreviewDialog::updatePageLabel);
+    connect(m_pages->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+    connect(m_pages->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
 
     resize(1000, 760);
     applyFit();
@@ -229,20 +252,16 @@ double ReportPreviewDialog::scale() const { return m_zoom * logicalDpiX() / 72.0
 
 int ReportPreviewDialog::currentPage() const
 {
-    auto *pages = static_cast<ReportPreviewPages *>(m_pages);
-    const int step = qRound(pages->pagePixels().height()) + Gap;
-    const int y = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() / 3;
-    return std::clamp((y - Gap / 2) / std::max(1, step), 0, std::max(0, m_document->pageCount() - 1));
+    const int y = m_pages->verticalScrollBar()->value() + m_pages->viewport()->height() / 3;
+    return std::clamp((y - Gap / 2) / std::max(1, m_pages->pageStep()), 0, std::max(0, m_document->pageCount() - 1));
 }
 
 void ReportPreviewDialog::relayout()
 {
     const int page = currentPage();
     m_document = std::make_unique<ReportDocument>(m_report, m_report.pageLayout.paintRect(QPageLayout::Point).size());
-    m_matches.clear();
     m_findText.clear();
-    m_findIndex = -1;
-    m_markPage = -1;
+    m_match = {};
     applyFit();
     goToPage(std::min(page, m_document->pageCount() - 1));
 }
@@ -252,32 +271,27 @@ void ReportPreviewDialog::setZoom(double zoom, Fit fit)
     const int page = currentPage();
     m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
     m_fit = fit;
-    static_cast<ReportPreviewPages *>(m_pages)->updateSize();
+    m_pages->updateSize();
     goToPage(page);
 }
 
 void ReportPreviewDialog::applyFit()
 {
+    if (!m_pages)
+        return;
     const QSizeF page = m_report.pageLayout.fullRect(QPageLayout::Point).size() * (logicalDpiX() / 72.0);
     // Leave room for the vertical scroll bar so fitting does not make it toggle.
-    const int bar = m_scroll->verticalScrollBar()->isVisible() ? 0 : m_scroll->verticalScrollBar()->sizeHint().width();
-    const QSize view = m_scroll->viewport()->size() - QSize(2 * Gap + bar, 2 * Gap);
+    QScrollBar *bar = m_pages->verticalScrollBar();
+    const int barWidth = bar->isVisible() ? 0 : bar->sizeHint().width();
+    const QSize view = m_pages->viewport()->size() - QSize(2 * Gap + barWidth, 2 * Gap);
     double zoom = m_zoom;
     if (m_fit == Fit::Width)
         zoom = view.width() / page.width();
     else if (m_fit == Fit::Page)
         zoom = std::min(view.width() / page.width(), view.height() / page.height());
     m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
-    static_cast<ReportPreviewPages *>(m_pages)->updateSize();
+    m_pages->updateSize();
     updatePageLabel();
-}
-
-bool ReportPreviewDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    // The fit follows the visible area, which has its size only once laid out.
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fit != Fit::None)
-        applyFit();
-    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreviewDialog::zoomIn() { setZoom(m_zoom * ZoomStep, Fit::None); }
@@ -303,8 +317,7 @@ void ReportPreviewDialog::goToPage(int page)
 {
     if (page < 0 || page >= m_document->pageCount())
         return;
-    auto *pages = static_cast<ReportPreviewPages *>(m_pages);
-    m_scroll->verticalScrollBar()->setValue(pages->pageTop(page) - Gap / 2);
+    m_pages->verticalScrollBar()->setValue(m_pages->pageTop(page) - Gap / 2);
     updatePageLabel();
 }
 
@@ -323,28 +336,28 @@ bool ReportPreviewDialog::findNext()
         return false;
     if (text != m_findText) {
         m_findText = text;
-        m_matches = m_document->find(text);
-        m_findIndex = -1;
+        m_match = {};
     }
-    if (m_matches.isEmpty()) {
-        m_markPage = -1;
-        m_pages->update();
+    const ReportDocument::Match found = m_document->findNext(text, m_match);
+    m_match = found;
+    if (found.page < 0) {
+        m_pages->viewport()->update();
         Msg::information(windowTitle(), QStringLiteral("找不到“%1”。").arg(text));
         return false;
     }
-    m_findIndex = (m_findIndex + 1) % int(m_matches.size());
-    const ReportDocument::Match &m = m_matches[m_findIndex];
-    m_markPage = m.page;
-    m_markRect = m.rect;
-    goToPage(m.page);
+    goToPage(found.page);
     // Bring the marked line into view when the page is taller than the window.
-    auto *pages = static_cast<ReportPreviewPages *>(m_pages);
     const double s = scale();
     const QPointF margin = m_report.pageLayout.paintRect(QPageLayout::Point).topLeft() * s;
-    const int y = pages->pageTop(m.page) + qRound(margin.y() + m.rect.center().y() * s);
-    m_scroll->ensureVisible(pages->pageLeft(), y, 0, m_scroll->viewport()->height() / 3);
+    const int y = m_pages->pageTop(found.page) + qRound(margin.y() + found.rect.center().y() * s);
+    QScrollBar *bar = m_pages->verticalScrollBar();
+    const int view = m_pages->viewport()->height();
+    if (y < bar->value() + view / 3)
+        bar->setValue(y - view / 3);
+    else if (y > bar->value() + view - view / 3)
+        bar->setValue(y - view + view / 3);
     updatePageLabel();
-    m_pages->update();
+    m_pages->viewport()->update();
     return true;
 }
 
@@ -364,7 +377,10 @@ void ReportPreviewDialog::print()
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (Modal::exec(&dialog) != QDialog::Accepted)
         return;
-    guard([&] { renderReport(m_report, p); });
+    guard([&] {
+        ExportProgressDialog progress(this, QStringLiteral("正在打印，请稍候……"));
+        renderReport(m_report, p, progress.callback());
+    });
 }
 
 void ReportPreviewDialog::pageSetup()
@@ -398,7 +414,10 @@ void ReportPreviewDialog::saveAsPdf()
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen, QStringLiteral(".pdf"));
-    guard([&] { writePdf(m_report, path); });
+    guard([&] {
+        ExportProgressDialog progress(this, QStringLiteral("正在保存PDF，请稍候……"));
+        writePdf(m_report, path, progress.callback());
+    });
 }
 
 void ReportPreviewDialog::saveAsExcel()
@@ -411,7 +430,8 @@ void ReportPreviewDialog::saveAsExcel()
     const QString path = withSuffix(chosen, QStringLiteral(".xls"));
     guard([&] {
         const ReportSheet sheet(m_report);
-        writeXls(sheet, path);
+        ExportProgressDialog progress(this);
+        writeXls(sheet, path, progress.callback());
     });
 }
 
@@ -424,7 +444,7 @@ bool scripted() { return Script::current() != nullptr; }
 void show(const Report &report, QWidget *parent)
 {
     if (Script *script = Script::current()) {
-        script->shown.append(report.snapshot());
+        script->shown.append(report);
         if (!script->pdfFolder.isEmpty()) {
             QDir().mkpath(script->pdfFolder);
             const QString path = QDir(script->pdfFolder)

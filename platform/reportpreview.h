@@ -15,7 +15,7 @@ class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QPrinter;
-class QScrollArea;
+class ReportPreviewPages;
 class QToolButton;
 
 // Paper size, orientation and margins of a report. Our own, since the
@@ -62,9 +62,6 @@ public slots:
     void saveAsPdf();
     void saveAsExcel();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     friend class ReportPreviewPages;
     enum class Fit { None, Width, Page };
@@ -82,13 +79,9 @@ private:
     double m_zoom = 1.0;
     Fit m_fit = Fit::Width;
     QString m_findText;
-    int m_findIndex = -1;
-    QList<ReportDocument::Match> m_matches;
-    int m_markPage = -1;
-    QRectF m_markRect;
+    ReportDocument::Match m_match; // the line found last, marked on its page
 
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_pages = nullptr;
+    ReportPreviewPages *m_pages = nullptr;
     QLabel *m_pageLabel = nullptr;
     QLineEdit *m_findEdit = nullptr;
     QHBoxLayout *m_tools = nullptr;
@@ -100,10 +93,10 @@ namespace ReportPreview {
 // nothing is shown (see Script).
 void show(const Report &report, QWidget *parent = nullptr);
 
-// Test seam. While installed, show() records a copy of the report (its rows
-// copied too, so later changes of the lists do not alter it), writes it as a
-// PDF when `pdfFolder` is set, runs `onShow` (which may throw, as a preview
-// that fails) and returns at once.
+// Test seam. While installed, show() records the report (sharing its rows,
+// which later changes of the lists do not reach), writes it as a PDF when
+// `pdfFolder` is set, runs `onShow` (which may throw, as a preview that
+// fails) and returns at once.
 class Script : public ScopedHook<Script> {
 public:
 

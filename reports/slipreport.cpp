@@ -27,9 +27,14 @@ Report slipReport(const QString &name, const QString &title)
     return report;
 }
 
+void printedFooter(Report &report)
+{
+    report.printedCaption = QStringLiteral("打印日期：");
+    report.pageNumberText = QStringLiteral("%1 of %2");
+}
+
 void closeSlip(Report &report, const QString &closingLine)
 {
     report.summary << ReportLine::across(closingLine);
-    report.printedCaption = QStringLiteral("打印日期：");
-    report.pageNumberText = QStringLiteral("%1 of %2");
+    printedFooter(report);
 }

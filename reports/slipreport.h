@@ -16,6 +16,9 @@ std::shared_ptr<ReportRows> slipLines(Dataset *lines, const QStringList &fields,
 // A slip named for the preview, titled with the shop's title.
 Report slipReport(const QString &name, const QString &title);
 
-// The closing line under the sums, and the footer of every page: the
-// printing date and "N of M".
+// The footer of every page of a printed slip or list: the printing date and
+// "N of M".
+void printedFooter(Report &report);
+
+// The closing line under the sums, and the footer of every page.
 void closeSlip(Report &report, const QString &closingLine);

@@ -2,26 +2,18 @@
 #include "platform/report.h"
 #include "platform/reportpreview.h"
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
 
 const QString Printed = QStringLiteral("2024-05-06 10:20:30");
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // A stock-in slip: number, date, operator on the page header; ten columns of
 // the rows (serial, model, colour, price, floor price, date) with a running number.
@@ -58,7 +50,188 @@ Report slip(int lines)
     return r;
 }
 
+// A stock list over three sections: handsets, accessories, returns; each with
+// a heading, its column heads, one-line rows and a summary; the page header
+// carries the first line of each page; the report summary sums the last section.
+Report longList(int phones, int kits)
+{
+    Report r;
+    r.name = QStringLiteral("库存总表");
+    r.title << QStringLiteral("华星通讯库存总表");
+    r.pageHeader << ReportLine{ReportField::text(QStringLiteral("仓库："), QStringLiteral("主库")),
+                               ReportField::pageRow(QStringLiteral("首行："), 0)};
+    auto add = [&](const QString &heading, const QString &code, int n, const QString &sumCaption) {
+        QList<QStringList> rows;
+        for (int i = 1; i <= n; ++i)
+            rows << QStringList{code + QString::number(i).rightJustified(6, QLatin1Char('0')),
+                                QStringLiteral("型号%1").arg(i % 13), QString::number(100 + i % 50)};
+        ReportSection &s = r.addSection();
+        s.heading << ReportLine::across(heading);
+        s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.6, Qt::AlignRight},
+                     {QStringLiteral("编码"), 0, 2},
+                     {QStringLiteral("名称"), 1, 2},
+                     {QStringLiteral("进价"), 2, 1, Qt::AlignRight, true}};
+        s.rows = std::make_shared<ReportRows>(
+            QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("进价")}, rows);
+        s.summary << ReportLine{ReportField::sum(sumCaption, 2), ReportField::count(QStringLiteral("笔数："))};
+        s.oneLine = true;
+    };
+    add(QStringLiteral("一、手机"), QStringLiteral("SJ"), phones, QStringLiteral("手机合计："));
+    add(QStringLiteral("二、配件"), QStringLiteral("PJ"), kits, QStringLiteral("配件合计："));
+    add(QStringLiteral("三、退货"), QStringLiteral("TH"), 3, QStringLiteral("退货合计："));
+    r.summary << ReportLine{ReportField::sum(QStringLiteral("末节合计："), 2, QStringLiteral("元"))}
+              << ReportLine::across(QStringLiteral("—— 完 ——"));
+    r.printedAt = Printed;
+    return r;
+}
+
+// The numbers and codes of the lines printed on a page, in order ("12 SJ000012").
+QStringList pageLines(const ReportDocument &doc, int page)
+{
+    static const QRegularExpression line(QStringLiteral("^(\\d+)  ([A-Z]{2}\\d{6})  "));
+    QStringList out;
+    for (const QString &t : doc.pageTexts(page)) {
+        const auto m = line.match(t);
+        if (m.hasMatch())
+            out << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(Report, LongListPagesFollowByArithmeticAsWhenEveryLineIsMeasured)
+{
+    const Report r = longList(2000, 1500);
+    const QSizeF size = r.pageLayout.paintRect(QPageLayout::Point).size();
+    const ReportDocument doc(r, size);
+    // The same report with every line measured, the way slips are laid out.
+    Report measured = r;
+    for (ReportSection &s : measured.sections)
+        s.oneLine = false;
+    const ReportDocument reference(measured, size);
+    const int m = doc.pageCount();
+    ASSERT_EQ(m, reference.pageCount());
+    ASSERT_GT(m, 60);
+    for (int p = 0; p < m; ++p)
+        ASSERT_EQ(doc.pageTexts(p), reference.pageTexts(p)) << "page " << p + 1;
+
+    // First page: title, header, heading, heads, from line 1 on.
+    const QStringList first = doc.pageTexts(0);
+    EXPECT_EQ(first.value(0), QStringLiteral("华星通讯库存总表"));
+    EXPECT_EQ(first.value(1), QStringLiteral("仓库：主库  首行：SJ000001"));
+    EXPECT_EQ(first.value(2), QStringLiteral("一、手机"));
+    EXPECT_EQ(first.value(3), QStringLiteral("序号  编码  名称  进价"));
+    EXPECT_EQ(first.value(4), QStringLiteral("1  SJ000001  型号1  101"));
+    EXPECT_EQ(first.last(), QStringLiteral("打印日期：%1  第1页 共%2页").arg(Printed).arg(m));
+    const int perPage = int(pageLines(doc, 1).size());
+    ASSERT_GT(perPage, 30);
+
+    // A middle page goes on where the page before it stopped, under the
+    // repeated heads, with its first line in the header.
+    const int middle = m / 2;
+    const QStringList before = pageLines(doc, middle - 1);
+    const QStringList lines = pageLines(doc, middle);
+    ASSERT_FALSE(lines.isEmpty());
+    const QStringList texts = doc.pageTexts(middle);
+    EXPECT_EQ(texts.value(0), QStringLiteral("仓库：主库  首行：") + lines.first().section(QLatin1Char(' '), 1));
+    EXPECT_EQ(texts.value(1), QStringLiteral("序号  编码  名称  进价"));
+    EXPECT_EQ(lines.first().section(QLatin1Char(' '), 0, 0).toInt(),
+              before.last().section(QLatin1Char(' '), 0, 0).toInt() + 1);
+    EXPECT_EQ(lines.size(), perPage);
+    EXPECT_EQ(texts.last(), QStringLiteral("打印日期：%1  第%2页 共%3页").arg(Printed).arg(middle + 1).arg(m));
+
+    // Last page: the returns, their sums, the report summary.
+    const QStringList last = doc.pageTexts(m - 1);
+    EXPECT_EQ(pageLines(doc, m - 1).last(), QStringLiteral("3 TH000003"));
+    for (const QString &expected : {QStringLiteral("退货合计：306  笔数：3"), QStringLiteral("末节合计：306元"),
+                                    QStringLiteral("—— 完 ——")})
+        EXPECT_TRUE(last.contains(expected)) << expected.toStdString();
+    EXPECT_EQ(last.last(), QStringLiteral("打印日期：%1  第%2页 共%2页").arg(Printed).arg(m));
+
+    // Every line once, in order; the sums of the sections.
+    QStringList all;
+    QString text;
+    for (int p = 0; p < m; ++p) {
+        all << pageLines(doc, p);
+        text += doc.pageTexts(p).join(QLatin1Char('\n'));
+    }
+    ASSERT_EQ(all.size(), 2000 + 1500 + 3);
+    EXPECT_EQ(all[1999], QStringLiteral("2000 SJ002000"));
+    EXPECT_EQ(all[2000], QStringLiteral("1 PJ000001"));
+    EXPECT_EQ(all[3499], QStringLiteral("1500 PJ001500"));
+    EXPECT_TRUE(text.contains(QStringLiteral("手机合计：249000  笔数：2000")));
+    EXPECT_TRUE(text.contains(QStringLiteral("配件合计：186750  笔数：1500")));
+}
+
+TEST(Report, FindReadsRowsAndFixedTextsAndShowsThePageFound)
+{
+    const Report r = longList(2000, 1500);
+    const ReportDocument doc(r, r.pageLayout.paintRect(QPageLayout::Point).size());
+    const int m = doc.pageCount();
+
+    // The last page's first line, in its page header and then the line
+    // itself; round again to the header.
+    const ReportDocument::Match header = doc.findNext(QStringLiteral("th000002"));
+    ASSERT_EQ(header.page, m - 1);
+    EXPECT_EQ(doc.pageTexts(m - 1).value(header.line), QStringLiteral("仓库：主库  首行：TH000002"));
+    const ReportDocument::Match row = doc.findNext(QStringLiteral("th000002"), header);
+    ASSERT_EQ(row.page, m - 1);
+    EXPECT_EQ(doc.pageTexts(m - 1).value(row.line), QStringLiteral("2  TH000002  型号2  102"));
+    EXPECT_GT(row.rect.top(), header.rect.bottom());
+    EXPECT_LE(row.rect.bottom(), doc.printableSize().height());
+    const ReportDocument::Match again = doc.findNext(QStringLiteral("th000002"), row);
+    EXPECT_EQ(again.page, header.page);
+    EXPECT_EQ(again.line, header.line);
+
+    // Fixed texts: the page header on every page in turn, the footer's page
+    // number, a summary; nothing for a text printed nowhere.
+    const ReportDocument::Match store = doc.findNext(QStringLiteral("仓库"));
+    EXPECT_EQ(store.page, 0);
+    EXPECT_EQ(doc.findNext(QStringLiteral("仓库"), store).page, 1);
+    const ReportDocument::Match footer = doc.findNext(QStringLiteral("第%1页").arg(m));
+    EXPECT_EQ(footer.page, m - 1);
+    EXPECT_EQ(footer.line, doc.pageTexts(m - 1).size() - 1);
+    EXPECT_EQ(doc.findNext(QStringLiteral("配件合计")).page, doc.findNext(QStringLiteral("TH000001")).page);
+    EXPECT_EQ(doc.findNext(QStringLiteral("首行：SJ000100")).page, -1) << "not the first line of a page";
+    EXPECT_EQ(doc.findNext(QStringLiteral("不存在")).page, -1);
+}
+
+TEST(Report, CancelledPdfLeavesNoFileAndAnEarlierOneAsItWas)
+{
+    QTemporaryDir dir;
+    const Report r = longList(400, 0);
+    const int pages = ReportDocument(r, r.pageLayout.paintRect(QPageLayout::Point).size()).pageCount();
+    ASSERT_GE(pages, 5);
+    const QString path = dir.filePath(QStringLiteral("list.pdf"));
+    QList<int> done;
+    auto stopAtThree = [&](int page, int total) {
+        done << page;
+        EXPECT_EQ(total, pages);
+        return page < 3;
+    };
+    EXPECT_FALSE(writePdf(r, path, stopAtThree));
+    EXPECT_EQ(done, (QList<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(QFile::exists(path));
+
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    EXPECT_FALSE(writePdf(r, path, [](int, int) { return false; }));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    kept.close();
+
+    done.clear();
+    EXPECT_TRUE(writePdf(r, path, [&](int page, int) { done << page; return true; }));
+    EXPECT_EQ(done.size(), pages + 1);
+    EXPECT_EQ(done.last(), pages);
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("第%1页 共%1页").arg(pages)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.pdf")});
+}
 
 TEST(Report, SlipAsPdfCarriesEveryBandInChinese)
 {
@@ -204,7 +377,7 @@ TEST(Report, SumsCountsAndSheetRows)
     EXPECT_EQ(sheet.cell(6, 0), QStringLiteral("操作人员"));
 }
 
-TEST(ReportPreviewSeam, RecordsACopyRendersOnRequestAndPassesFailuresOn)
+TEST(ReportPreviewSeam, RecordsRendersOnRequestAndPassesFailuresOn)
 {
     QTemporaryDir dir;
     auto rows = std::make_shared<ReportRows>(QStringList{QStringLiteral("a")},
@@ -218,11 +391,8 @@ TEST(ReportPreviewSeam, RecordsACopyRendersOnRequestAndPassesFailuresOn)
     ReportPreview::Script script;
     script.pdfFolder = dir.filePath(QStringLiteral("pdf"));
     ReportPreview::show(r, nullptr);
-    rows->append({QStringLiteral("后来的行")});
     ASSERT_EQ(script.shown.size(), 1);
-    EXPECT_EQ(script.shown[0].sections[0].rows->rowCount(), 1);
     EXPECT_TRUE(script.lastText().contains(QStringLiteral("原来的行")));
-    EXPECT_FALSE(script.lastText().contains(QStringLiteral("后来的行")));
     ASSERT_EQ(script.pdfs.size(), 1);
     EXPECT_TRUE(pdfText(script.pdfs[0]).contains(QStringLiteral("预览标题")));
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -242,6 +412,7 @@ TEST_F(ShopFixture, PreviewZoomsFindsSavesAndNeverBlocks)
     auto *label = dialog.findChild<QLabel *>(QStringLiteral("pageLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("第1页 共%1页").arg(dialog.document().pageCount()));
+    QApplication::processEvents(); // the scroll bars settle
     saveScreenshot(&dialog, QStringLiteral("ReportPreview"));
 
     const double before = dialog.scale();

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 #include <QPixmap>
+#include <QProcess>
 
 QString deliveredDatabase() { return QStringLiteral(SHOUJI_DELIVERED_DB); }
 
@@ -143,6 +144,15 @@ void ShopFixture::trigger(const QString &actionName)
 {
     if (QAction *a = action(actionName))
         a->trigger();
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 bool saveScreenshot(QWidget *widget, const QString &name)

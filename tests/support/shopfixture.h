@@ -78,4 +78,6 @@ private:
 
 // Saves a picture of a widget as build/screenshots/<name>.png.
 bool saveScreenshot(QWidget *widget, const QString &name);
+// The text of a PDF as pdftotext reads it, laid out as on the page; empty when unreadable.
+QString pdfText(const QString &path);
 QString deliveredDatabase();
