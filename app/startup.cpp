@@ -12,6 +12,7 @@
 #include "app/guanyufrm.h"
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
+#include "data/programfolder.h"
 #include "data/shopsettings.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
@@ -23,6 +24,7 @@
 #include "services/xinhuiyuanfrm.h"
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
+#include <QDir>
 #include <QLibraryInfo>
 #include <QList>
 #include <functional>
@@ -100,7 +102,6 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
-    guard([] { ShopSettings::settleSwitches(); });
 }
 
 void destroyForms()
@@ -116,14 +117,43 @@ void destroyForms()
     instanceResets().clear();
 }
 
+bool startShop()
+{
+    const FolderClaim claim = claimProgramFolder();
+    if (claim == FolderClaim::Taken) {
+        Msg::error(QStringLiteral("提示"), QStringLiteral("本系统已经在“%1”中运行，同一文件夹中不能同时运行两个程序！")
+                                             .arg(QDir::toNativeSeparators(programFolder())));
+        return false;
+    }
+    if (claim == FolderClaim::ReadOnly) {
+        Msg::error(QStringLiteral("提示"),
+                   QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！")
+                       .arg(QDir::toNativeSeparators(programFolder())));
+    } else {
+        removeLeftoverCopies(programFolder());
+        removeLeftoverCopies(backupFolder());
+    }
+    createForms();
+    if (claim != FolderClaim::ReadOnly)
+        guard([] { ShopSettings::settleSwitches(); });
+    return true;
+}
+
+void endShop()
+{
+    destroyForms();
+    releaseProgramFolder();
+}
+
 int runProgram(int argc, char **argv)
 {
     ShopApplication app(argc, argv);
     prepareApplication();
-    createForms();
+    if (!startShop())
+        return 1;
     if (Form1)
         Form1->show();
     const int rc = app.exec();
-    destroyForms();
+    endShop();
     return rc;
 }

@@ -776,12 +776,11 @@ void Tchuku::emptyScreen()
 void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
 {
     LineItemSheet *g = AdvStringGrid1;
-    Screen shown;
-    bool emptied = false;
+    QString number;
     try {
         Database &db = DM1->ADOConnection1;
         Transaction transaction(db);
-        const QString number = NextSlipNumber(db, QStringLiteral("出库单"));
+        number = NextSlipNumber(db, QStringLiteral("出库单"));
         Label8->setText(number);
 
         // The header carries the sums of the lines written below, whatever the
@@ -833,22 +832,23 @@ void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
                               QStringLiteral("购物消费增加积分"), operatorName)
                    < 1)
             throw AppError(NoSuchCard);
-
-        shown = captureScreen();
-        emptied = true;
-        emptyScreen();
-        // The preview reads the new lines through the open transaction.
-        if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印销售单吗?")))
-            PreviewSlip(number, CheckBox1->isChecked());
-        Label8->setText(NextSlipNumber(db, QStringLiteral("出库单")));
         transaction.commit();
     } catch (const std::exception &e) {
-        if (emptied)
-            restoreScreen(shown);
         guard([this] { Label8->setText(NextSlipNumber(QStringLiteral("出库单"))); });
         Msg::plain(errorText(e));
         if (auto *line = dynamic_cast<const LineError *>(&e))
             g->setCurrentCell(ColImei, line->row);
+        return;
+    }
+    // Stored: only now is it said, and the preview reads the committed lines.
+    emptyScreen();
+    guard([this] { Label8->setText(NextSlipNumber(QStringLiteral("出库单"))); });
+    if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印销售单吗?"))) {
+        try {
+            PreviewSlip(number, CheckBox1->isChecked());
+        } catch (const std::exception &e) {
+            Msg::plain(errorText(e));
+        }
     }
 }
 

@@ -531,14 +531,11 @@ void Trukudan::BitBtn1Click()
 void Trukudan::saveSlip(const QList<int> &rows, double cost, double floor)
 {
     LineItemSheet *slip = AdvStringGrid1;
-    // What the screen showed, to put back when the commit itself fails.
-    QList<QStringList> shown;
-    QString shownCost, shownFloor;
-    bool emptied = false;
+    QString number;
     try {
         Database &db = DM1->ADOConnection1;
         Transaction transaction(db);
-        const QString number = NextSlipNumber(db, QStringLiteral("入库单"));
+        number = NextSlipNumber(db, QStringLiteral("入库单"));
         Label8->setText(number);
         const QString warehouse = ComboBox1->currentText();
         const QString operatorName = Edit2->text();
@@ -563,27 +560,22 @@ void Trukudan::saveSlip(const QList<int> &rows, double cost, double floor)
         Edit1->setText(formatNumber(floor));
         db.exec(QStringLiteral("insert into 入库单([编号],[合计进价],[合计底价],[进货日期],[经手人]) values (?,?,?,?,?)"),
                 {number, cost, floor, Slip::isoDay(DateTimePicker1->date()), operatorName});
-
-        // The preview reads the new lines through the open transaction.
-        if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印入库单吗?")))
-            PreviewSlip(number);
-
-        shown = Slip::lines(slip, FirstDataRow, ColImei);
-        shownCost = Edit3->text();
-        shownFloor = Edit1->text();
-        ComboBox2->setFocus();
-        Edit3->clear();
-        Edit1->clear();
-        slip->clearDataColumns(ColImei, SlipColumns - 1);
-        emptied = true;
         transaction.commit();
     } catch (const std::exception &e) {
-        if (emptied) {
-            Slip::restoreLines(slip, FirstDataRow, ColImei, shown);
-            Edit3->setText(shownCost);
-            Edit1->setText(shownFloor);
-        }
         Msg::plain(errorText(e));
+        return;
+    }
+    // Stored: only now is it said, and the preview reads the committed lines.
+    ComboBox2->setFocus();
+    Edit3->clear();
+    Edit1->clear();
+    slip->clearDataColumns(ColImei, SlipColumns - 1);
+    if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印入库单吗?"))) {
+        try {
+            PreviewSlip(number);
+        } catch (const std::exception &e) {
+            Msg::plain(errorText(e));
+        }
     }
 }
 

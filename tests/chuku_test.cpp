@@ -390,7 +390,6 @@ TEST_F(SaleSlip, AFailureInsideTheSaveStoresNothingAndPutsTheSaleBack)
 {
     const QList<SaveFailure> cases = {
         failingStatement("cash journal fails", QStringLiteral("收支记录"), 1, QStringLiteral("磁盘已满")),
-        failingPreview(),
         failingCommit(),
     };
     sell({Stock[0].imei, Stock[2].imei}, QStringLiteral("1000"));
@@ -410,6 +409,17 @@ TEST_F(SaleSlip, AFailureInsideTheSaveStoresNothingAndPutsTheSaleBack)
     save();
     EXPECT_EQ(count(QStringLiteral("出库明细")), QStringLiteral("2"));
     EXPECT_EQ(points(), QStringLiteral("25"));
+}
+
+TEST_F(SaleSlip, SavedBeforeThePrintQuestionAndKeptWhenThePreviewFails)
+{
+    sell({Stock[0].imei}, QStringLiteral("1000"));
+    lookUpCard(Card);
+    ASSERT_NO_FATAL_FAILURE(saveWithFailingPreview(s->BitBtn1, QStringLiteral("出库单")));
+    EXPECT_EQ(count(QStringLiteral("出库明细")), QStringLiteral("1"));
+    EXPECT_EQ(points(), QStringLiteral("15"));
+    EXPECT_TRUE(slipImeis().isEmpty());
+    EXPECT_EQ(s->Label8->text(), QStringLiteral("0000000002"));
 }
 
 TEST_F(SaleSlip, AHandsetGoneFromStockOrTwiceOnTheSlipRollsBackNamingIt)
@@ -651,8 +661,7 @@ TEST_F(SaleSlip, PrintedSlipShowsEveryBandAndPrintsAgainByNumber)
     previews.onShow = [&](const Report &) { committedDuringPreview = count(QStringLiteral("出库单")); };
     save(true);
     ASSERT_EQ(previews.shown.size(), 1);
-    EXPECT_EQ(committedDuringPreview, QStringLiteral("0"));
-    EXPECT_EQ(count(QStringLiteral("出库单")), QStringLiteral("1"));
+    EXPECT_EQ(committedDuringPreview, QStringLiteral("1"));
     EXPECT_EQ(previews.shown[0].name, QStringLiteral("手机销售单"));
 
     const QString text = previews.lastText();

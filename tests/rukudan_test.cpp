@@ -352,7 +352,6 @@ TEST_F(StockInSlip, AFailureInsideTheSaveStoresNothingAndKeepsTheLines)
 {
     const QList<SaveFailure> cases = {
         failingStatement("second line fails", QStringLiteral("insert into 入库明细"), 2, QStringLiteral("磁盘已满")),
-        failingPreview(),
         failingCommit(),
     };
     addBatch({QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")}, QStringLiteral("10"),
@@ -375,7 +374,16 @@ TEST_F(StockInSlip, AFailureInsideTheSaveStoresNothingAndKeepsTheLines)
     EXPECT_TRUE(slipImeis().isEmpty());
 }
 
-TEST_F(StockInSlip, PrintedSlipCommitsAfterThePreviewAndPrintsAgainByNumber)
+TEST_F(StockInSlip, SavedBeforeThePrintQuestionAndKeptWhenThePreviewFails)
+{
+    addBatch({QStringLiteral("F1"), QStringLiteral("F2")}, QStringLiteral("10"), QStringLiteral("20"));
+    ASSERT_NO_FATAL_FAILURE(saveWithFailingPreview(s->BitBtn1, QStringLiteral("入库单")));
+    EXPECT_EQ(count(QStringLiteral("入库明细")), QStringLiteral("2"));
+    EXPECT_TRUE(slipImeis().isEmpty());
+    EXPECT_TRUE(s->Edit3->text().isEmpty());
+}
+
+TEST_F(StockInSlip, PrintedSlipReadsTheCommittedLinesAndPrintsAgainByNumber)
 {
     addBatch({QStringLiteral("356938035643809"), QStringLiteral("356938035643810")}, QStringLiteral("1000"),
              QStringLiteral("1100.5"));
@@ -386,8 +394,7 @@ TEST_F(StockInSlip, PrintedSlipCommitsAfterThePreviewAndPrintsAgainByNumber)
     messages.answer(true);
     click(s->BitBtn1);
     ASSERT_EQ(previews.shown.size(), 1);
-    EXPECT_EQ(committedDuringPreview, QStringLiteral("0"));
-    EXPECT_EQ(count(QStringLiteral("入库单")), QStringLiteral("1"));
+    EXPECT_EQ(committedDuringPreview, QStringLiteral("1"));
 
     const QString text = previews.lastText();
     const QStringList lines = text.split(QLatin1Char('\n'));

@@ -41,14 +41,14 @@ void ShopFixture::startProgram()
 {
     if (m_started)
         stopProgram();
-    createForms();
-    m_started = true;
+    m_started = startShop();
+    ASSERT_TRUE(m_started);
 }
 
 void ShopFixture::stopProgram()
 {
     if (m_started)
-        destroyForms();
+        endShop();
     m_started = false;
 }
 
