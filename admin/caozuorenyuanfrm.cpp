@@ -1,11 +1,12 @@
 #include "admin/caozuorenyuanfrm.h"
 #include "admin/xincaozuofrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -182,21 +183,15 @@ Tcaozuorenyuan::Tcaozuorenyuan(QWidget *parent) : QDialog(parent)
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int index) { guard([this, index] { PageControl1Change(index); }); });
     // Every change of the text reloads, typing included.
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { guard([this] { LoadRights(); }); });
+    connectGuarded(ComboBox1, &QComboBox::currentTextChanged, this, &Tcaozuorenyuan::LoadRights);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { guard([this] { BitBtn2Click(); }); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { guard([this] { BitBtn4Click(); }); });
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn2Click);
+    connectGuarded(BitBtn3, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn3Click);
+    connectGuarded(BitBtn4, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     resize(620, 640);
-}
-
-void Tcaozuorenyuan::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        guard([this] { FormShow(); });
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Tcaozuorenyuan::FormShow()

@@ -47,7 +47,6 @@ public slots:
     void BitBtn4Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void fillOperatorCombo();

@@ -1,22 +1,21 @@
 #include "admin/datamaintenance.h"
 #include "admin/zhenglifrm.h"
-#include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
 #include "data/programfolder.h"
 #include "data/shopfilecheck.h"
+#include "platform/daytext.h"
+#include "platform/guard.h"
 #include "platform/filedialogs.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/shell.h"
-#include <QAction>
 #include <cstdio>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 
 const DatedTable kHistoryTables[13] = {
     {"入库明细", "入库日期"}, {"入库单", "进货日期"}, {"出库明细", "出库日期"}, {"出库单", "日期"},
@@ -35,9 +34,9 @@ namespace {
 const QString kBackupFailed = QStringLiteral("备份数据失败，请重试！");
 const QString kNotABackup = QStringLiteral("所选文件不是本系统的备份文件，不能恢复！");
 
-QString currentOperator() { return mainForm ? mainForm->Edit1->text() : QString(); }
+MaintenanceHost host;
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString currentOperator() { return host.operatorName ? host.operatorName() : QString(); }
 
 // A name for a new file that no existing file has: the day and time, then a
 // running number when the second is taken.
@@ -93,7 +92,9 @@ bool copyDatabaseTo(const QString &target)
 }
 } // namespace
 
-bool BackupOnExit()
+void setMaintenanceHost(const MaintenanceHost &h) { host = h; }
+
+bool backupOnExit()
 {
     try {
         if (!copyDatabaseTo(QDir(backupFolder()).filePath(today() + QStringLiteral(".bak"))))
@@ -106,17 +107,17 @@ bool BackupOnExit()
     }
     if (Msg::question(QStringLiteral("提示"),
                       QStringLiteral("退出系统前软件已经自动进行数据备份！备份文件名称为当前日期，备份文件存放地址为软件安装目录下的“backup”文件夹下。您还需要再次手动备份，以便保留备份文件副本吗？点击“确定”再次进行备份，点击“取消”不再次备份！"))) {
-        if (mainForm)
-            mainForm->N9->trigger();
+        if (host.manualBackupCommand)
+            host.manualBackupCommand();
     }
     return true;
 }
 
-void ManualBackup()
+void manualBackup()
 {
     int filterIndex = 1;
-    QString name = FileDialogs::save(mainForm, QStringLiteral("数据备份"), Tmain::BackupFilter, filterIndex,
-                                     mainForm ? mainForm->SaveDialog1FileName : today());
+    QString name = FileDialogs::save(host.window, QStringLiteral("数据备份"), kBackupFilter, filterIndex,
+                                     host.backupName ? host.backupName() : today());
     if (name.isEmpty())
         return;
     if (!name.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
@@ -131,11 +132,11 @@ void ManualBackup()
     Msg::information(QStringLiteral("提示"), QStringLiteral("备份数据成功！"));
 }
 
-void RestoreDatabase()
+void restoreDatabase()
 {
     if (!Msg::question(QStringLiteral("数据恢复"), QStringLiteral("数据库恢复将要覆盖原来数据库中所有的数据，继续吗？")))
         return;
-    const QString source = FileDialogs::open(mainForm, QStringLiteral("数据恢复"), Tmain::BackupFilter);
+    const QString source = FileDialogs::open(host.window, QStringLiteral("数据恢复"), kBackupFilter);
     if (source.isEmpty())
         return;
     const QString live = databasePath();
@@ -186,7 +187,7 @@ void RestoreDatabase()
     Shell::terminate();
 }
 
-void DeleteHistory()
+void deleteHistory()
 {
     if (!IsAdministrator(currentOperator())) {
         Msg::error(QStringLiteral("提示"),
@@ -197,13 +198,13 @@ void DeleteHistory()
         Modal::exec(zhengli);
 }
 
-void DeleteHistoryBefore(const QDate &day)
+void deleteHistoryBefore(const QDate &day)
 {
     if (!IsAdministrator(currentOperator()))
         return;
     if (!Msg::question(QStringLiteral("删除历史记录"), QStringLiteral("确实删除历史记录？该操作不可恢复！")))
         return;
-    const QString d = day.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString d = dayText(day);
     Database &db = DM1->ADOConnection1;
     try {
         Transaction t(db);
@@ -218,7 +219,7 @@ void DeleteHistoryBefore(const QDate &day)
     Msg::information(QStringLiteral("提示"), QStringLiteral("历史记录删除成功!"));
 }
 
-void InitialiseData()
+void initialiseData()
 {
     if (!IsAdministrator(currentOperator())) {
         Msg::error(QStringLiteral("提示"),

@@ -1,6 +1,7 @@
 #include "admin/dayinshezhifrm.h"
 #include "data/shopsettings.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
@@ -33,14 +34,9 @@ Tdayinshezhi::Tdayinshezhi(QWidget *parent) : QDialog(parent)
     col->addLayout(form);
     col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void Tdayinshezhi::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Tdayinshezhi::FormShow()

@@ -17,7 +17,6 @@ public slots:
     void BitBtn1Click();
 
 protected:
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 };
 

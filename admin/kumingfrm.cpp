@@ -4,6 +4,7 @@
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -37,15 +38,10 @@ Tkuming::Tkuming(QWidget *parent) : QDialog(parent)
     col->addWidget(GroupBox1);
     col->addLayout(makeButtonRow({BitBtn3, BitBtn4, BitBtn5}));
 
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { guard([this] { BitBtn4Click(); }); });
+    connectGuarded(BitBtn3, &QPushButton::clicked, this, &Tkuming::BitBtn3Click);
+    connectGuarded(BitBtn4, &QPushButton::clicked, this, &Tkuming::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void Tkuming::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard([this] { FormShow(); });
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Tkuming::FormShow()

@@ -21,7 +21,6 @@ public slots:
     void BitBtn4Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 extern Tkuming *kuming;

@@ -1,7 +1,8 @@
 #include "admin/newentrydialog.h"
-#include "app/screenroutines.h"
+#include "screenkit/screenroutines.h"
 #include "data/dm1frm.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include <QFormLayout>
@@ -97,8 +98,9 @@ NewEntryDialog::NewEntryDialog(MasterList list, const QString &instance, QWidget
     for (QLineEdit *e : inputs())
         chain << e;
     FocusNextOnEnter::chain(chain, saveButton);
-    connect(saveButton, &QPushButton::clicked, this, [this] { guard([this] { save(); }); });
+    connectGuarded(saveButton, &QPushButton::clicked, this, &NewEntryDialog::save);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    FormShowRoutine::install(this, [this] { ResetInput(); });
 }
 
 NewEntryDialog::~NewEntryDialog() = default;
@@ -109,12 +111,6 @@ QList<QLineEdit *> NewEntryDialog::inputs() const
     if (Edit2)
         list << Edit2;
     return list;
-}
-
-void NewEntryDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    ResetInput();
 }
 
 void NewEntryDialog::ResetInput()

@@ -59,7 +59,6 @@ public:
     bool entryExists();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     QList<QLineEdit *> inputs() const;
 
 private:

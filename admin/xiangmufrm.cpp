@@ -4,6 +4,7 @@
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -82,27 +83,19 @@ Txiangmu::Txiangmu(QWidget *parent) : QDialog(parent)
     auto *col = new QVBoxLayout(this);
     col->addWidget(PageControl1);
 
-    auto on = [this](QPushButton *b, void (Txiangmu::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { guard([this, slot] { (this->*slot)(); }); });
-    };
-    on(BitBtn1, &Txiangmu::BitBtn1Click);
-    on(BitBtn2, &Txiangmu::BitBtn2Click);
-    on(BitBtn3, &Txiangmu::BitBtn3Click);
-    on(BitBtn4, &Txiangmu::BitBtn4Click);
-    on(BitBtn5, &Txiangmu::BitBtn5Click);
-    on(BitBtn6, &Txiangmu::BitBtn6Click);
-    on(BitBtn7, &Txiangmu::BitBtn7Click);
-    on(BitBtn8, &Txiangmu::BitBtn8Click);
-    on(BitBtn9, &Txiangmu::BitBtn9Click);
-    on(BitBtn10, &Txiangmu::BitBtn10Click);
-    on(BitBtn11, &Txiangmu::BitBtn11Click);
-    on(BitBtn12, &Txiangmu::BitBtn12Click);
-}
-
-void Txiangmu::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard([this] { FormShow(); });
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Txiangmu::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &Txiangmu::BitBtn2Click);
+    connectGuarded(BitBtn3, &QPushButton::clicked, this, &Txiangmu::BitBtn3Click);
+    connectGuarded(BitBtn4, &QPushButton::clicked, this, &Txiangmu::BitBtn4Click);
+    connectGuarded(BitBtn5, &QPushButton::clicked, this, &Txiangmu::BitBtn5Click);
+    connectGuarded(BitBtn6, &QPushButton::clicked, this, &Txiangmu::BitBtn6Click);
+    connectGuarded(BitBtn7, &QPushButton::clicked, this, &Txiangmu::BitBtn7Click);
+    connectGuarded(BitBtn8, &QPushButton::clicked, this, &Txiangmu::BitBtn8Click);
+    connectGuarded(BitBtn9, &QPushButton::clicked, this, &Txiangmu::BitBtn9Click);
+    connectGuarded(BitBtn10, &QPushButton::clicked, this, &Txiangmu::BitBtn10Click);
+    connectGuarded(BitBtn11, &QPushButton::clicked, this, &Txiangmu::BitBtn11Click);
+    connectGuarded(BitBtn12, &QPushButton::clicked, this, &Txiangmu::BitBtn12Click);
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Txiangmu::FormShow()

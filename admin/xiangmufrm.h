@@ -39,7 +39,6 @@ public slots:
     void BitBtn12Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void addEntry(NewEntryDialog *dialog);

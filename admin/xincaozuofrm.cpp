@@ -1,11 +1,12 @@
 #include "admin/xincaozuofrm.h"
-#include "app/permissions.h"
-#include "app/screenroutines.h"
+#include "rules/permissions.h"
+#include "screenkit/screenroutines.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include <QFocusEvent>
@@ -43,15 +44,9 @@ Txincaozuo::Txincaozuo(QWidget *parent) : QDialog(parent)
 
     FocusNextOnEnter::chain({Edit1, Edit2}, BitBtn4);
     Edit1->installEventFilter(this);
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { guard([this] { BitBtn4Click(); }); });
+    connectGuarded(BitBtn4, &QPushButton::clicked, this, &Txincaozuo::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void Txincaozuo::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 bool Txincaozuo::eventFilter(QObject *watched, QEvent *event)

@@ -1,9 +1,10 @@
 #include "admin/xiugaimimafrm.h"
-#include "app/screenroutines.h"
+#include "screenkit/screenroutines.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include <QFormLayout>
@@ -45,15 +46,9 @@ Txiugaimima::Txiugaimima(QWidget *parent) : QDialog(parent)
     col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
 
     FocusNextOnEnter::chain({Edit2, Edit3, Edit4}, BitBtn1);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Txiugaimima::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void Txiugaimima::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Txiugaimima::FormShow()

@@ -22,7 +22,6 @@ public slots:
     void BitBtn1Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 extern Txiugaimima *xiugaimima;

@@ -37,11 +37,11 @@ Tzhengli::Tzhengli(QWidget *parent) : QDialog(parent)
     col->addWidget(warning);
     col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Tzhengli::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tzhengli::BitBtn1Click()
 {
-    DeleteHistoryBefore(DateTimePicker1->date());
+    deleteHistoryBefore(DateTimePicker1->date());
 }

@@ -1,7 +1,7 @@
 #include "app/denglufrm.h"
 #include "app/currentoperator.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
@@ -59,7 +59,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     grid->addWidget(Label5, 3, 0, 1, 3);
     grid->addLayout(makeButtonRow({BitBtn1, BitBtn2}), 4, 0, 1, 3);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     Edit1->installEventFilter(this);
 

@@ -1,5 +1,6 @@
 #include "app/mainfrm.h"
 #include "admin/datamaintenance.h"
+#include "platform/daytext.h"
 #include "app/denglufrm.h"
 #include "app/forms.h"
 #include "data/dm1frm.h"
@@ -157,10 +158,10 @@ void Tmain::buildMenus()
     modal(N18, "xiangmu");
     modal(N49, "dayinshezhi");
     modal(N55, "kuming");
-    on(N9, [] { ManualBackup(); });
-    on(N68, [] { RestoreDatabase(); });
-    on(N10, [] { DeleteHistory(); });
-    on(N31, [] { InitialiseData(); });
+    on(N9, [] { manualBackup(); });
+    on(N68, [] { restoreDatabase(); });
+    on(N10, [] { deleteHistory(); });
+    on(N31, [] { initialiseData(); });
     on(N12, [this] { N12Click(); });
     modal(N56, "xinhuiyuan");
     modal(N58, "xiangxijilu");
@@ -283,7 +284,7 @@ void Tmain::buildNavigation()
     col->addStretch();
 
     // "操作人员管理" opens the operators screen itself; the others click their item.
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { guard([this] { N2Click(); }); });
+    connectGuarded(RzBitBtn1, &QPushButton::clicked, this, &Tmain::N2Click);
     connect(RzBitBtn2, &QPushButton::clicked, N18, &QAction::trigger);
     connect(RzBitBtn8, &QPushButton::clicked, N14, &QAction::trigger);
     connect(RzBitBtn9, &QPushButton::clicked, N15, &QAction::trigger);
@@ -354,13 +355,15 @@ void Tmain::FormCreate()
         l->setText(shop + kSystemName);
     RzMarqueeStatus1->setText(slogan);
     docked.fill(false);
+    setMaintenanceHost({this, [this] { return Edit1->text(); }, [this] { return SaveDialog1FileName; },
+                        [this] { N9->trigger(); }});
     DM1->ADOConnection1.close();
     openShopDatabase(DM1->ADOConnection1, databasePath());
 }
 
 void Tmain::FormShow()
 {
-    SaveDialog1FileName = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    SaveDialog1FileName = today();
 }
 
 void Tmain::setGovernedEnabled(const QStringList &commands, bool enabled)
@@ -475,7 +478,7 @@ void Tmain::closeEvent(QCloseEvent *e)
         return;
     }
     bool leave = true;
-    guard([&leave] { leave = BackupOnExit(); });
+    guard([&leave] { leave = backupOnExit(); });
     if (!leave) {
         e->ignore();
         return;

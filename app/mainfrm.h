@@ -54,7 +54,6 @@ public:
     std::array<bool, 7> docked{};
     // Default name of a manual backup, set each time the window is shown.
     QString SaveDialog1FileName;
-    static inline const QString BackupFilter = QStringLiteral("BAK文件|*.BAK|所有文件|*.*");
 
     void setGovernedEnabled(const QStringList &commands, bool enabled);
     bool isCommandEnabled(const QString &command) const;

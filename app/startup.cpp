@@ -14,6 +14,13 @@
 #include "data/dm1frm.h"
 #include "data/programfolder.h"
 #include "data/shopsettings.h"
+#include "goods/daorufrm.h"
+#include "goods/haokakucunfrm.h"
+#include "goods/haokarukufrm.h"
+#include "goods/haokaxiugaifrm.h"
+#include "goods/peijiankucunfrm.h"
+#include "goods/peijianrukufrm.h"
+#include "goods/peijianxiugaifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
@@ -21,6 +28,14 @@
 #include "handset/rukudanfrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
+#include "services/qujifrm.h"
+#include "services/songxiufrm.h"
+#include "services/weixiulishifrm.h"
+#include "services/baobiaofrm.h"
+#include "services/chichufrm.h"
+#include "services/duihuanfrm.h"
+#include "services/xiangxijilufrm.h"
+#include "services/zhichubaobiaofrm.h"
 #include "services/xinhuiyuanfrm.h"
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
@@ -102,6 +117,22 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(peijianruku, "peijianruku");
+    create(haokaruku, "haokaruku");
+    create(daoru, "daoru");
+    create(peijiankucun, "peijiankucun");
+    create(haokakucun, "haokakucun");
+    create(peijianxiugai, "peijianxiugai");
+    create(haokaxiugai, "haokaxiugai");
+    create(duihuan, "duihuan");
+    create(xiangxijilu, "xiangxijilu");
+    create(chichu, "chichu");
+    create(zhichubaobiao, "zhichubaobiao");
+    create(baobiao, "baobiao");
+    create(songxiu, "songxiu");
+    create(quji, "quji");
+    create(qujidengji, "qujidengji");
+    create(weixiulishi, "weixiulishi");
 }
 
 void destroyForms()

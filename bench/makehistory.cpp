@@ -7,7 +7,7 @@
 // Everything is written in one transaction through reused prepared
 // statements on a fresh copy, with the journal off: a crash just means
 // running it again.
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
 #include <QDate>
@@ -192,9 +192,9 @@ struct Carrier {
     const char *prefixes[4];
 };
 const Carrier kCarriers[] = {
-    {"移动", {"139", "138", "135", "182"}},
-    {"联通", {"130", "131", "156", "186"}},
-    {"电信", {"133", "153", "189", "180"}},
+    {"星网", {"139", "138", "135", "182"}},
+    {"云通", {"130", "131", "156", "186"}},
+    {"海讯", {"133", "153", "189", "180"}},
 };
 const char *const kSimRemarks[] = {"", "月租19元套餐", "月租39元套餐", "月租59元套餐", "靓号", "流量卡"};
 

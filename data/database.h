@@ -5,7 +5,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
-#include "platform/guard.h"
+#include "platform/apperror.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

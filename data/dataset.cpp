@@ -104,7 +104,6 @@ void Dataset::open()
             m_table = m.captured(1);
     }
     m_active = true;
-    m_dbMark = databaseMark();
     m_db->addPendingReader(this, [this] { fetchAll(); });
     try {
         fetch(batchSize);
@@ -112,6 +111,9 @@ void Dataset::open()
         close();
         throw;
     }
+    // Taken once the first step has begun the read: only then has the
+    // connection seen what other connections wrote before.
+    m_dbMark = databaseMark();
     m_pos = 0;
     m_bof = true;
     emit reset();

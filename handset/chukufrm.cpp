@@ -1,14 +1,17 @@
 #include "handset/chukufrm.h"
-#include "app/forms.h"
-#include "app/screenroutines.h"
-#include "app/sheetroutines.h"
+#include "rules/likepattern.h"
+#include "screenkit/screenroutines.h"
+#include "screenkit/sheetroutines.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "handset/chubudafrm.h"
 #include "handset/slipcommon.h"
+#include "rules/lineerror.h"
+#include "services/huiyuanlishifrm.h"
 #include "platform/datagrid.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/lineitemsheet.h"
 #include "platform/messagebox.h"
@@ -48,22 +51,9 @@ const Width ComboWidth = Width::atLeast(110);
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// A "contains" pattern for like ? escape '\': the typed text matches as written.
-QString containsPattern(const QString &text)
-{
-    QString p;
-    p.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            p += QLatin1Char('\\');
-        p += c;
-    }
-    return QLatin1Char('%') + p + QLatin1Char('%');
-}
-
 // The handsets in stock whose IMEI, or brand and model, contain the text.
-const QString StockByImei = QStringLiteral("select * from 库存资料 where 串码 like ? escape '\\'");
-const QString StockByModel = QStringLiteral("select * from 库存资料 where 机型 like ? escape '\\'");
+const QString StockByImei = QStringLiteral("select * from 库存资料 where 串码 like ?") + kLikeEscape;
+const QString StockByModel = QStringLiteral("select * from 库存资料 where 机型 like ?") + kLikeEscape;
 
 // Opens the pick list's query on one of those; false when it found nothing.
 bool findInStock(const QString &statement, const QString &text)
@@ -76,33 +66,10 @@ bool findInStock(const QString &statement, const QString &text)
 }
 
 // Money per point; 0 when the row is missing or holds no number.
-double pointsRatio()
-{
-    Dataset *q = DM1->ADO123;
-    q->close();
-    q->setSql(QStringLiteral("select * from 积分比例 "));
-    q->open();
-    double ratio = 0;
-    if (!q->eof() && !parseNumber(q->fieldAsString(QStringLiteral("积分比例")), &ratio))
-        ratio = 0;
-    q->close();
-    return ratio;
-}
 
-// A line of the slip that stops the save, by its sheet row.
-class LineError : public AppError {
-public:
-    LineError(int row, const QString &message) : AppError(message), row(row) {}
-    int row;
-};
 
 } // namespace
 
-// What the save took off the screen, to put back when the sale fails.
-struct Tchuku::Screen {
-    QList<QStringList> lines;   // columns 1..11 of every data row
-    QString cost, price, floor, points, memberPoints, card, customer, phone;
-};
 
 Tchuku::Tchuku(QWidget *parent) : QWidget(parent)
 {
@@ -268,6 +235,7 @@ Tchuku::Tchuku(QWidget *parent) : QWidget(parent)
     });
 
     FormCreate();
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Tchuku::buildPanels()
@@ -352,18 +320,6 @@ void Tchuku::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     placePanels();
-    // Each docking or showing again; not a switch back to the tab.
-    if (!m_shown) {
-        m_shown = true;
-        guard([this] { FormShow(); });
-    }
-}
-
-void Tchuku::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (isHidden())
-        m_shown = false;
 }
 
 void Tchuku::resizeEvent(QResizeEvent *event)
@@ -416,7 +372,7 @@ bool Tchuku::checkSaleInputs()
         return false;
     }
     double price = 0;
-    return ReadTypedNumber(Edit7, &price);
+    return readTypedNumber(Edit7, &price);
 }
 
 void Tchuku::Edit6KeyDown()
@@ -498,14 +454,14 @@ void Tchuku::DBGridEh1DblClick()
 void Tchuku::AddHandsetToSlip(const QString &imei)
 {
     LineItemSheet *g = AdvStringGrid1;
-    const QString key = Slip::imeiKey(imei);
+    const QString key = imeiKey(imei);
     int empty = -1;
     for (int r = FirstDataRow; r < g->rowCount(); ++r) {
         const QString text = g->cell(ColImei, r);
         if (text.isEmpty()) {
             if (empty < 0)
                 empty = r;
-        } else if (Slip::imeiKey(text) == key) {
+        } else if (imeiKey(text) == key) {
             Msg::error(Caption, QStringLiteral("对不起！出库单中已有此串码！"));
             Edit6->setFocus();
             return;
@@ -564,7 +520,7 @@ void Tchuku::Edit4Change()
         Edit4->setText(QStringLiteral("0"));
         return;
     }
-    const double ratio = pointsRatio();
+    const double ratio = pointsRatio(DM1->ADOConnection1);
     if (!(ratio > 0))
         throw AppError(QStringLiteral("积分比例必须大于零，无法换算积分。"));
     double total = 0;
@@ -626,7 +582,7 @@ void Tchuku::Edit12Change()
         return;
     Dataset *q = DM1->ADOQuery35;
     q->close();
-    q->setSql(QStringLiteral("select * from 会员卡信息 where ") + field + QStringLiteral(" like ? escape '\\'"),
+    q->setSql(QStringLiteral("select * from 会员卡信息 where ") + field + QStringLiteral(" like ?") + kLikeEscape,
               {containsPattern(Edit12->text())});
     q->open();
 }
@@ -658,8 +614,8 @@ void Tchuku::BitBtn10Click()
     q->close();
     q->setSql(QStringLiteral("select * from 出库明细  where 会员卡号=? "), {Edit11->text().trimmed()});
     q->open();
-    if (auto *list = qobject_cast<QDialog *>(Forms::find(QStringLiteral("huiyuanlishi"))))
-        Modal::exec(list);
+    if (huiyuanlishi)
+        Modal::exec(huiyuanlishi);
 }
 
 bool Tchuku::eventFilter(QObject *watched, QEvent *event)
@@ -703,7 +659,7 @@ void Tchuku::BitBtn1Click()
             double value = 0;
             if (col == ColCost && text.isEmpty())
                 continue;
-            if (!ReadCellNumber(text, &value)) {
+            if (!readCellNumber(text, &value)) {
                 // The refusal has been said; the totals would only say it again.
                 m_placingCell = true;
                 g->setCurrentCell(col, r);
@@ -712,7 +668,7 @@ void Tchuku::BitBtn1Click()
             }
         }
     }
-    const double ratio = pointsRatio();
+    const double ratio = pointsRatio(DM1->ADOConnection1);
     if (!(ratio > 0)) {
         Msg::error(Caption, BadRatio);
         return;
@@ -726,34 +682,6 @@ void Tchuku::BitBtn1Click()
         return;
     }
     saveSale(rows, card, ratio);
-}
-
-Tchuku::Screen Tchuku::captureScreen() const
-{
-    Screen s;
-    s.lines = Slip::lines(AdvStringGrid1, FirstDataRow, ColImei);
-    s.cost = Edit3->text();
-    s.price = Edit4->text();
-    s.floor = Edit1->text();
-    s.points = Edit13->text();
-    s.memberPoints = Edit14->text();
-    s.card = Edit11->text();
-    s.customer = ComboBox1->currentText();
-    s.phone = ComboBox2->currentText();
-    return s;
-}
-
-void Tchuku::restoreScreen(const Screen &s)
-{
-    Slip::restoreLines(AdvStringGrid1, FirstDataRow, ColImei, s.lines);
-    Edit3->setText(s.cost);
-    Edit4->setText(s.price);
-    Edit1->setText(s.floor);
-    Edit13->setText(s.points);
-    Edit14->setText(s.memberPoints);
-    Edit11->setText(s.card);
-    ComboBox1->setEditText(s.customer);
-    ComboBox2->setEditText(s.phone);
 }
 
 void Tchuku::emptyScreen()
@@ -776,62 +704,36 @@ void Tchuku::emptyScreen()
 void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
 {
     LineItemSheet *g = AdvStringGrid1;
-    QString number;
+    SaleSlip slip;
+    slip.card = card;
+    slip.customer = ComboBox1->currentText();
+    slip.phone = ComboBox2->currentText();
+    slip.day = dayText(DateTimePicker1->date());
+    slip.operatorName = Edit2->text();
+    slip.pointsRatio = ratio;
+    for (int r : rows) {
+        SaleLine l;
+        l.row = r;
+        l.imei = g->cell(ColImei, r);
+        l.warehouse = g->cell(ColWarehouse, r);
+        l.note = g->cell(ColNote, r);
+        l.model = g->cell(ColModel, r);
+        l.kit = g->cell(ColKit, r);
+        l.colour = g->cell(ColColour, r);
+        l.supplier = g->cell(ColSupplier, r);
+        l.reason = g->cell(ColReason, r);
+        double value = 0;
+        if (parseNumber(g->cell(ColCost, r), &value))
+            l.cost = value;
+        parseNumber(g->cell(ColPrice, r), &l.price);
+        parseNumber(g->cell(ColFloor, r), &l.floor);
+        slip.lines << l;
+    }
+    SaleTotals saved;
     try {
         Database &db = DM1->ADOConnection1;
         Transaction transaction(db);
-        number = NextSlipNumber(db, QStringLiteral("出库单"));
-        Label8->setText(number);
-
-        // The header carries the sums of the lines written below, whatever the
-        // fields showed.
-        double cost = 0, price = 0, floor = 0;
-        for (int r : rows) {
-            double value = 0;
-            if (parseNumber(g->cell(ColCost, r), &value))
-                cost += value;
-            parseNumber(g->cell(ColPrice, r), &value);
-            price += value;
-            parseNumber(g->cell(ColFloor, r), &value);
-            floor += value;
-        }
-        const double points = Round2(price / ratio);
-        const QString operatorName = Edit2->text();
-        const QString day = Slip::isoDay(DateTimePicker1->date());
-        const QString customer = ComboBox1->currentText();
-        const QString phone = ComboBox2->currentText();
-        db.exec(QStringLiteral("insert into 出库单([编号],[合计进价],[合计售价],[合计底价],[日期],[经手人]) "
-                               "values (?,?,?,?,?,?)"),
-                {number, cost, price, floor, day, operatorName});
-
-        QSet<QString> sold;
-        for (int r : rows) {
-            const QString imei = g->cell(ColImei, r);
-            if (sold.contains(Slip::imeiKey(imei)))
-                throw LineError(r, QStringLiteral("出库单中有重复的串码：") + imei + QStringLiteral("！"));
-            sold.insert(Slip::imeiKey(imei));
-            db.exec(QStringLiteral("delete from 库存资料 where 串码=?"), {imei});
-            if (db.changes() != 1)
-                throw LineError(r, QStringLiteral("库存中已没有此串码：") + imei + QStringLiteral("！"));
-            double lineCost = 0, linePrice = 0, lineFloor = 0;
-            const QVariant costValue =
-                parseNumber(g->cell(ColCost, r), &lineCost) ? QVariant(lineCost) : QVariant();
-            parseNumber(g->cell(ColPrice, r), &linePrice);
-            parseNumber(g->cell(ColFloor, r), &lineFloor);
-            db.exec(QStringLiteral("insert into 出库明细([会员卡号],[当前库],[顾客名称],[联系电话],[备注],[出库单号],"
-                                   "[出库日期],[串码],[机型],[进价],[售价],[底价],[配件],[颜色],[供应商],[出库原因],"
-                                   "[经手人]) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                    {card, g->cell(ColWarehouse, r), customer, phone, g->cell(ColNote, r), number, day, imei,
-                     g->cell(ColModel, r), costValue, linePrice, lineFloor, g->cell(ColKit, r),
-                     g->cell(ColColour, r), g->cell(ColSupplier, r), g->cell(ColReason, r), operatorName});
-        }
-        AddCashEntry(db, price, QStringLiteral("手机销售"), operatorName);
-        // Without a card no member is touched and nothing is journalled.
-        if (!card.isEmpty()
-            && AddPointsEntry(db, card, customer, phone, points, true, QStringLiteral("购物消费"),
-                              QStringLiteral("购物消费增加积分"), operatorName)
-                   < 1)
-            throw AppError(NoSuchCard);
+        saved = writeSale(db, slip);
         transaction.commit();
     } catch (const std::exception &e) {
         guard([this] { Label8->setText(NextSlipNumber(QStringLiteral("出库单"))); });
@@ -840,27 +742,22 @@ void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
             g->setCurrentCell(ColImei, line->row);
         return;
     }
-    // Stored: only now is it said, and the preview reads the committed lines.
+    // Stored: the slip is emptied before anything else can fail.
     emptyScreen();
     guard([this] { Label8->setText(NextSlipNumber(QStringLiteral("出库单"))); });
-    if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印销售单吗?"))) {
-        try {
-            PreviewSlip(number, CheckBox1->isChecked());
-        } catch (const std::exception &e) {
-            Msg::plain(errorText(e));
-        }
-    }
+    if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印销售单吗?")))
+        guard([&] { PreviewSlip(saved.number, CheckBox1->isChecked()); });
 }
 
 // ---- printing ---------------------------------------------------------------------
 
-Report Tchuku::RMReport1() const { return SalesSlipReport(DM1->ADOQuery28, Edit9->text(), Edit10->text()); }
+Report Tchuku::RMReport1() const { return salesSlipReport(DM1->ADOQuery28, Edit9->text(), Edit10->text()); }
 
 void Tchuku::PreviewSlip(const QString &number, bool withPurchasePrice, QWidget *over)
 {
     Dataset *q = DM1->ADOQuery28;
     q->close();
-    q->setSql(SalesSlipStatement(withPurchasePrice), {number});
+    q->setSql(salesSlipStatement(withPurchasePrice), {number});
     q->open();
     ReportPreview::show(RMReport1(), over ? over : window());
 }

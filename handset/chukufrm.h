@@ -101,7 +101,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -119,15 +118,11 @@ private:
     void takeMember(const QStringList &row, const QStringList &columns);
     QList<int> filledRows() const;
 
-    struct Screen;
-    Screen captureScreen() const;
-    void restoreScreen(const Screen &shown);
     void emptyScreen();
     void saveSale(const QList<int> &rows, const QString &card, double ratio);
 
     ShowPurchasePrice *m_priceSwitch = nullptr;
     QGroupBox *m_costBox = nullptr;
-    bool m_shown = false;
     bool m_placingCell = false;
 };
 

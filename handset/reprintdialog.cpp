@@ -1,6 +1,7 @@
 #include "handset/reprintdialog.h"
-#include "app/screenroutines.h"
+#include "screenkit/screenroutines.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,15 +28,9 @@ ReprintDialog::ReprintDialog(const QString &instance, const QString &caption, co
     m_column->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
 
     FocusNextOnEnter::chain({Edit1}, BitBtn1);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &ReprintDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void ReprintDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void ReprintDialog::FormShow()

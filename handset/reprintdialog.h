@@ -20,7 +20,6 @@ public slots:
 
 protected:
     ReprintDialog(const QString &instance, const QString &caption, const QString &numberLabel, QWidget *parent);
-    void showEvent(QShowEvent *event) override;
     // The dialog's column: the number's line, then the buttons.
     QVBoxLayout *column() const { return m_column; }
 

@@ -1,13 +1,15 @@
 #include "handset/rukudanfrm.h"
-#include "app/screenroutines.h"
-#include "app/sheetroutines.h"
+#include "screenkit/screenroutines.h"
+#include "screenkit/sheetroutines.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/slipcommon.h"
+#include "rules/handsetslips.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/lineitemsheet.h"
 #include "platform/messagebox.h"
@@ -169,13 +171,13 @@ Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
     new NumericKeyFilter(Edit4, true);
     new NumericKeyFilter(Edit5, true);
 
-    connect(ComboBox2, &QComboBox::activated, this, [this] { guard([this] { ComboBox2Select(); }); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { guard([this] { BitBtn5Click(); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this] { guard([this] { BitBtn6Click(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { guard([this] { BitBtn2Click(); }); });
+    connectGuarded(ComboBox2, &QComboBox::activated, this, &Trukudan::ComboBox2Select);
+    connectGuarded(BitBtn5, &QPushButton::clicked, this, &Trukudan::BitBtn5Click);
+    connectGuarded(BitBtn6, &QPushButton::clicked, this, &Trukudan::BitBtn6Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Trukudan::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &Trukudan::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-    connect(N1, &QAction::triggered, this, [this] { guard([this] { N1Click(); }); });
+    connectGuarded(N1, &QAction::triggered, this, &Trukudan::N1Click);
     connect(AdvStringGrid1, &LineItemSheet::selectCell, this, [this] { AdvStringGrid1SelectCell(); });
     connect(AdvStringGrid2, &LineItemSheet::keyPressed, this, [this](int key) { AdvStringGrid2KeyDown(key); });
     AdvStringGrid2->view()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -185,6 +187,7 @@ Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &Trukudan::focusChanged);
 
     FormCreate();
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 Trukudan::~Trukudan()
@@ -224,23 +227,6 @@ void Trukudan::buildSheet()
 }
 
 // ---- showing ------------------------------------------------------------------
-
-void Trukudan::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Each docking or showing again; not a switch back to the tab.
-    if (!m_shown) {
-        m_shown = true;
-        guard([this] { FormShow(); });
-    }
-}
-
-void Trukudan::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (isHidden())
-        m_shown = false;
-}
 
 void Trukudan::FormShow()
 {
@@ -352,7 +338,7 @@ void Trukudan::BitBtn5Click()
         Edit5->setText(floor);
     }
     double value = 0;
-    if (!ReadTypedNumber(cost, Edit4, &value) || !ReadTypedNumber(floor, Edit5, &value))
+    if (!readTypedNumber(cost, Edit4, &value) || !readTypedNumber(floor, Edit5, &value))
         return;
     if (AdvSpinEdit1->value() < 1)
         AdvSpinEdit1->setValue(1);
@@ -368,7 +354,7 @@ void Trukudan::BitBtn5Click()
         if (text.isEmpty())
             ++freeRows;
         else
-            onSlip.insert(Slip::imeiKey(text));
+            onSlip.insert(imeiKey(text));
     }
     QStringList batch;
     QSet<QString> inBatch;
@@ -376,7 +362,7 @@ void Trukudan::BitBtn5Click()
         const QString imei = list->cell(1, r).trimmed();
         if (imei.isEmpty())
             continue;
-        const QString key = Slip::imeiKey(imei);
+        const QString key = imeiKey(imei);
         QString refusal;
         if (inBatch.contains(key))
             refusal = QStringLiteral("本次添加的串码中有重复的串码：") + imei + QStringLiteral("！");
@@ -416,7 +402,7 @@ void Trukudan::BitBtn5Click()
     const QString kit = ComboBox5->currentText().trimmed();
     const QString supplier = ComboBox6->currentText().trimmed();
     const QString reason = ComboBox7->currentText().trimmed();
-    const QString day = Slip::isoDay(DateTimePicker1->date());
+    const QString day = dayText(DateTimePicker1->date());
     int row = FirstDataRow;
     for (const QString &imei : batch) {
         while (!slip->cell(ColImei, row).isEmpty())
@@ -482,21 +468,21 @@ bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double
     for (int r : rows) {
         double value = 0;
         for (int col : {ColCost, ColFloor}) {
-            if (!ReadCellNumber(slip->cell(col, r), &value)) {
+            if (!readCellNumber(slip->cell(col, r), &value)) {
                 slip->setCurrentCell(col, r);
                 return false;
             }
             *(col == ColCost ? cost : floor) += value;
         }
         const QString day = slip->cell(ColDay, r);
-        if (!QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid()) {
+        if (!parseDay(day).isValid()) {
             Msg::error(Caption, QStringLiteral("入库日期不正确：") + day + QStringLiteral("！"));
             slip->setCurrentCell(ColDay, r);
             return false;
         }
         const QString imei = slip->cell(ColImei, r);
         QString refusal;
-        if (seen.contains(Slip::imeiKey(imei)))
+        if (seen.contains(imeiKey(imei)))
             refusal = QStringLiteral("表格中有重复的串码：") + imei + QStringLiteral("！");
         else if (Slip::inStock(imei))
             refusal = QStringLiteral("库存中已经有了该串码：") + imei + QStringLiteral("！");
@@ -505,7 +491,7 @@ bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double
             slip->setCurrentCell(ColImei, r);
             return false;
         }
-        seen.insert(Slip::imeiKey(imei));
+        seen.insert(imeiKey(imei));
     }
     return true;
 }
@@ -525,61 +511,51 @@ void Trukudan::BitBtn1Click()
         }
     }
     if (ok)
-        saveSlip(rows, cost, floor);
+        saveSlip(rows);
 }
 
-void Trukudan::saveSlip(const QList<int> &rows, double cost, double floor)
+void Trukudan::saveSlip(const QList<int> &rows)
 {
-    LineItemSheet *slip = AdvStringGrid1;
+    LineItemSheet *sheet = AdvStringGrid1;
+    StockInSlip slip;
+    slip.warehouse = ComboBox1->currentText();
+    slip.operatorName = Edit2->text();
+    slip.day = dayText(DateTimePicker1->date());
+    for (int r : rows) {
+        StockInLine l;
+        l.row = r;
+        l.imei = sheet->cell(ColImei, r);
+        l.model = sheet->cell(ColBrand, r) + sheet->cell(ColModel, r);
+        parseNumber(sheet->cell(ColCost, r), &l.cost);
+        parseNumber(sheet->cell(ColFloor, r), &l.floor);
+        l.kit = sheet->cell(ColKit, r);
+        l.colour = sheet->cell(ColColour, r);
+        l.supplier = sheet->cell(ColSupplier, r);
+        l.day = sheet->cell(ColDay, r);
+        l.reason = sheet->cell(ColReason, r);
+        slip.lines << l;
+    }
     QString number;
     try {
         Database &db = DM1->ADOConnection1;
         Transaction transaction(db);
-        number = NextSlipNumber(db, QStringLiteral("入库单"));
-        Label8->setText(number);
-        const QString warehouse = ComboBox1->currentText();
-        const QString operatorName = Edit2->text();
-        for (int r : rows) {
-            const QString imei = slip->cell(ColImei, r);
-            const QString model = slip->cell(ColBrand, r) + slip->cell(ColModel, r);
-            double lineCost = 0, lineFloor = 0;
-            parseNumber(slip->cell(ColCost, r), &lineCost);
-            parseNumber(slip->cell(ColFloor, r), &lineFloor);
-            const QString day = slip->cell(ColDay, r);
-            db.exec(QStringLiteral("insert into 库存资料([当前库],[串码],[机型],[进价],[底价],[配件],[颜色],[供应商],"
-                                   "[入库日期],[入库原因]) values (?,?,?,?,?,?,?,?,?,?)"),
-                    {warehouse, imei, model, lineCost, lineFloor, slip->cell(ColKit, r), slip->cell(ColColour, r),
-                     slip->cell(ColSupplier, r), day, slip->cell(ColReason, r)});
-            db.exec(QStringLiteral("insert into 入库明细([当前库],[入库单号],[入库日期],[串码],[机型],[进价],[底价],[配件],"
-                                   "[颜色],[供应商],[入库原因],[经手人]) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                    {warehouse, number, day, imei, model, lineCost, lineFloor, slip->cell(ColKit, r),
-                     slip->cell(ColColour, r), slip->cell(ColSupplier, r), slip->cell(ColReason, r), operatorName});
-        }
-        // The header carries the totals of the lines just written.
-        Edit3->setText(formatNumber(cost));
-        Edit1->setText(formatNumber(floor));
-        db.exec(QStringLiteral("insert into 入库单([编号],[合计进价],[合计底价],[进货日期],[经手人]) values (?,?,?,?,?)"),
-                {number, cost, floor, Slip::isoDay(DateTimePicker1->date()), operatorName});
+        number = writeStockIn(db, slip);
         transaction.commit();
     } catch (const std::exception &e) {
         Msg::plain(errorText(e));
         return;
     }
-    // Stored: only now is it said, and the preview reads the committed lines.
+    // Stored: the slip is emptied before anything else can fail.
+    Label8->setText(number);
     ComboBox2->setFocus();
     Edit3->clear();
     Edit1->clear();
-    slip->clearDataColumns(ColImei, SlipColumns - 1);
-    if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印入库单吗?"))) {
-        try {
-            PreviewSlip(number);
-        } catch (const std::exception &e) {
-            Msg::plain(errorText(e));
-        }
-    }
+    sheet->clearDataColumns(ColImei, SlipColumns - 1);
+    if (Msg::question(QStringLiteral("询问"), QStringLiteral("保存成功!打印入库单吗?")))
+        guard([&] { PreviewSlip(number); });
 }
 
-Report Trukudan::RMReport1() const { return StockInSlipReport(DM1->ADOQuery27, Edit9->text(), Edit10->text()); }
+Report Trukudan::RMReport1() const { return stockInSlipReport(DM1->ADOQuery27, Edit9->text(), Edit10->text()); }
 
 void Trukudan::PreviewSlip(const QString &number, QWidget *over)
 {

@@ -68,8 +68,6 @@ public slots:
     void N1Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -82,9 +80,7 @@ private:
     // Rows of the slip whose IMEI cell is filled, in row order.
     QList<int> filledRows() const;
     bool checkLinesBeforeSave(const QList<int> &rows, double *cost, double *floor);
-    void saveSlip(const QList<int> &rows, double cost, double floor);
-
-    bool m_shown = false;
+    void saveSlip(const QList<int> &rows);
     // While the save moves to a line it refuses: the refusal names the fault.
     bool m_quietTotals = false;
 };

@@ -1,7 +1,7 @@
 #include "handset/slipcommon.h"
 #include "data/database.h"
 #include "data/dataset.h"
-#include "app/sheetroutines.h"
+#include "screenkit/sheetroutines.h"
 #include "data/dm1frm.h"
 #include "platform/lineitemsheet.h"
 #include <QComboBox>
@@ -10,16 +10,6 @@
 
 namespace Slip {
 
-QString isoDay(const QDate &day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
-
-QString imeiKey(const QString &imei)
-{
-    QString key = imei;
-    for (QChar &c : key)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return key;
-}
 
 bool inStock(const QString &imei)
 {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include "rules/handsetslips.h"
 
 class QComboBox;
 class QDate;
@@ -12,13 +13,6 @@ class LineItemSheet;
 
 // What the handset stock-in and sale slips do alike.
 namespace Slip {
-
-// A day as the slips store and show it.
-QString isoDay(const QDate &day);
-
-// 串码 compares case-blind in the database (ASCII letters only), so two
-// spellings differing only in case name the same handset.
-QString imeiKey(const QString &imei);
 
 // Whether a handset with this IMEI is in stock.
 bool inStock(const QString &imei);

@@ -1,25 +1,8 @@
 #pragma once
+#include "platform/apperror.h"
 #include "platform/messagebox.h"
+#include <QObject>
 #include <QString>
-#include <exception>
-#include <stdexcept>
-
-// An error that carries a text for the operator.
-class AppError : public std::runtime_error {
-public:
-    explicit AppError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-private:
-    QString m_message;
-};
-
-inline QString errorText(const std::exception &e)
-{
-    if (auto *a = dynamic_cast<const AppError *>(&e))
-        return a->message();
-    return QString::fromUtf8(e.what());
-}
 
 // Runs a handler; an error it does not catch goes to the standard error box and
 // the program carries on.
@@ -33,4 +16,12 @@ bool guard(F &&f)
         Msg::standardError(errorText(e));
     }
     return false;
+}
+
+// Connects a signal to a handler of the receiver that takes no arguments; what
+// the handler throws goes to the standard error box.
+template <class Sender, class Signal, class Receiver>
+QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver, void (Receiver::*handler)())
+{
+    return QObject::connect(sender, signal, receiver, [receiver, handler] { guard([&] { (receiver->*handler)(); }); });
 }

@@ -1,5 +1,5 @@
 #include "platform/inifile.h"
-#include "platform/guard.h"
+#include "platform/apperror.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>

@@ -14,7 +14,7 @@ const QStringList &fields()
 enum { Day, Number, Operator, Card, Customer, Phone, Model, Kit, Colour, Price, Imei, Note };
 } // namespace
 
-QString SalesSlipStatement(bool withPurchasePrice)
+QString salesSlipStatement(bool withPurchasePrice)
 {
     return QStringLiteral("select 会员卡号,备注,当前库,顾客名称,联系电话,出库单号,经手人,出库日期,串码,机型,")
         + (withPurchasePrice ? QStringLiteral("进价,") : QString())
@@ -22,9 +22,9 @@ QString SalesSlipStatement(bool withPurchasePrice)
                          "where 出库单号=? order by 编号");
 }
 
-Report SalesSlipReport(Dataset *lines, const QString &title, const QString &closingLine)
+Report salesSlipReport(Dataset *lines, const QString &title, const QString &closingLine)
 {
-    Report report = SlipReport(QStringLiteral("手机销售单"), title);
+    Report report = slipReport(QStringLiteral("手机销售单"), title);
     report.pageHeader << ReportLine{ReportField::text(QStringLiteral("录单日期："), QString(), 0.7),
                                     ReportField::pageRow(QString(), Day, 1),
                                     ReportField::text(QStringLiteral("单据编号："), QString(), 0.7),
@@ -39,7 +39,7 @@ Report SalesSlipReport(Dataset *lines, const QString &title, const QString &clos
                                     ReportField::pageRow(QString(), Phone, 1)};
 
     ReportSection &s = report.addSection();
-    s.rows = SlipLines(lines, fields(), {Price});
+    s.rows = slipLines(lines, fields(), {Price});
     s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.5, Qt::AlignCenter},
                  {QStringLiteral("商品全名"), Model, 1.8},
                  {QStringLiteral("配件"), Kit, 1},
@@ -49,6 +49,6 @@ Report SalesSlipReport(Dataset *lines, const QString &title, const QString &clos
                  {QStringLiteral("备注"), Note, 1.2}};
     report.summary << ReportLine{ReportField::text(QStringLiteral("收款帐户："), QStringLiteral("现金")),
                                  ReportField::sum(QStringLiteral("合计金额："), Price, QStringLiteral("元"))};
-    CloseSlip(report, closingLine);
+    closeSlip(report, closingLine);
     return report;
 }

@@ -14,9 +14,9 @@ const QStringList &fields()
 enum { Number, Day, Operator, Imei, Model, Colour, Kit, Supplier, Reason, Cost, Floor, Warehouse };
 } // namespace
 
-Report StockInSlipReport(Dataset *lines, const QString &title, const QString &closingLine)
+Report stockInSlipReport(Dataset *lines, const QString &title, const QString &closingLine)
 {
-    Report report = SlipReport(QStringLiteral("手机入库单"), title);
+    Report report = slipReport(QStringLiteral("手机入库单"), title);
     report.pageHeader << ReportLine{ReportField::text(QStringLiteral("单号"), QString(), 0.5),
                                     ReportField::pageRow(QString(), Number, 1.2),
                                     ReportField::text(QStringLiteral("入库日期"), QString(), 0.8),
@@ -25,7 +25,7 @@ Report StockInSlipReport(Dataset *lines, const QString &title, const QString &cl
                                     ReportField::pageRow(QString(), Operator, 1.2)};
 
     ReportSection &s = report.addSection();
-    s.rows = SlipLines(lines, fields(), {Cost, Floor});
+    s.rows = slipLines(lines, fields(), {Cost, Floor});
     s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.6, Qt::AlignCenter},
                  {QStringLiteral("串码"), Imei, 2.2},
                  {QStringLiteral("机型"), Model, 1.7},
@@ -38,6 +38,6 @@ Report StockInSlipReport(Dataset *lines, const QString &title, const QString &cl
                  {QStringLiteral("当前库"), Warehouse, 1}};
     report.summary << ReportLine{ReportField::sum(QStringLiteral("合计进价:"), Cost),
                                  ReportField::sum(QStringLiteral("合计底价:"), Floor)};
-    CloseSlip(report, closingLine);
+    closeSlip(report, closingLine);
     return report;
 }

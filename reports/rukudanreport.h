@@ -8,4 +8,4 @@ class Dataset;
 // the shop's title, slip number, day and operator of the first line on each
 // page, one line per handset, the sums of the purchase and floor prices and
 // the closing line. The lines print in the order the dataset holds them.
-Report StockInSlipReport(Dataset *lines, const QString &title, const QString &closingLine);
+Report stockInSlipReport(Dataset *lines, const QString &title, const QString &closingLine);

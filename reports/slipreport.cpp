@@ -1,7 +1,7 @@
 #include "reports/slipreport.h"
 #include "data/dataset.h"
 
-std::shared_ptr<ReportRows> SlipLines(Dataset *lines, const QStringList &fields, const QList<int> &numeric)
+std::shared_ptr<ReportRows> slipLines(Dataset *lines, const QStringList &fields, const QList<int> &numeric)
 {
     lines->fetchAll();
     QList<int> at;
@@ -19,7 +19,7 @@ std::shared_ptr<ReportRows> SlipLines(Dataset *lines, const QStringList &fields,
     return rows;
 }
 
-Report SlipReport(const QString &name, const QString &title)
+Report slipReport(const QString &name, const QString &title)
 {
     Report report;
     report.name = name;
@@ -27,7 +27,7 @@ Report SlipReport(const QString &name, const QString &title)
     return report;
 }
 
-void CloseSlip(Report &report, const QString &closingLine)
+void closeSlip(Report &report, const QString &closingLine)
 {
     report.summary << ReportLine::across(closingLine);
     report.printedCaption = QStringLiteral("打印日期：");

@@ -11,11 +11,11 @@ class Dataset;
 
 // The named columns of every line the dataset holds, in its order; a column
 // the dataset lacks prints empty.
-std::shared_ptr<ReportRows> SlipLines(Dataset *lines, const QStringList &fields, const QList<int> &numeric);
+std::shared_ptr<ReportRows> slipLines(Dataset *lines, const QStringList &fields, const QList<int> &numeric);
 
 // A slip named for the preview, titled with the shop's title.
-Report SlipReport(const QString &name, const QString &title);
+Report slipReport(const QString &name, const QString &title);
 
 // The closing line under the sums, and the footer of every page: the
 // printing date and "N of M".
-void CloseSlip(Report &report, const QString &closingLine);
+void closeSlip(Report &report, const QString &closingLine);

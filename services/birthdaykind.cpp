@@ -109,8 +109,6 @@ IdBirthday birthdayFromIdNumber(const QString &id, int currentYear)
 
 QString notADateMessage(const QString &text) { return QStringLiteral("“%1”不是有效的日期").arg(text); }
 
-QString dayText(const QDate &day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
-
 QString monthDayText(const QDate &day) { return day.toString(QStringLiteral("M-d")); }
 
 bool readDay(const QString &text, QDate *day)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/daytext.h"
 #include <QDate>
 #include <QGroupBox>
 #include <QList>
@@ -50,9 +51,8 @@ IdBirthday birthdayFromIdNumber(const QString &id, int currentYear);
 // The refusal of a date that does not convert.
 QString notADateMessage(const QString &text);
 
-// Days as the member rows store them: 生日 and 起用日期 as yyyy-MM-dd,
-// 会员生日 as month-day without leading zeros.
-QString dayText(const QDate &day);
+// 会员生日 as the member rows store it: month-day without leading zeros
+// (生日 and 起用日期 are days as everywhere, dayText).
 QString monthDayText(const QDate &day);
 // Reads a stored day (yyyy-MM-dd, leading zeros optional).
 bool readDay(const QString &text, QDate *day);

@@ -1,8 +1,10 @@
 #include "services/memberdialog.h"
-#include "app/screenroutines.h"
+#include "screenkit/screenroutines.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "data/dm1frm.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -70,16 +72,10 @@ MemberDialog::MemberDialog(const QString &instance, const QString &caption, QWid
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"), ButtonWidth);
     BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"), ButtonWidth);
 
-    connect(RadioGroup1, &BirthdayKindGroup::picked, this, [this] { guard([this] { RadioGroup1Click(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guard([this] { BitBtn1Click(); }); });
+    connectGuarded(RadioGroup1, &BirthdayKindGroup::picked, this, &MemberDialog::RadioGroup1Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &MemberDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void MemberDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        guard([this] { FormShow(); });
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void MemberDialog::build(QWidget *address)
@@ -145,7 +141,7 @@ void MemberDialog::RadioGroup1Click()
 
 bool MemberDialog::readPoints(double *points)
 {
-    return ReadTypedNumber(Edit7, points);
+    return readTypedNumber(Edit7, points);
 }
 
 QString MemberDialog::sexText() const { return ComboBox2->currentText(); }
@@ -157,4 +153,17 @@ bool MemberDialog::confirmRepeatedId()
         return true;
     Edit3->setFocus();
     return false;
+}
+
+bool MemberDialog::refuseTakenCard(const QString &own, const QString &message)
+{
+    const QString taken = DM1->ADOConnection1.scalar(
+        QStringLiteral("select 会员卡号 from 会员卡信息 where 会员卡号=? and 会员卡号<>? and 会员卡号<>'' limit 1"),
+        {Edit1->text(), own});
+    if (taken.isEmpty())
+        return false;
+    Msg::error(QStringLiteral("提示"), message);
+    Edit1->clear();
+    Edit1->setFocus();
+    return true;
 }

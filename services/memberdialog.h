@@ -35,7 +35,6 @@ public slots:
 
 protected:
     MemberDialog(const QString &instance, const QString &caption, QWidget *parent);
-    void showEvent(QShowEvent *event) override;
     // Lays the inputs out with the dialog's address input and chains Enter.
     void build(QWidget *address);
     // Runs the handler when the operator moves the focus out of the input
@@ -48,4 +47,7 @@ protected:
     QString sexText() const;
     // The ID question; false when the operator cancels (the focus is then on the ID box).
     bool confirmRepeatedId();
+    // When the typed card belongs to another member (not `own`, the card the
+    // dialog loaded): the refusal, the card box emptied and focused; true then.
+    bool refuseTakenCard(const QString &own, const QString &message);
 };

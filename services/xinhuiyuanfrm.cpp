@@ -1,15 +1,22 @@
 #include "services/xinhuiyuanfrm.h"
-#include "app/permissions.h"
+#include "rules/likepattern.h"
+#include "rules/pointsbook.h"
+#include "screenkit/screenroutines.h"
+#include "services/duihuanfrm.h"
+#include "rules/permissions.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
 #include "platform/formwidgets.h"
+#include "platform/formshow.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,18 +76,33 @@ Txinhuiyuan::Txinhuiyuan(QWidget *parent) : QDialog(parent)
     BitBtn3 = makeButton(GroupBox2, "BitBtn3", QStringLiteral("删除会员"), ButtonWidth);
     BitBtn6 = makeButton(GroupBox2, "BitBtn6", QStringLiteral("导出到EXCEL"), ButtonWidth);
     BitBtn4 = makeButton(GroupBox2, "BitBtn4", QStringLiteral("退出"), ButtonWidth);
+    BitBtn5 = makeButton(GroupBox2, "BitBtn5", QStringLiteral("积分兑换"), ButtonWidth);
     auto *commands = new QGridLayout(GroupBox2);
     commands->addWidget(BitBtn1, 0, 0);
     commands->addWidget(BitBtn2, 0, 1);
     commands->addWidget(BitBtn3, 0, 2);
     commands->addWidget(BitBtn6, 1, 0);
-    // Cell (1, 1) is the place of the redemption command.
-    commands->addItem(new QSpacerItem(BitBtn1->sizeHint().width(), 0), 1, 1);
+    commands->addWidget(BitBtn5, 1, 1);
     commands->addWidget(BitBtn4, 1, 2);
 
-    // The points ratio goes here.
+    // Reads as a sentence: spend so much, earn one point.
     GroupBox3 = makeGroup(this, "GroupBox3", QStringLiteral("积分比例设置"));
-    GroupBox3->setMinimumWidth(220);
+    Edit2 = makeEdit(GroupBox3, "Edit2", Width::exactly(70));
+    new NumericKeyFilter(Edit2, false);
+    Label5 = makeLabel(GroupBox3, "Label5", QStringLiteral("1"));
+    QFont big = Label5->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    Label5->setFont(big);
+    Label5->setStyleSheet(QStringLiteral("color: red"));
+    BitBtn7 = makeButton(GroupBox3, "BitBtn7", QStringLiteral("确定"));
+    auto *ratio = new QHBoxLayout(GroupBox3);
+    ratio->addWidget(new QLabel(QStringLiteral("消费"), GroupBox3));
+    ratio->addWidget(Edit2);
+    ratio->addWidget(new QLabel(QStringLiteral("元积"), GroupBox3));
+    ratio->addWidget(Label5);
+    ratio->addWidget(new QLabel(QStringLiteral("分"), GroupBox3));
+    ratio->addWidget(BitBtn7);
 
     GroupBox4 = makeGroup(this, "GroupBox4", QStringLiteral("会员列表"));
     DBGridEh1 = new DataGrid(GroupBox4);
@@ -104,6 +126,10 @@ Txinhuiyuan::Txinhuiyuan(QWidget *parent) : QDialog(parent)
     DBGridEh1->setColumns(columns);
     DBGridEh1->setSource(DM1->ADOQuery34);
     DBGridEh1->setFitToWidth(true);
+    PopupMenu1 = new QMenu(this);
+    N1 = PopupMenu1->addAction(QStringLiteral("积分兑换"));
+    N1->setObjectName(QStringLiteral("N1"));
+    DBGridEh1->setPopupMenu(PopupMenu1);
     auto *listLayout = new QVBoxLayout(GroupBox4);
     listLayout->addWidget(DBGridEh1);
 
@@ -115,23 +141,17 @@ Txinhuiyuan::Txinhuiyuan(QWidget *parent) : QDialog(parent)
     col->addLayout(top);
     col->addWidget(GroupBox4, 1);
 
-    auto on = [this](QPushButton *b, void (Txinhuiyuan::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { guard([this, handler] { (this->*handler)(); }); });
-    };
-    on(BitBtn1, &Txinhuiyuan::BitBtn1Click);
-    on(BitBtn2, &Txinhuiyuan::BitBtn2Click);
-    on(BitBtn3, &Txinhuiyuan::BitBtn3Click);
-    on(BitBtn6, &Txinhuiyuan::BitBtn6Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn2Click);
+    connectGuarded(BitBtn3, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn3Click);
+    connectGuarded(BitBtn6, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn6Click);
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::close);
-    connect(Edit7, &QLineEdit::textChanged, this, [this] { guard([this] { Edit7Change(); }); });
-    connect(DBGridEh1, &DataGrid::doubleClicked, this, [this] { guard([this] { DBGridEh1DblClick(); }); });
-}
-
-void Txinhuiyuan::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        guard([this] { FormShow(); });
+    connectGuarded(Edit7, &QLineEdit::textChanged, this, &Txinhuiyuan::Edit7Change);
+    connectGuarded(DBGridEh1, &DataGrid::doubleClicked, this, &Txinhuiyuan::DBGridEh1DblClick);
+    connectGuarded(BitBtn7, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn7Click);
+    connectGuarded(BitBtn5, &QPushButton::clicked, this, &Txinhuiyuan::BitBtn5Click);
+    connectGuarded(N1, &QAction::triggered, this, &Txinhuiyuan::N1Click);
+    FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
 void Txinhuiyuan::FormShow()
@@ -148,7 +168,46 @@ void Txinhuiyuan::FormShow()
     q->close();
     q->setSql(MemberListSql);
     q->open();
+
+    Dataset *ratio = DM1->ADOall;
+    ratio->close();
+    ratio->setSql(QStringLiteral("select * from 积分比例"));
+    ratio->open();
+    Edit2->setText(ratio->eof() ? QString() : ratio->fieldAsString(QStringLiteral("积分比例")));
+    ratio->close();
+
+    // A grant of the right takes effect at the next showing.
+    const QString operatorName = Edit1->text().trimmed();
+    const bool redeem = HasPermission(operatorName, QStringLiteral("积分兑换")) || IsAdministrator(operatorName);
+    BitBtn5->setEnabled(redeem);
+    N1->setEnabled(redeem);
 }
+
+void Txinhuiyuan::BitBtn7Click()
+{
+    const QString caption = QStringLiteral("系统提示");
+    Edit2->setText(Edit2->text().trimmed());
+    if (Edit2->text().isEmpty()) {
+        Msg::error(caption, QStringLiteral("积分比例不能为空!"));
+        Edit2->setFocus();
+        return;
+    }
+    double ratio = 0;
+    if (!readTypedNumber(Edit2, &ratio))
+        return;
+    if (!(ratio > 0)) {
+        // A pasted minus can reach the box past its key filter.
+        Msg::error(caption, ratio == 0 ? QStringLiteral("积分比例不能等于0!") : QStringLiteral("积分比例必须大于0!"));
+        Edit2->setFocus();
+        return;
+    }
+    setPointsRatio(DM1->ADOConnection1, ratio);
+    Msg::information(Caption, QStringLiteral("积分比例设置成功！"));
+}
+
+void Txinhuiyuan::BitBtn5Click() { Modal::exec(duihuan); }
+
+void Txinhuiyuan::N1Click() { BitBtn5Click(); }
 
 void Txinhuiyuan::Edit7Change()
 {
@@ -160,8 +219,8 @@ void Txinhuiyuan::Edit7Change()
         Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(column));
         return;
     }
-    q->setSql(MemberListSql + QStringLiteral(" where ") + column + QStringLiteral(" like ?"),
-              {QLatin1Char('%') + Edit7->text() + QLatin1Char('%')});
+    q->setSql(MemberListSql + QStringLiteral(" where ") + column + QStringLiteral(" like ?") + kLikeEscape,
+              {containsPattern(Edit7->text())});
     q->open();
 }
 
@@ -197,7 +256,7 @@ void Txinhuiyuan::BitBtn6Click() { ExportGrid(DBGridEh1, QStringLiteral("会员�
 
 void Txinhuiyuan::DBGridEh1DblClick() { BitBtn2Click(); }
 
-void ReopenMemberList()
+void reopenMemberList()
 {
     Dataset *q = DM1->ADOQuery34;
     if (q->sql().isEmpty())

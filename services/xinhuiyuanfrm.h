@@ -2,11 +2,14 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include "app/exportgrid.h"
+#include "screenkit/exportgrid.h"
 
 class DataGrid;
 class QComboBox;
+class QAction;
 class QGroupBox;
+class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -34,7 +37,13 @@ public:
     QPushButton *BitBtn3;      // 删除会员
     QPushButton *BitBtn6;      // 导出到EXCEL
     QPushButton *BitBtn4;      // 退出
-    QGroupBox *GroupBox3;      // 积分比例设置, kept for the points ratio
+    QPushButton *BitBtn5;      // 积分兑换
+    QGroupBox *GroupBox3;      // 积分比例设置
+    QLineEdit *Edit2;          // the money spent per point
+    QLabel *Label5;            // the large red 1 in "元积 1 分"
+    QPushButton *BitBtn7;      // 确定
+    QMenu *PopupMenu1;
+    QAction *N1;               // 积分兑换
     QGroupBox *GroupBox4;      // 会员列表
     DataGrid *DBGridEh1;
     ExportDialog SaveDialog1;
@@ -47,12 +56,14 @@ public slots:
     void BitBtn3Click();
     void BitBtn6Click();
     void DBGridEh1DblClick();
+    void BitBtn7Click();
+    void BitBtn5Click();
+    void N1Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 extern Txinhuiyuan *xinhuiyuan;
 
 // Reopens the member list with the statement it holds, so a search stays applied.
-void ReopenMemberList();
+void reopenMemberList();

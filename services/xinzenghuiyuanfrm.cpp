@@ -1,5 +1,5 @@
 #include "services/xinzenghuiyuanfrm.h"
-#include "app/screenroutines.h"
+#include "screenkit/screenroutines.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -47,19 +47,7 @@ void Txinzenghuiyuan::FormShow()
     Edit1->setFocus();
 }
 
-bool Txinzenghuiyuan::refuseTakenCard()
-{
-    const QString taken = DM1->ADOConnection1.scalar(
-        QStringLiteral("select 会员卡号 from 会员卡信息 where 会员卡号=? and 会员卡号<>'' limit 1"), {Edit1->text()});
-    if (taken.isEmpty())
-        return false;
-    Msg::error(Caption, QStringLiteral("此卡号已经存在！"));
-    Edit1->clear();
-    Edit1->setFocus();
-    return true;
-}
-
-void Txinzenghuiyuan::Edit1Exit() { refuseTakenCard(); }
+void Txinzenghuiyuan::Edit1Exit() { refuseTakenCard(QString(), QStringLiteral("此卡号已经存在！")); }
 
 void Txinzenghuiyuan::Edit3Exit()
 {
@@ -87,7 +75,7 @@ void Txinzenghuiyuan::BitBtn1Click()
     double points = 0;
     if (!readPoints(&points))
         return;
-    if (refuseTakenCard())
+    if (refuseTakenCard(QString(), QStringLiteral("此卡号已经存在！")))
         return;
     const bool repeatedId = !DM1->ADOConnection1
                                  .scalar(QStringLiteral("select 1 from 会员卡信息 where 身份证号=? limit 1"), {Edit3->text()})
@@ -118,5 +106,5 @@ void Txinzenghuiyuan::BitBtn1Click()
     Edit6->clear();
     Edit7->clear();
     Edit1->setFocus();
-    ReopenMemberList();
+    reopenMemberList();
 }

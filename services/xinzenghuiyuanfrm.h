@@ -19,7 +19,6 @@ public slots:
 
 private:
     // Whether another member already has the card (empties and focuses the card box).
-    bool refuseTakenCard();
 };
 
 extern Txinzenghuiyuan *xinzenghuiyuan;

@@ -71,20 +71,7 @@ void Txiugaihuiyuan::FormShow()
     Edit1->setFocus();
 }
 
-bool Txiugaihuiyuan::refuseTakenCard()
-{
-    const QString taken = DM1->ADOConnection1.scalar(
-        QStringLiteral("select 会员卡号 from 会员卡信息 where 会员卡号=? and 会员卡号<>? and 会员卡号<>'' limit 1"),
-        {Edit1->text(), m_loadedCard});
-    if (taken.isEmpty())
-        return false;
-    Msg::error(Caption, QStringLiteral("该会员卡号已经存在！"));
-    Edit1->clear();
-    Edit1->setFocus();
-    return true;
-}
-
-void Txiugaihuiyuan::Edit1Exit() { refuseTakenCard(); }
+void Txiugaihuiyuan::Edit1Exit() { refuseTakenCard(m_loadedCard, QStringLiteral("该会员卡号已经存在！")); }
 
 void Txiugaihuiyuan::BitBtn1Click()
 {
@@ -103,7 +90,7 @@ void Txiugaihuiyuan::BitBtn1Click()
     double points = 0;
     if (!readPoints(&points))
         return;
-    if (refuseTakenCard())
+    if (refuseTakenCard(m_loadedCard, QStringLiteral("该会员卡号已经存在！")))
         return;
     const bool repeatedId =
         !DM1->ADOConnection1
@@ -131,6 +118,6 @@ void Txiugaihuiyuan::BitBtn1Click()
         return;
     }
     Msg::information(Caption, QStringLiteral("修改会员信息成功！"));
-    ReopenMemberList();
+    reopenMemberList();
     accept();
 }

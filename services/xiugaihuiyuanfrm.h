@@ -18,7 +18,6 @@ public slots:
     void BitBtn1Click() override;
 
 private:
-    bool refuseTakenCard();
     QString m_loadedCard;
     QString m_loadedId;
     qint64 m_rowid = -1; // the row the save changes, taken at show

@@ -1,7 +1,7 @@
 #include "support/slipfixture.h"
 #include "app/forms.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
 #include "handset/chubudafrm.h"
@@ -393,7 +393,7 @@ TEST_F(SaleSlip, SaveRefusesBeforeWritingAnything)
     }
 }
 
-TEST_F(SaleSlip, AFailureInsideTheSaveStoresNothingAndPutsTheSaleBack)
+TEST_F(SaleSlip, AFailureInsideTheSaveStoresNothingAndKeepsTheSale)
 {
     const QList<SaveFailure> cases = {
         failingStatement("cash journal fails", QStringLiteral("收支记录"), 1, QStringLiteral("磁盘已满")),
@@ -418,15 +418,16 @@ TEST_F(SaleSlip, AFailureInsideTheSaveStoresNothingAndPutsTheSaleBack)
     EXPECT_EQ(points(), QStringLiteral("25"));
 }
 
-TEST_F(SaleSlip, SavedBeforeThePrintQuestionAndKeptWhenThePreviewFails)
+TEST_F(SaleSlip, AFailingPreviewLeavesTheSaleStored)
 {
     sell({Stock[0].imei}, QStringLiteral("1000"));
-    lookUpCard(Card);
-    ASSERT_NO_FATAL_FAILURE(saveWithFailingPreview(s->BitBtn1, QStringLiteral("出库单")));
+    previews.onShow = [](const Report &) { throw AppError(QStringLiteral("打印机出错")); };
+    save(true);
+    previews.onShow = nullptr;
+    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("打印机出错"))) << messages.lastText().toStdString();
     EXPECT_EQ(count(QStringLiteral("出库明细")), QStringLiteral("1"));
-    EXPECT_EQ(points(), QStringLiteral("15"));
     EXPECT_TRUE(slipImeis().isEmpty());
-    EXPECT_EQ(s->Label8->text(), QStringLiteral("0000000002"));
+    EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
 }
 
 TEST_F(SaleSlip, AHandsetGoneFromStockOrTwiceOnTheSlipRollsBackNamingIt)
@@ -664,11 +665,16 @@ TEST_F(SaleSlip, PrintedSlipShowsEveryBandAndPrintsAgainByNumber)
     slip()->setCell(5, 3, QStringLiteral("1500.5"));
     slip()->setCell(10, 2, QStringLiteral("送贴膜"));
     lookUpCard(Card);
-    QString committedDuringPreview;
-    previews.onShow = [&](const Report &) { committedDuringPreview = count(QStringLiteral("出库单")); };
+    QString storedAtQuestion;
+    messages.onAsk = [&](const Msg::Asked &a) {
+        if (a.text == QStringLiteral("保存成功!打印销售单吗?"))
+            storedAtQuestion = count(QStringLiteral("出库单"));
+    };
     save(true);
+    messages.onAsk = nullptr;
     ASSERT_EQ(previews.shown.size(), 1);
-    EXPECT_EQ(committedDuringPreview, QStringLiteral("1"));
+    EXPECT_EQ(storedAtQuestion, QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("出库单")), QStringLiteral("1"));
     EXPECT_EQ(previews.shown[0].name, QStringLiteral("手机销售单"));
 
     const QString text = previews.lastText();

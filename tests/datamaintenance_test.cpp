@@ -2,7 +2,7 @@
 #include "admin/datamaintenance.h"
 #include "admin/zhenglifrm.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/shopfilecheck.h"
 #include <QDateEdit>
@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 
 namespace {
-QString day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
+QString day(int offset) { return dayText(QDate::currentDate().addDays(offset)); }
 } // namespace
 
 class DataMaintenance : public ShopFixture {

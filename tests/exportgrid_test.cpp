@@ -1,5 +1,5 @@
 #include "support/shopfixture.h"
-#include "app/exportgrid.h"
+#include "screenkit/exportgrid.h"
 #include "data/dataset.h"
 #include "platform/datagrid.h"
 #include "platform/xlsreader.h"

@@ -259,7 +259,7 @@ TEST(LineItemSheet, ComboColumnOffersTheScreensListAndTakesAnyText)
     sheet.setColumnCount(8);
     sheet.setRowCount(1001);
     sheet.setColumnReadOnly(3, true);
-    QStringList carriers = {"移动", "联通"};
+    QStringList carriers = {"星网", "云通"};
     int asked = 0;
     sheet.setComboColumn(5, [&] {
         ++asked;
@@ -280,14 +280,14 @@ TEST(LineItemSheet, ComboColumnOffersTheScreensListAndTakesAnyText)
     EXPECT_EQ(sheet.cell(5, 1), "广电");
 
     // The list is asked for again at each opening.
-    carriers.append("电信");
+    carriers.append("海讯");
     ASSERT_TRUE(sheet.editCurrentCell());
     EXPECT_EQ(asked, 2);
     ASSERT_EQ(editor()->count(), 3);
     EXPECT_EQ(editor()->currentText(), "广电");
     editor()->setCurrentIndex(2);
     key(sheet, Qt::Key_Return);
-    EXPECT_EQ(sheet.cell(5, 1), "电信");
+    EXPECT_EQ(sheet.cell(5, 1), "海讯");
 
     // Other columns edit as plain text; a read-only one not at all.
     sheet.setCurrentCell(4, 2);

@@ -1,7 +1,7 @@
 #include "support/shopfixture.h"
 #include "app/denglufrm.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>

@@ -45,7 +45,7 @@ const QList<ListCase> &lists()
          QStringLiteral("删除询问"), QStringLiteral("确实要删除选中的供应商？该操作不可恢复！")},
         {"N18", "xiangmu", 2, "DBGrid3", "BitBtn6", "BitBtn5", "xinjpinpai", "BitBtn1", "BitBtn3",
          QStringLiteral("机型"), {QStringLiteral("机型"), QStringLiteral("型号")},
-         {QStringLiteral("诺'基亚"), QStringLiteral(" N95'8G ")}, QStringLiteral("品牌或型号不能为空！"),
+         {QStringLiteral("星'河"), QStringLiteral(" K95'8G ")}, QStringLiteral("品牌或型号不能为空！"),
          QStringLiteral("此品牌型号已经存在！"), QStringLiteral("新增品牌型号成功！"), QStringLiteral("删除询问"),
          QStringLiteral("确实要删除选中的品牌型号？该操作不可恢复！")},
         {"N18", "xiangmu", 3, "DBGrid4", "BitBtn7", "BitBtn8", "xinruyuan", "BitBtn1", "BitBtn3",
@@ -205,17 +205,17 @@ TEST_F(MasterLists, SameModelUnderAnotherBrandIsAcceptedButNotTheSamePair)
     openScreen(c);
     QDialog *d = openDialog(c);
     ASSERT_TRUE(d);
-    enter(d, {QStringLiteral("星辰"), QStringLiteral("N95")});
-    enter(d, {QStringLiteral("华彩"), QStringLiteral("N95")});
-    enter(d, {QStringLiteral("星辰"), QStringLiteral("N97")});
+    enter(d, {QStringLiteral("星辰"), QStringLiteral("K95")});
+    enter(d, {QStringLiteral("华彩"), QStringLiteral("K95")});
+    enter(d, {QStringLiteral("星辰"), QStringLiteral("K97")});
     EXPECT_EQ(messages.asked.size(), 3);
     EXPECT_FALSE(messages.contains(c.existsText));
     messages.clear();
-    enter(d, {QStringLiteral("华彩"), QStringLiteral("N95")});
+    enter(d, {QStringLiteral("华彩"), QStringLiteral("K95")});
     expectAsked(Msg::Kind::Error, QStringLiteral("提示"), c.existsText);
     EXPECT_EQ(stored(c).size(), 3);
     EXPECT_EQ(gridColumn(c, 0), (QStringList{QStringLiteral("星辰"), QStringLiteral("华彩"), QStringLiteral("星辰")}));
-    EXPECT_EQ(gridColumn(c, 1), (QStringList{QStringLiteral("N95"), QStringLiteral("N95"), QStringLiteral("N97")}));
+    EXPECT_EQ(gridColumn(c, 1), (QStringList{QStringLiteral("K95"), QStringLiteral("K95"), QStringLiteral("K97")}));
 }
 
 TEST_F(MasterLists, DeletingAnEntryLeavesRowsHoldingItsText)
@@ -227,7 +227,7 @@ TEST_F(MasterLists, DeletingAnEntryLeavesRowsHoldingItsText)
         return rows(QStringLiteral("select * from 库存资料")).rows + rows(QStringLiteral("select * from 出库明细")).rows;
     };
     const auto before = snapshot();
-    const QStringList held[] = {{QStringLiteral("红")},      {QStringLiteral("华强")},   {QStringLiteral("星辰"), QStringLiteral("N95")},
+    const QStringList held[] = {{QStringLiteral("红")},      {QStringLiteral("华强")},   {QStringLiteral("星辰"), QStringLiteral("K95")},
                                 {QStringLiteral("进货")},    {QStringLiteral("借出")},   {QStringLiteral("全套")},
                                 {QStringLiteral("主库")}};
     int at = 0;
@@ -336,7 +336,7 @@ TEST_F(MasterLists, Screenshots)
 {
     for (const char *c : {"白", "黑", "深空灰"})
         exec(QStringLiteral("insert into 颜色 values(?)"), {QString::fromUtf8(c)});
-    exec(QStringLiteral("insert into 机型 values('星辰','N95'),('华彩','S24'),('青橙','M60')"));
+    exec(QStringLiteral("insert into 机型 values('星辰','K95'),('华彩','S24'),('青橙','M60')"));
     exec(QStringLiteral("insert into 库房名称 values('主库'),('东门分店')"));
     QDialog *screen = openScreen(lists()[2]);
     EXPECT_TRUE(saveScreenshot(screen, QStringLiteral("Txiangmu")));

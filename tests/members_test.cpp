@@ -1,6 +1,6 @@
 #include "support/shopfixture.h"
 #include "app/mainfrm.h"
-#include "app/screenroutines.h"
+#include "screenkit/screenroutines.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
 #include "services/birthdaykind.h"
@@ -455,6 +455,12 @@ TEST_F(Members, SearchBindsTheTextAndTakesOnlyListedColumns)
     search(QStringLiteral("会员姓名"), QStringLiteral("O'N"));
     EXPECT_EQ(listed(QStringLiteral("会员卡号")), QStringList({QStringLiteral("A001")}));
     EXPECT_TRUE(messages.asked.isEmpty());
+    // % and _ are matched as typed, not as wildcards.
+    for (const QString &typed : {QStringLiteral("%"), QStringLiteral("_")}) {
+        xinhuiyuan->Edit7->clear();
+        search(QStringLiteral("会员姓名"), typed);
+        EXPECT_TRUE(listed(QStringLiteral("会员卡号")).isEmpty()) << typed.toStdString();
+    }
     // A column of the list that the combo does not offer is taken as well.
     xinhuiyuan->Edit7->clear();
     search(QStringLiteral("身份证号"), QStringLiteral("22"));

@@ -3,7 +3,7 @@
 #include "admin/xincaozuofrm.h"
 #include "admin/xiugaimimafrm.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
 #include "platform/datagrid.h"

@@ -1,6 +1,6 @@
 #include "support/slipfixture.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rubudafrm.h"
@@ -374,16 +374,27 @@ TEST_F(StockInSlip, AFailureInsideTheSaveStoresNothingAndKeepsTheLines)
     EXPECT_TRUE(slipImeis().isEmpty());
 }
 
-TEST_F(StockInSlip, SavedBeforeThePrintQuestionAndKeptWhenThePreviewFails)
+TEST_F(StockInSlip, TheSlipIsStoredBeforeThePrintQuestionAndAFailingPreviewKeepsIt)
 {
-    addBatch({QStringLiteral("F1"), QStringLiteral("F2")}, QStringLiteral("10"), QStringLiteral("20"));
-    ASSERT_NO_FATAL_FAILURE(saveWithFailingPreview(s->BitBtn1, QStringLiteral("入库单")));
-    EXPECT_EQ(count(QStringLiteral("入库明细")), QStringLiteral("2"));
+    addBatch({QStringLiteral("P1"), QStringLiteral("P2")}, QStringLiteral("10"), QStringLiteral("20"));
+    QString storedAtQuestion;
+    messages.onAsk = [&](const Msg::Asked &a) {
+        if (a.text == QStringLiteral("保存成功!打印入库单吗?"))
+            storedAtQuestion = scalar(QStringLiteral("select count(*) from 入库明细"));
+    };
+    previews.onShow = [](const Report &) { throw AppError(QStringLiteral("打印机出错")); };
+    messages.answer(true);
+    click(s->BitBtn1);
+    messages.onAsk = nullptr;
+    previews.onShow = nullptr;
+    EXPECT_EQ(storedAtQuestion, QStringLiteral("2"));
+    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("打印机出错"))) << messages.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("入库单")), QStringLiteral("1"));
     EXPECT_TRUE(slipImeis().isEmpty());
-    EXPECT_TRUE(s->Edit3->text().isEmpty());
+    EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
 }
 
-TEST_F(StockInSlip, PrintedSlipReadsTheCommittedLinesAndPrintsAgainByNumber)
+TEST_F(StockInSlip, PrintedSlipReadsTheCommittedSlipAndPrintsAgainByNumber)
 {
     addBatch({QStringLiteral("356938035643809"), QStringLiteral("356938035643810")}, QStringLiteral("1000"),
              QStringLiteral("1100.5"));
@@ -395,6 +406,7 @@ TEST_F(StockInSlip, PrintedSlipReadsTheCommittedLinesAndPrintsAgainByNumber)
     click(s->BitBtn1);
     ASSERT_EQ(previews.shown.size(), 1);
     EXPECT_EQ(committedDuringPreview, QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("入库单")), QStringLiteral("1"));
 
     const QString text = previews.lastText();
     const QStringList lines = text.split(QLatin1Char('\n'));

@@ -1,6 +1,6 @@
 #include "support/shopfixture.h"
-#include "app/permissions.h"
-#include "app/screenroutines.h"
+#include "rules/permissions.h"
+#include "screenkit/screenroutines.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
@@ -81,25 +81,25 @@ TEST(NumericKeyFilter, LetsPastedTextThrough)
     EXPECT_EQ(edit.text(), QStringLiteral("1a"));
 }
 
-TEST(ReadTypedNumber, RefusesWithOneMessageAndSelectsTheField)
+TEST(readTypedNumber, RefusesWithOneMessageAndSelectsTheField)
 {
     Msg::Script messages;
     QLineEdit edit;
     double v = 0;
     edit.setText(QStringLiteral("-12.5"));
-    EXPECT_TRUE(ReadTypedNumber(&edit, &v));
+    EXPECT_TRUE(readTypedNumber(&edit, &v));
     EXPECT_EQ(v, -12.5);
     EXPECT_TRUE(messages.asked.isEmpty());
     for (const char *bad : {"", "-", ".", "1.2.3", "1a", " 5"}) {
         edit.setText(QString::fromLatin1(bad));
-        EXPECT_FALSE(ReadTypedNumber(&edit, &v)) << bad;
+        EXPECT_FALSE(readTypedNumber(&edit, &v)) << bad;
         EXPECT_EQ(edit.selectedText(), edit.text());
     }
     ASSERT_EQ(messages.asked.size(), 6);
     EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
     EXPECT_EQ(messages.asked[0].caption, QStringLiteral("提示"));
     EXPECT_EQ(messages.asked[0].text, NotANumberText);
-    EXPECT_FALSE(ReadCellNumber(QStringLiteral("abc"), &v));
+    EXPECT_FALSE(readCellNumber(QStringLiteral("abc"), &v));
     EXPECT_EQ(messages.lastText(), NotANumberText);
 }
 

@@ -1,5 +1,6 @@
 #include "support/shopfixture.h"
 #include "admin/dayinshezhifrm.h"
+#include "admin/xinjianfrm.h"
 #include "app/mainfrm.h"
 #include "data/shopsettings.h"
 #include "platform/inifile.h"
@@ -99,6 +100,30 @@ TEST_F(ShopFixture, ShopTextsDialogSavesGbkAndEndsTheProgram)
     restartProgram();
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("星星手机店 进销存管理系统"));
     EXPECT_EQ(mainForm->RzMarqueeStatus1->text(), QStringLiteral("欢迎光临"));
+}
+
+TEST_F(ShopFixture, MinimisingAndRestoringKeepsWhatWasTyped)
+{
+    startProgram();
+    ASSERT_TRUE(loginAsAdministrator());
+    trigger(QStringLiteral("N49"));
+    ASSERT_TRUE(dayinshezhi->isVisible());
+    dayinshezhi->Edit1->setText(QStringLiteral("未保存的店名"));
+    // An entry dialog of the master lists, typed into and left open.
+    Modal::exec(xinyanse);
+    xinyanse->Edit1->setText(QStringLiteral("紫"));
+    for (QWidget *w : {static_cast<QWidget *>(dayinshezhi), static_cast<QWidget *>(xinyanse)}) {
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        w->showNormal();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dayinshezhi->Edit1->text(), QStringLiteral("未保存的店名"));
+    EXPECT_EQ(xinyanse->Edit1->text(), QStringLiteral("紫"));
+    // A real showing after closing starts afresh.
+    xinyanse->hide();
+    Modal::exec(xinyanse);
+    EXPECT_TRUE(xinyanse->Edit1->text().isEmpty());
 }
 
 TEST_F(ShopFixture, ShopTextsDialogReportsAFailedSave)

@@ -41,7 +41,7 @@ TEST_F(XlsReading, ReadsColumnsByHeadingWithNumbersAsTyped)
                   QStringLiteral(" 运营商 "), QStringLiteral("进价")},
                  {
                      {QStringLiteral("新卡"), QStringLiteral("50"), QStringLiteral("13800138000"),
-                      QStringLiteral("860123456789012"), QStringLiteral("移动"), QStringLiteral("12.5")},
+                      QStringLiteral("860123456789012"), QStringLiteral("星网"), QStringLiteral("12.5")},
                      {QString(), QString(), QStringLiteral("13900139000"), QStringLiteral("356938035643809"),
                       QString(), QStringLiteral("-0.25")},
                      {QStringLiteral("只有备注")},

@@ -2,7 +2,7 @@
 #include "app/denglufrm.h"
 #include "app/forms.h"
 #include "app/mainfrm.h"
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "app/startup.h"
 #include "data/passwordhash.h"
 #include <QAbstractButton>
@@ -15,7 +15,6 @@
 
 QString deliveredDatabase() { return QStringLiteral(SHOUJI_DELIVERED_DB); }
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
 void ShopFixture::SetUp()
 {

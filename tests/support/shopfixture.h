@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <memory>
 #include "data/database.h"
+#include "platform/daytext.h"
 #include "platform/filedialogs.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -73,8 +74,6 @@ private:
     bool m_started = false;
 };
 
-// Today as the screens store and show a day.
-QString today();
 
 // Saves a picture of a widget as build/screenshots/<name>.png.
 bool saveScreenshot(QWidget *widget, const QString &name);

@@ -66,9 +66,16 @@ SlipFixture::SaveFailure SlipFixture::failingStatement(const char *name, const Q
             message};
 }
 
+SlipFixture::SaveFailure SlipFixture::failingPreview()
+{
+    return {"preview fails", true,
+            [this] { previews.onShow = [](const Report &) { throw AppError(QStringLiteral("打印机出错")); }; },
+            QStringLiteral("打印机出错")};
+}
+
 SlipFixture::SaveFailure SlipFixture::failingCommit()
 {
-    return {"commit fails", false,
+    return {"commit fails after the slip was emptied", false,
             [] {
                 DM1->ADOConnection1.beforeStatement = [](const QString &sql) {
                     if (sql == QStringLiteral("COMMIT"))
@@ -89,28 +96,5 @@ void SlipFixture::saveFailing(const SaveFailure &failure, QAbstractButton *save)
     ASSERT_FALSE(messages.asked.isEmpty());
     EXPECT_EQ(messages.asked.last().kind, Msg::Kind::Plain);
     EXPECT_EQ(messages.asked.last().text, failure.message);
-    EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
-}
-
-void SlipFixture::saveWithFailingPreview(QAbstractButton *save, const QString &headerTable)
-{
-    const int before = count(headerTable).toInt();
-    QString storedAtQuestion;
-    messages.clear();
-    messages.onAsk = [&](const Msg::Asked &asked) {
-        if (asked.kind == Msg::Kind::Question)
-            storedAtQuestion = count(headerTable);
-    };
-    previews.onShow = [](const Report &) { throw AppError(QStringLiteral("打印机出错")); };
-    messages.answer(true);
-    click(save);
-    messages.onAsk = nullptr;
-    previews.onShow = nullptr;
-    EXPECT_EQ(storedAtQuestion, QString::number(before + 1));
-    ASSERT_EQ(messages.asked.size(), 2);
-    EXPECT_TRUE(messages.asked[0].text.startsWith(QStringLiteral("保存成功!")));
-    EXPECT_EQ(messages.asked[1].kind, Msg::Kind::Plain);
-    EXPECT_EQ(messages.asked[1].text, QStringLiteral("打印机出错"));
-    EXPECT_EQ(count(headerTable), QString::number(before + 1));
     EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
 }

@@ -37,14 +37,11 @@ protected:
     };
     // The nth statement containing the text fails with the message.
     static SaveFailure failingStatement(const char *name, const QString &containing, int nth, const QString &message);
-    // The commit fails.
+    // The preview of the printed slip fails, inside the save.
+    SaveFailure failingPreview();
+    // The commit fails, after the slip was emptied.
     static SaveFailure failingCommit();
     // Presses save with the failure in place, lifts it again, and checks that
     // its text was shown as a plain message and no transaction is left open.
     void saveFailing(const SaveFailure &failure, QAbstractButton *save);
-    // Saves with the print question answered OK and a preview that fails.
-    // The slip must be stored (seen from another connection) by the time the
-    // question says "保存成功!": a power cut at the question loses nothing.
-    // The preview's error follows as a plain message and nothing stays open.
-    void saveWithFailingPreview(QAbstractButton *save, const QString &headerTable);
 };

@@ -1,4 +1,4 @@
-#include "app/exportgrid.h"
+#include "screenkit/exportgrid.h"
 #include "platform/datagrid.h"
 #include "platform/exportprogress.h"
 #include "platform/exportwriters.h"

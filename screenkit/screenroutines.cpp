@@ -1,5 +1,6 @@
-#include "app/screenroutines.h"
-#include "app/permissions.h"
+#include "screenkit/screenroutines.h"
+#include "rules/customers.h"
+#include "rules/permissions.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -21,61 +22,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// Table and column names are pasted into statements, so only these are taken.
-const QStringList &numberedTables()
-{
-    static const QStringList t = {QStringLiteral("入库单"), QStringLiteral("出库单"),
-                                  QStringLiteral("配件销售记录"), QStringLiteral("号卡销售记录"),
-                                  QStringLiteral("返修记录")};
-    return t;
-}
-
-void requireNumberedTable(const QString &table)
-{
-    if (!numberedTables().contains(table))
-        throw AppError(QStringLiteral("“%1”不是编号表").arg(table));
-}
-
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
-QString timeNow() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
-
-} // namespace
-
-// ---- Slip numbers --------------------------------------------------------
-
-QString SlipNumberAfter(const QString &largest)
-{
-    const QString s = largest.isEmpty() || largest == QLatin1String(" ") ? QStringLiteral("0000000000")
-                                                                          : largest.left(10);
-    bool digitsOnly = !s.isEmpty();
-    for (const QChar c : s)
-        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    bool ok = false;
-    const qint64 n = digitsOnly ? s.toLongLong(&ok) : 0;
-    if (!ok || n > std::numeric_limits<qint32>::max())
-        throw AppError(QStringLiteral("“%1”不是有效的整数").arg(s));
-    // The numbers are 32-bit: the last one cannot be followed.
-    if (n == std::numeric_limits<qint32>::max())
-        throw AppError(QStringLiteral("单据编号已用完"));
-    return QString::number(n + 1).rightJustified(10, QLatin1Char('0'));
-}
-
-QString NextSlipNumber(const QString &table)
-{
-    requireNumberedTable(table);
-    Dataset *q = DM1->ADOall;
-    q->setSql(QStringLiteral("select max(编号) as 最大编号 from ") + table);
-    q->open();
-    return SlipNumberAfter(q->fieldAsString(QStringLiteral("最大编号")));
-}
-
-QString NextSlipNumber(Database &db, const QString &table)
-{
-    requireNumberedTable(table);
-    return SlipNumberAfter(db.scalar(QStringLiteral("select max(编号) as 最大编号 from ") + table));
-}
 
 // ---- Keyboard -------------------------------------------------------------
 
@@ -172,7 +118,7 @@ bool NumericKeyFilter::eventFilter(QObject *, QEvent *event)
 
 // ---- Typed numbers --------------------------------------------------------
 
-bool ReadTypedNumber(const QString &text, QWidget *field, double *value)
+bool readTypedNumber(const QString &text, QWidget *field, double *value)
 {
     if (parseNumber(text, value))
         return true;
@@ -189,12 +135,12 @@ bool ReadTypedNumber(const QString &text, QWidget *field, double *value)
     return false;
 }
 
-bool ReadTypedNumber(QLineEdit *field, double *value)
+bool readTypedNumber(QLineEdit *field, double *value)
 {
-    return ReadTypedNumber(field->text(), field, value);
+    return readTypedNumber(field->text(), field, value);
 }
 
-bool ReadCellNumber(const QString &text, double *value)
+bool readCellNumber(const QString &text, double *value)
 {
     if (parseNumber(text, value))
         return true;
@@ -238,50 +184,6 @@ void ShowPurchasePrice::refreshEnabled(const QString &operatorName)
     m_box->setEnabled(IsAdministrator(operatorName));
 }
 
-// ---- Points ---------------------------------------------------------------
-
-double Round2(double x)
-{
-    if (!std::isfinite(x))
-        return x;
-    if (x < 0)
-        return -Round2(-x);
-    // The amount as decimal text (the shortest that reads back as x), so that
-    // 123.445 rounds as written and not as its binary neighbour 123.44499...
-    const QString text = QString::number(x, 'f', QLocale::FloatingPointShortest);
-    const int point = text.indexOf(QLatin1Char('.'));
-    double whole = (point < 0 ? text : text.left(point)).toDouble();
-    QList<int> digits;
-    if (point >= 0)
-        for (const QChar c : text.mid(point + 1))
-            digits << c.digitValue();
-    // The fraction rounded to 15 significant digits; it may round up to 1.
-    int first = 0;
-    while (first < digits.size() && digits[first] == 0)
-        ++first;
-    const int keep = first + 15;
-    if (digits.size() > keep) {
-        bool carry = digits[keep] >= 5;
-        digits.resize(keep);
-        for (int i = keep - 1; carry && i >= 0; --i) {
-            carry = digits[i] == 9;
-            digits[i] = carry ? 0 : digits[i] + 1;
-        }
-        if (carry)
-            whole += 1;
-    }
-    auto digit = [&](int i) { return i < digits.size() ? digits[i] : 0; };
-    int cents = digit(0) * 10 + digit(1) + (digit(2) >= 5 ? 1 : 0);
-    if (cents >= 100) {
-        whole += 1;
-        cents -= 100;
-    }
-    return (QString::number(whole, 'f', 0) + QLatin1Char('.') + QString::number(cents).rightJustified(2, QLatin1Char('0')))
-        .toDouble();
-}
-
-QString formatPoints(double x) { return formatNumber(Round2(x)); }
-
 // ---- Lists from the database ----------------------------------------------
 
 void FillComboFromQuery(QComboBox *box, const QString &statement, const QString &column)
@@ -304,13 +206,6 @@ void FillComboFromQuery(QComboBox *box, const QString &statement, const QString 
 }
 
 namespace {
-void requireSalesTable(const QString &table, const QString &dateColumn)
-{
-    const bool known = (table == QStringLiteral("出库明细") && dateColumn == QStringLiteral("出库日期"))
-        || (table == QStringLiteral("配件销售记录") && dateColumn == QStringLiteral("日期"));
-    if (!known)
-        throw AppError(QStringLiteral("“%1”不是销售表").arg(table));
-}
 
 void setWidgetText(QWidget *w, const QString &text)
 {
@@ -325,14 +220,6 @@ void setWidgetText(QWidget *w, const QString &text)
 }
 } // namespace
 
-QString latestCustomerPhone(Database &db, const QString &table, const QString &dateColumn, const QString &customer)
-{
-    requireSalesTable(table, dateColumn);
-    // Of two sales on one day the later written is the latest.
-    return db.scalar(QStringLiteral("select 联系电话 from %1 where 顾客名称=? order by %2 DESC, rowid DESC limit 1")
-                         .arg(table, dateColumn),
-                     {customer});
-}
 
 void LatestCustomerPhone(QComboBox *nameBox, QWidget *phoneBox, const QString &table, const QString &dateColumn)
 {
@@ -356,63 +243,6 @@ bool PickExcelFile(QLineEdit *path, QWidget *parent)
         return false;
     path->setText(chosen);
     return true;
-}
-
-// ---- Period filters -------------------------------------------------------
-
-SqlCondition PeriodCondition(Period period, const QDate &start, const QDate &end, const QString &column)
-{
-    static const QStringList dateColumns = {QStringLiteral("日期"),     QStringLiteral("出库日期"),
-                                            QStringLiteral("入库日期"), QStringLiteral("进货日期"),
-                                            QStringLiteral("送修日期"), QStringLiteral("取机日期")};
-    if (!dateColumns.contains(column))
-        throw AppError(QStringLiteral("“%1”不是日期列").arg(column));
-    const QDate now = QDate::currentDate();
-    QDate from, to;
-    switch (period) {
-    case Period::Today:
-        from = to = now;
-        break;
-    case Period::ThisMonth:
-        from = QDate(now.year(), now.month(), 1);
-        to = from.addMonths(1).addDays(-1);
-        break;
-    case Period::ThisYear:
-        from = QDate(now.year(), 1, 1);
-        to = QDate(now.year(), 12, 31);
-        break;
-    case Period::Range:
-        from = start;
-        to = end;
-        break;
-    case Period::All:
-        return {};
-    }
-    const QString iso = QStringLiteral("yyyy-MM-dd");
-    return {column + QStringLiteral(" between ? and ?"), {from.toString(iso), to.toString(iso)}};
-}
-
-// ---- Journals -------------------------------------------------------------
-
-void AddCashEntry(Database &db, double amount, const QString &category, const QString &operatorName)
-{
-    db.exec(QStringLiteral("insert into 收支记录 ([金额],[日期],[时间],[类别],[经手人]) values(?,?,?,?,?)"),
-            {amount, today(), timeNow(), category, operatorName});
-}
-
-int AddPointsEntry(Database &db, const QString &card, const QString &name, const QString &phone, double points,
-                   bool add, const QString &reason, const QString &note, const QString &operatorName,
-                   bool writeJournal)
-{
-    const double signedPoints = add ? points : -points;
-    // A card whose points were never set counts from 0.
-    const int changed = db.exec(QStringLiteral("update 会员卡信息 set 积分=ifnull(积分,0)+? where 会员卡号=?"),
-                                {signedPoints, card});
-    if (writeJournal)
-        db.exec(QStringLiteral("insert into 流水记录([备注],[会员卡号],[会员姓名],[电话],[增减积分],[增减原因],"
-                               "[日期],[时间],[经手人]) values (?,?,?,?,?,?,?,?,?)"),
-                {note, card, name, phone, signedPoints, reason, today(), timeNow(), operatorName});
-    return changed;
 }
 
 // ---- Accessory stock ------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "app/permissions.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 
 QString initialAdminPassword() { return QStringLiteral(SHOUJI_ADMIN_PASSWORD); }

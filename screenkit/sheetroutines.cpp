@@ -1,4 +1,4 @@
-#include "app/sheetroutines.h"
+#include "screenkit/sheetroutines.h"
 #include "platform/guard.h"
 #include "platform/lineitemsheet.h"
 #include "platform/messagebox.h"

@@ -1,0 +1,168 @@
+// Times the cash report for this year, the points history over all dates and
+// the repair screens (with 100,000 repair jobs) on a shop's worth of history,
+// each beside the bare engine running the same statements. Run by hand:
+//
+//   bench_services <history.db>     (a database made by makehistory)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include "app/startup.h"
+#include "data/database.h"
+#include "data/dm1frm.h"
+#include "platform/datagrid.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/modal.h"
+#include "platform/reportpreview.h"
+#include "rules/periods.h"
+#include "rules/repairs.h"
+#include "services/baobiaofrm.h"
+#include "services/qujifrm.h"
+#include "services/songxiufrm.h"
+#include "services/weixiulishifrm.h"
+#include "services/xiangxijilufrm.h"
+
+namespace {
+
+double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// The bare engine: the first screen of rows of one statement and the sums of another.
+double bare(const QString &path, const QString &list, const QString &sums, const QVariantList &params)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer t;
+    t.start();
+    for (const QString &sql : {list, sums}) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+        for (int i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, i + 1, params[i].toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        int rows = 0;
+        while (rows < 40 && sqlite3_step(st) == SQLITE_ROW)
+            ++rows;
+        sqlite3_finalize(st);
+    }
+    const double result = ms(t);
+    sqlite3_close(db);
+    return result;
+}
+
+double timed(const std::function<void()> &step)
+{
+    QElapsedTimer t;
+    t.start();
+    guard(step);
+    return ms(t);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ShopApplication app(argc, argv);
+    prepareApplication();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_services <history.db>\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shouji.db"));
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path)) {
+        std::fprintf(stderr, "bench_services: cannot copy %s\n", argv[1]);
+        return 1;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
+    Msg::Script messages;
+    Modal::Script modal;
+    ReportPreview::Script previews;
+    createForms();
+
+    std::printf("%s cash journal rows, %s points journal rows\n",
+                qPrintable(DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 收支记录"))),
+                qPrintable(DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 流水记录"))));
+
+    Tbaobiao *b = baobiao;
+    b->resize(1000, 700);
+    b->show();
+    const double report = timed([&] {
+        b->N2Click();
+        QApplication::processEvents();
+        b->DBGridEh1->footerText(0, QStringLiteral("总金额"));
+        b->DBGridEh2->footerText(0, QStringLiteral("金额"));
+    });
+    const SqlCondition year = PeriodCondition(Period::ThisYear);
+    const double reportBare =
+        bare(path, QStringLiteral("select * from 收支记录 where ") + year.sql + QStringLiteral(" order by 类别,日期"),
+             QStringLiteral("select 经手人,sum(金额) from 收支记录 where ") + year.sql
+                 + QStringLiteral(" group by 经手人"),
+             year.params);
+    std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "cash report, this year: first screen and footers", report,
+                reportBare);
+    b->hide();
+
+    Txiangxijilu *h = xiangxijilu;
+    h->resize(1000, 700);
+    const double history = timed([&] {
+        h->show();
+        QApplication::processEvents();
+        h->DBGridEh1->footerText(0, QStringLiteral("增减积分"));
+    });
+    const double historyBare = bare(path, QStringLiteral("select * from 流水记录"),
+                                    QStringLiteral("select count(*),total(增减积分) from 流水记录"), {});
+    std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "points history, all dates: first screen and footers",
+                history, historyBare);
+    h->hide();
+
+    // Repairs: the history's jobs topped up to 100,000, one in fifty still open.
+    Database &db = DM1->ADOConnection1;
+    guard([&] {
+        Transaction t(db);
+        db.exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i < 100000 - (select count(*) from 返修记录)) "
+            "insert into 返修记录(编号,串码,送修日期,机型,标志,取机日期,供应商) "
+            "select printf('9%09d', i), printf('R%014d', i), date('2021-01-01', '+' || (i % 2000) || ' days'), '星辰X1', "
+            "case when i % 50 = 0 then 'N' else 'Y' end, "
+            "case when i % 50 = 0 then null else date('2021-01-05', '+' || (i % 2000) || ' days') end, '甲商家' from n"));
+        t.commit();
+    });
+    const QString soldImei = db.scalar(QStringLiteral("select 串码 from 出库明细 where rowid % 997 = 0 limit 1"));
+    std::printf("%s repair jobs, %s open\n", qPrintable(db.scalar(QStringLiteral("select count(*) from 返修记录"))),
+                qPrintable(db.scalar(QStringLiteral("select count(*) from 返修记录 where 取机日期 is null"))));
+    songxiu->show();
+    songxiu->Edit1->setText(soldImei);
+    const double lookUp = timed([&] { songxiu->Edit1KeyDown(); });
+    const double openTest = timed([&] { hasOpenRepair(db, QStringLiteral("R00000000000050")); });
+    std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "repair intake: IMEI look-up on Enter", lookUp,
+                bare(path, QStringLiteral("select * from 返修记录 where 串码='") + soldImei + QStringLiteral("' and 取机日期 is null"),
+                     QStringLiteral("select * from 出库明细 where 串码='") + soldImei + QStringLiteral("' limit 1"), {}));
+    std::printf("%-52s %8.1f ms\n", "repair intake: open-job test", openTest);
+    songxiu->hide();
+    quji->resize(1000, 600);
+    quji->show();
+    const double pickup = timed([&] {
+        quji->BitBtn5Click();
+        QApplication::processEvents();
+    });
+    std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "pickup list reopened, first screen", pickup,
+                bare(path, Tquji::WaitingList, QStringLiteral("select 1"), {}));
+    quji->hide();
+    weixiulishi->resize(1100, 700);
+    const double history2 = timed([&] {
+        weixiulishi->show();
+        QApplication::processEvents();
+    });
+    std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "repair history shown, first screen of both lists", history2,
+                bare(path, QStringLiteral("select * from 返修记录 order by 送修日期"),
+                     QStringLiteral("select * from 返修记录 where 标志='Y' order by 送修日期"), {}));
+    weixiulishi->hide();
+    destroyForms();
+    return 0;
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/apperror.h"
+
+// An error of one line of a slip or sheet, by the line's row on the screen.
+class LineError : public AppError {
+public:
+    LineError(int row, const QString &message) : AppError(message), row(row) {}
+    int row;
+};
