@@ -16,10 +16,16 @@
 #include "data/shopsettings.h"
 #include "goods/daorufrm.h"
 #include "goods/haokakucunfrm.h"
+#include "goods/haokarukuchaxunfrm.h"
 #include "goods/haokarukufrm.h"
+#include "goods/haokaxiaoshouchaxunfrm.h"
+#include "goods/haokaxiaoshoufrm.h"
 #include "goods/haokaxiugaifrm.h"
 #include "goods/peijiankucunfrm.h"
+#include "goods/peijianrukuchaxunfrm.h"
 #include "goods/peijianrukufrm.h"
+#include "goods/peijianxiaoshouchaxunfrm.h"
+#include "goods/peijianxiaoshoufrm.h"
 #include "goods/peijianxiugaifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
@@ -133,6 +139,12 @@ void createForms()
     create(quji, "quji");
     create(qujidengji, "qujidengji");
     create(weixiulishi, "weixiulishi");
+    create(peijianxiaoshou, "peijianxiaoshou");
+    create(haokaxiaoshou, "haokaxiaoshou");
+    create(peijianrukuchaxun, "peijianrukuchaxun");
+    create(haokarukuchaxun, "haokarukuchaxun");
+    create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
+    create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
 }
 
 void destroyForms()

@@ -356,6 +356,28 @@ void Dataset::deleteCurrent()
     emit currentRowChanged(m_pos);
 }
 
+bool Dataset::dropRow(qint64 rowid)
+{
+    if (m_rowidColumn < 0)
+        return false;
+    fetchAll();
+    const QByteArray key = QByteArray::number(rowid);
+    auto holds = [&](int row) { return cellBytes(m_order[size_t(row)], m_rowidColumn) == key; };
+    // Mostly the current row; a search of the rest otherwise.
+    int row = m_pos < int(m_order.size()) && holds(m_pos) ? m_pos : -1;
+    for (int r = 0; row < 0 && r < int(m_order.size()); ++r)
+        if (holds(r))
+            row = r;
+    if (row < 0)
+        return false;
+    m_order.erase(m_order.begin() + row);
+    emit rowRemoved(row);
+    if (m_pos > row || (m_pos >= int(m_order.size()) && m_pos > 0))
+        --m_pos;
+    emit currentRowChanged(m_pos);
+    return true;
+}
+
 namespace {
 
 // A held cell as a number, as QByteArray::toDouble reads it, without the copy

@@ -61,6 +61,9 @@ public:
 
     // Deletes the current row from its table, addressed by its rowid.
     void deleteCurrent();
+    // Lets go of the row with this rowid after the caller deleted it from
+    // its table; the database is not touched. False when no row holds it.
+    bool dropRow(qint64 rowid);
 
     // Reads every remaining row now.
     void fetchAll();

@@ -1,5 +1,6 @@
 #include "platform/biff8compoundfile.h"
 #include <QIODevice>
+#include <QStringList>
 #include <QtEndian>
 #include <cstring>
 #include <vector>
@@ -133,4 +134,239 @@ bool writeCompoundFile(QIODevice &out, const QByteArray &workbook)
             return false;
     }
     return true;
+}
+
+// ---- reading ------------------------------------------------------------------
+
+namespace {
+
+constexpr int kHeaderSize = 512;
+constexpr int kEntrySize = 128;
+constexpr int kMiniSector = 64;
+constexpr quint32 kLastRegularSector = 0xFFFFFFFA; // ids from here on are markers
+
+quint16 get16(const char *p) { return qFromLittleEndian<quint16>(p); }
+quint32 get32(const char *p) { return qFromLittleEndian<quint32>(p); }
+
+class CompoundReader {
+public:
+    explicit CompoundReader(const QByteArray &file) : m_file(file) { readHeader(); }
+
+    QByteArray stream(const QString &name)
+    {
+        const std::vector<QByteArray> entries = directory();
+        for (const QByteArray &e : entries)
+            if (quint8(e.at(0x42)) == kStream && entryName(e).compare(name, Qt::CaseInsensitive) == 0)
+                return streamOf(e, entries.front());
+        for (const QByteArray &e : entries)
+            if (quint8(e.at(0x42)) == kStream && entryName(e).compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0)
+                throw Biff8Error(QStringLiteral("这是Excel 5.0/95格式的工作簿，请在Excel中另存为Excel 97-2003工作簿"));
+        throw Biff8Error(QStringLiteral("文件中没有“%1”").arg(name));
+    }
+
+    CompoundFileLayout layout;
+
+private:
+    enum : quint8 { kUnused = 0, kStorage = 1, kStream = 2, kRoot = 5 };
+
+    const QByteArray &m_file;
+    qint64 m_sectorSize = 512;
+    quint32 m_sectorCount = 0;
+    int m_major = 3;
+    std::vector<quint32> m_fat;
+
+    const char *at(qint64 offset) const { return m_file.constData() + offset; }
+
+    // `need` bytes of sector `s`, which must lie inside the file.
+    const char *sector(quint32 s, qint64 need) const
+    {
+        const qint64 offset = (qint64(s) + 1) * m_sectorSize;
+        if (s >= m_sectorCount || offset + need > m_file.size())
+            throw Biff8Error(QStringLiteral("扇区%1超出文件末尾").arg(s));
+        return at(offset);
+    }
+
+    void readHeader()
+    {
+        static const char signature[8] = {char(0xD0), char(0xCF), char(0x11), char(0xE0),
+                                          char(0xA1), char(0xB1), char(0x1A), char(0xE1)};
+        if (m_file.size() < kHeaderSize || std::memcmp(m_file.constData(), signature, 8) != 0)
+            throw Biff8Error(QStringLiteral("不是Excel 97-2003工作簿"));
+        m_major = get16(at(0x1A));
+        const quint16 shift = get16(at(0x1E));
+        if (get16(at(0x1C)) != 0xFFFE || !((m_major == 3 && shift == 9) || (m_major == 4 && shift == 12))
+            || get16(at(0x20)) != 6 || get32(at(0x38)) != kMiniStreamCutoff)
+            throw Biff8Error(QStringLiteral("文件头不对"));
+        m_sectorSize = qint64(1) << shift;
+        if (m_file.size() < m_sectorSize)
+            throw Biff8Error(QStringLiteral("文件太短"));
+        const qint64 sectors = (m_file.size() - m_sectorSize + m_sectorSize - 1) / m_sectorSize;
+        if (sectors >= kLastRegularSector)
+            throw Biff8Error(QStringLiteral("文件太大"));
+        m_sectorCount = quint32(sectors);
+        readFat();
+    }
+
+    void readFat()
+    {
+        const quint32 fatSectors = get32(at(0x2C));
+        if (fatSectors > m_sectorCount)
+            throw Biff8Error(QStringLiteral("分配表的扇区数超出文件"));
+        const int idsPerSector = int(m_sectorSize / 4);
+        std::vector<quint32> ids;
+        ids.reserve(fatSectors);
+        for (int i = 0; i < kHeaderDifat && ids.size() < fatSectors; ++i)
+            ids.push_back(get32(at(0x4C + 4 * i)));
+        // Further FAT sectors are listed by the DIFAT chain.
+        std::vector<bool> seen(m_sectorCount);
+        quint32 difat = get32(at(0x44));
+        while (ids.size() < fatSectors) {
+            if (difat >= m_sectorCount)
+                throw Biff8Error(QStringLiteral("分配表索引链断了"));
+            if (seen[difat])
+                throw Biff8Error(QStringLiteral("分配表索引链有循环"));
+            seen[difat] = true;
+            ++layout.difatSectors;
+            const char *p = sector(difat, m_sectorSize);
+            for (int i = 0; i < idsPerSector - 1 && ids.size() < fatSectors; ++i)
+                ids.push_back(get32(p + 4 * i));
+            difat = get32(p + m_sectorSize - 4);
+        }
+        layout.fatSectors = fatSectors;
+
+        std::fill(seen.begin(), seen.end(), false);
+        m_fat.reserve(size_t(fatSectors) * size_t(idsPerSector));
+        for (quint32 id : ids) {
+            if (id >= m_sectorCount || seen[id])
+                throw Biff8Error(QStringLiteral("分配表的扇区号重复或超出文件"));
+            seen[id] = true;
+            const char *p = sector(id, m_sectorSize);
+            for (int i = 0; i < idsPerSector; ++i)
+                m_fat.push_back(get32(p + 4 * i));
+        }
+    }
+
+    // The sectors of a chain in `table`, each below `limit`: `want` of them,
+    // or up to the end-of-chain mark when `want` is negative.
+    static std::vector<quint32> walk(quint32 start, const std::vector<quint32> &table, quint64 limit,
+                                     qint64 want, const QString &what)
+    {
+        limit = qMin<quint64>(limit, table.size());
+        std::vector<quint32> chain;
+        std::vector<bool> seen(limit);
+        quint32 s = start;
+        while (want < 0 ? s != kEndOfChain : qint64(chain.size()) < want) {
+            if (s >= limit)
+                throw Biff8Error(QStringLiteral("%1的扇区链断了或超出文件").arg(what));
+            if (seen[s])
+                throw Biff8Error(QStringLiteral("%1的扇区链有循环").arg(what));
+            seen[s] = true;
+            chain.push_back(s);
+            s = table[s];
+        }
+        return chain;
+    }
+
+    std::vector<QByteArray> directory() const
+    {
+        const QString what = QStringLiteral("目录");
+        const std::vector<quint32> chain = walk(get32(at(0x30)), m_fat, m_sectorCount, -1, what);
+        std::vector<QByteArray> entries;
+        for (quint32 s : chain) {
+            const char *p = sector(s, m_sectorSize);
+            for (qint64 i = 0; i < m_sectorSize; i += kEntrySize)
+                entries.emplace_back(p + i, kEntrySize);
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const QByteArray &e = entries[i];
+            const quint8 type = quint8(e.at(0x42));
+            if (type == kUnused)
+                continue;
+            if ((type != kStorage && type != kStream && type != kRoot) || (i == 0) != (type == kRoot))
+                throw Biff8Error(QStringLiteral("目录项%1的类型不对").arg(i));
+            const quint16 length = get16(e.constData() + 0x40);
+            if (length < 2 || length > 64 || length % 2 || get16(e.constData() + length - 2) != 0)
+                throw Biff8Error(QStringLiteral("目录项%1的名称长度不对").arg(i));
+        }
+        if (entries.empty() || quint8(entries.front().at(0x42)) != kRoot)
+            throw Biff8Error(QStringLiteral("目录没有根项"));
+        return entries;
+    }
+
+    static QString entryName(const QByteArray &e)
+    {
+        const int chars = get16(e.constData() + 0x40) / 2 - 1;
+        QString name;
+        for (int i = 0; i < chars; ++i)
+            name += QChar(get16(e.constData() + 2 * i));
+        return name;
+    }
+
+    quint64 sizeOf(const QByteArray &e) const
+    {
+        // Version 3 files may leave anything in the high half.
+        quint64 size = get32(e.constData() + 0x78);
+        if (m_major == 4)
+            size |= quint64(get32(e.constData() + 0x7C)) << 32;
+        if (size > quint64(m_file.size()))
+            throw Biff8Error(QStringLiteral("流的长度超出文件"));
+        return size;
+    }
+
+    QByteArray regularStream(quint32 start, quint64 size, const QString &what) const
+    {
+        const std::vector<quint32> chain = walk(start, m_fat, m_sectorCount,
+                                                qint64((size + m_sectorSize - 1) / m_sectorSize), what);
+        QByteArray data;
+        data.reserve(qsizetype(size));
+        for (quint32 s : chain) {
+            const qint64 n = qMin<qint64>(m_sectorSize, qint64(size) - data.size());
+            data.append(sector(s, n), n);
+        }
+        return data;
+    }
+
+    QByteArray streamOf(const QByteArray &e, const QByteArray &root) const
+    {
+        const QString what = QStringLiteral("工作簿");
+        const quint64 size = sizeOf(e);
+        const quint32 start = get32(e.constData() + 0x74);
+        if (size >= kMiniStreamCutoff)
+            return regularStream(start, size, what);
+
+        // Small streams live in 64-byte pieces of the root entry's mini stream.
+        const QByteArray mini = regularStream(get32(root.constData() + 0x74), sizeOf(root),
+                                              QStringLiteral("小流"));
+        const QString tableWhat = QStringLiteral("小扇区分配表");
+        std::vector<quint32> miniFat;
+        for (quint32 s : walk(get32(at(0x3C)), m_fat, m_sectorCount, -1, tableWhat)) {
+            const char *p = sector(s, m_sectorSize);
+            for (qint64 i = 0; i < m_sectorSize; i += 4)
+                miniFat.push_back(get32(p + i));
+        }
+        const quint64 miniSectors = (quint64(mini.size()) + kMiniSector - 1) / kMiniSector;
+        const std::vector<quint32> chain = walk(start, miniFat, miniSectors,
+                                                qint64((size + kMiniSector - 1) / kMiniSector), what);
+        QByteArray data;
+        data.reserve(qsizetype(size));
+        for (quint32 s : chain) {
+            const qint64 offset = qint64(s) * kMiniSector;
+            const qint64 n = qMin<qint64>(kMiniSector, qint64(size) - data.size());
+            if (offset + n > mini.size())
+                throw Biff8Error(QStringLiteral("%1的小扇区超出小流").arg(what));
+            data.append(mini.constData() + offset, n);
+        }
+        return data;
+    }
+};
+
+} // namespace
+
+QByteArray readCompoundStream(const QByteArray &file, const QString &name, CompoundFileLayout *layout)
+{
+    CompoundReader reader(file);
+    QByteArray stream = reader.stream(name);
+    if (layout)
+        *layout = reader.layout;
+    return stream;
 }

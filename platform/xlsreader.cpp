@@ -1,79 +1,94 @@
 #include "platform/xlsreader.h"
-#include "platform/guard.h"
+#include "platform/apperror.h"
 #include "platform/numbertext.h"
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <freexl.h>
+#include <QTime>
 #include <cmath>
-#include <memory>
 
 namespace {
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
-struct Closer {
-    void operator()(const void *handle) const { freexl_close(handle); }
-};
-using Handle = std::unique_ptr<const void, Closer>;
-
-Handle openWorkbook(const QString &path)
+QByteArray readFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
         throw AppError(QStringLiteral("找不到Excel文件“%1”！").arg(shown(path)));
-    const void *raw = nullptr;
-    const int rc = freexl_open(QFile::encodeName(path).constData(), &raw);
-    // freexl wants its handle closed even when opening failed.
-    Handle handle(raw);
-    if (rc != FREEXL_OK || !raw)
-        throw AppError(QStringLiteral("无法读取Excel文件“%1”，请确认它是Excel 97-2003工作簿（.xls）！")
-                           .arg(shown(path)));
-    return handle;
+    if (info.size() > XlsReader::kMaxFileBytes)
+        throw AppError(QStringLiteral("Excel文件“%1”太大（超过%2 MB），无法读取！")
+                           .arg(shown(path))
+                           .arg(XlsReader::kMaxFileBytes / (1024 * 1024)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("无法打开Excel文件“%1”：%2").arg(shown(path), file.errorString()));
+    return file.read(XlsReader::kMaxFileBytes + 1);
 }
 
-QStringList namesOf(const void *handle)
+AppError unreadable(const QString &path, const Biff8Error &e)
 {
-    unsigned int count = 0;
-    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
-    QStringList names;
-    for (unsigned int i = 0; i < count; ++i) {
-        const char *name = nullptr;
-        if (freexl_get_worksheet_name(handle, quint16(i), &name) == FREEXL_OK && name)
-            names.append(QString::fromUtf8(name));
-        else
-            names.append(QString());
-    }
-    return names;
+    return AppError(QStringLiteral("无法读取Excel文件“%1”，请确认它是Excel 97-2003工作簿（.xls）！\n（%2）")
+                        .arg(shown(path), e.message()));
 }
 
-QString cellText(const void *handle, unsigned int row, unsigned short column)
+// Excel's day numbers: day 1 is 1900-01-01 and it counts a 29 February 1900
+// that never was; workbooks made on old Macs count from 1904-01-01 instead.
+QString dateTimeText(double serial, Biff8::NumberStyle style, bool dates1904)
 {
-    FreeXL_CellValue value;
-    if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
-        return QString();
-    switch (value.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(value.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return XlsReader::numberText(value.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return value.value.text_value ? QString::fromUtf8(value.value.text_value) : QString();
-    default:
-        return QString();
+    constexpr double kLastDay = 2958465; // 9999-12-31
+    if (style == Biff8::NumberStyle::Plain || serial < 0 || serial >= kLastDay + 1)
+        return XlsReader::numberText(serial);
+    qint64 day = qint64(std::floor(serial));
+    qint64 seconds = std::llround((serial - double(day)) * 86400);
+    if (seconds >= 86400) {
+        ++day;
+        seconds -= 86400;
     }
+    QDate date;
+    if (dates1904)
+        date = QDate(1904, 1, 1).addDays(day);
+    else
+        date = (day < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30)).addDays(day);
+    const QString timeText = QTime(0, 0).addSecs(int(seconds)).toString(QStringLiteral("hh:mm:ss"));
+    const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
+    switch (style) {
+    case Biff8::NumberStyle::Date: return dateText;
+    case Biff8::NumberStyle::DateTime: return dateText + QLatin1Char(' ') + timeText;
+    default: return timeText;
+    }
+}
+
+QString columnName(int column)
+{
+    QString name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    return name;
 }
 
 } // namespace
 
 XlsReader::XlsReader(const QString &path, const QString &sheet)
+    : XlsReader(readFile(path), path, sheet)
+{
+}
+
+XlsReader::XlsReader(const QByteArray &file, const QString &path, const QString &sheet)
     : m_path(path), m_sheet(sheet.trimmed())
 {
-    Handle handle = openWorkbook(path);
-    const QStringList names = namesOf(handle.get());
+    try {
+        load(file);
+    } catch (const Biff8Error &e) {
+        throw unreadable(path, e);
+    }
+}
+
+void XlsReader::load(const QByteArray &file)
+{
+    const Biff8::Workbook book(file);
+    const QStringList &names = book.sheetNames();
     int index = -1;
     for (int i = 0; i < names.size(); ++i) {
         if (names.at(i).trimmed().compare(m_sheet, Qt::CaseInsensitive) == 0) {
@@ -82,30 +97,35 @@ XlsReader::XlsReader(const QString &path, const QString &sheet)
         }
     }
     if (index < 0)
-        throw AppError(QStringLiteral("Excel文件“%1”中没有名为“%2”的工作表！").arg(shown(path), m_sheet));
+        throw AppError(QStringLiteral("Excel文件“%1”中没有名为“%2”的工作表！").arg(shown(m_path), m_sheet));
     m_sheet = names.at(index);
-    if (freexl_select_active_worksheet(handle.get(), quint16(index)) != FREEXL_OK)
-        throw AppError(QStringLiteral("无法读取Excel文件“%1”的工作表“%2”！").arg(shown(path), m_sheet));
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    freexl_worksheet_dimensions(handle.get(), &rows, &columns);
-    if (rows == 0)
-        return;
-    for (unsigned short c = 0; c < columns; ++c)
-        m_headings.append(cellText(handle.get(), 0, c));
-    m_rows.reserve(rows - 1);
-    for (unsigned int r = 1; r < rows; ++r) {
-        QStringList line;
-        line.reserve(columns);
-        for (unsigned short c = 0; c < columns; ++c)
-            line.append(cellText(handle.get(), r, c));
-        m_rows.append(line);
+    m_cells = book.sheet(index);
+
+    int columns = 0;
+    for (const Biff8::Cell &c : m_cells.cells)
+        columns = qMax(columns, c.column + 1);
+    if (!m_cells.cells.empty())
+        m_rowCount = m_cells.cells.back().row;
+    for (int c = 0; c < columns; ++c) {
+        const Biff8::Cell *cell = m_cells.find(0, c);
+        // A TRUE/FALSE or error heading names no column.
+        const bool value = cell && (cell->kind == Biff8::CellKind::Boolean || cell->kind == Biff8::CellKind::Error);
+        m_headings.append(value ? QString() : text(-1, c));
     }
 }
 
 QStringList XlsReader::sheetNames(const QString &path)
 {
-    return namesOf(openWorkbook(path).get());
+    return sheetNames(readFile(path), path);
+}
+
+QStringList XlsReader::sheetNames(const QByteArray &file, const QString &path)
+{
+    try {
+        return Biff8::Workbook(file).sheetNames();
+    } catch (const Biff8Error &e) {
+        throw unreadable(path, e);
+    }
 }
 
 int XlsReader::findColumn(const QString &heading) const
@@ -128,9 +148,25 @@ int XlsReader::column(const QString &heading) const
 
 QString XlsReader::text(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size())
+    const Biff8::Cell *cell = m_cells.find(row + 1, column);
+    if (!cell)
         return QString();
-    return m_rows.at(row).value(column);
+    switch (cell->kind) {
+    case Biff8::CellKind::Text:
+        return cell->text;
+    case Biff8::CellKind::Number:
+        return dateTimeText(cell->number, cell->style, m_cells.dates1904);
+    case Biff8::CellKind::Boolean:
+    case Biff8::CellKind::Error:
+        break;
+    }
+    const QString value = cell->kind == Biff8::CellKind::Boolean
+        ? QStringLiteral("逻辑值%1").arg(cell->code ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+        : QStringLiteral("错误值%1").arg(Biff8::errorValueText(cell->code));
+    throw AppError(QStringLiteral("Excel文件“%1”的工作表“%2”中单元格%3%4是%5，不是文字或数字，请改正后再试！")
+                       .arg(shown(m_path), m_sheet, columnName(column))
+                       .arg(row + 2)
+                       .arg(value));
 }
 
 QString XlsReader::numberText(double value)

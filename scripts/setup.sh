@@ -4,7 +4,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PKGS="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
-  qt6-translations-l10n libsqlite3-dev libfreexl-dev libsodium-dev libgtest-dev \
+  qt6-translations-l10n libsqlite3-dev libsodium-dev libgtest-dev \
   fonts-wqy-microhei poppler-utils"
 missing=""
 for p in $PKGS; do

@@ -9,12 +9,11 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-#include <QtEndian>
 #include <algorithm>
 #include <cctype>
-#include <freexl.h>
 #include <functional>
 #include <memory>
+#include "platform/biff8workbook.h"
 #include "platform/exportprogress.h"
 #include "platform/exportwriters.h"
 #include "platform/guard.h"
@@ -213,67 +212,30 @@ QList<QStringList> readRtfFile(const QString &path)
     return rows;
 }
 
-struct FreexlCloser {
-    void operator()(const void *h) const { freexl_close(h); }
-};
-using FreexlHandle = std::unique_ptr<const void, FreexlCloser>;
-
-FreexlHandle openXls(const QString &path)
+// A sheet's cells as text over the rows and columns in use; numbers marked
+// with a leading '#'.
+QList<QStringList> xlsSheet(const Biff8::Workbook &book, int index)
 {
-    const void *h = nullptr;
-    const int rc = freexl_open(QFile::encodeName(path).constData(), &h);
-    FreexlHandle handle(h);
-    EXPECT_EQ(rc, FREEXL_OK);
-    return rc == FREEXL_OK ? std::move(handle) : FreexlHandle();
-}
-
-QStringList xlsSheetNames(const void *h)
-{
-    unsigned int count = 0;
-    freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count);
-    QStringList names;
-    for (unsigned int i = 0; i < count; ++i) {
-        const char *name = nullptr;
-        freexl_get_worksheet_name(h, quint16(i), &name);
-        names.append(QString::fromUtf8(name));
+    const Biff8::Sheet sheet = book.sheet(index);
+    int rows = 0, columns = 0;
+    for (const Biff8::Cell &c : sheet.cells) {
+        rows = qMax(rows, c.row + 1);
+        columns = qMax(columns, c.column + 1);
     }
-    return names;
-}
-
-// A sheet's cells as text; numbers marked with a leading '#'.
-QList<QStringList> xlsSheet(const void *h, int sheet)
-{
-    QList<QStringList> rows;
-    if (freexl_select_active_worksheet(h, quint16(sheet)) != FREEXL_OK)
-        return rows;
-    unsigned int rowCount = 0;
-    unsigned short columns = 0;
-    freexl_worksheet_dimensions(h, &rowCount, &columns);
-    for (unsigned int r = 0; r < rowCount; ++r) {
-        QStringList row;
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue v;
-            EXPECT_EQ(freexl_get_cell_value(h, r, c, &v), FREEXL_OK);
-            switch (v.type) {
-            case FREEXL_CELL_INT: row.append(QStringLiteral("#%1").arg(v.value.int_value)); break;
-            case FREEXL_CELL_DOUBLE: row.append(QLatin1Char('#') + QString::number(v.value.double_value, 'g', 15)); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT: row.append(QString::fromUtf8(v.value.text_value)); break;
-            default: row.append(QString());
-            }
-        }
-        rows.append(row);
+    QList<QStringList> table(rows, QStringList(columns));
+    for (const Biff8::Cell &c : sheet.cells) {
+        EXPECT_TRUE(c.kind == Biff8::CellKind::Number || c.kind == Biff8::CellKind::Text);
+        table[c.row][c.column] = c.kind == Biff8::CellKind::Number
+            ? QLatin1Char('#') + QString::number(c.number, 'g', 15) : c.text;
     }
-    return rows;
+    return table;
 }
 
 QList<QStringList> readXlsFile(const QString &path)
 {
-    FreexlHandle h = openXls(path);
-    if (!h)
-        return {};
-    EXPECT_EQ(xlsSheetNames(h.get()), QStringList{QStringLiteral("Sheet1")});
-    QList<QStringList> rows = xlsSheet(h.get(), 0);
+    const Biff8::Workbook book(readAll(path));
+    EXPECT_EQ(book.sheetNames(), QStringList{QStringLiteral("Sheet1")});
+    QList<QStringList> rows = xlsSheet(book, 0);
     for (QStringList &row : rows)
         for (QString &cell : row)
             if (cell.startsWith(QLatin1Char('#')))
@@ -343,9 +305,7 @@ TEST_F(ExportWriters, XlsWritesNumbersOfNumericColumnsAsNumbers)
 {
     const QString file = path(QStringLiteral("a.xls"));
     ASSERT_TRUE(writeXls(sampleTable(), file));
-    FreexlHandle h = openXls(file);
-    ASSERT_TRUE(h);
-    const QList<QStringList> rows = xlsSheet(h.get(), 0);
+    const QList<QStringList> rows = xlsSheet(Biff8::Workbook(readAll(file)), 0);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1][2], QStringLiteral("#1200.5"));
     EXPECT_EQ(rows[3][2], QStringLiteral("#-3"));
@@ -364,85 +324,13 @@ TEST_F(ExportWriters, XlsSplitsTextsOverRecords)
     }
     const QString file = path(QStringLiteral("long.xls"));
     ASSERT_TRUE(writeXls(table, file));
-    FreexlHandle h = openXls(file);
-    ASSERT_TRUE(h);
-    EXPECT_EQ(xlsSheet(h.get(), 0), withTitles(table));
+    EXPECT_EQ(xlsSheet(Biff8::Workbook(readAll(file)), 0), withTitles(table));
 }
-
-namespace {
-
-// The Workbook stream of one of our files (FAT listed in the header only).
-QByteArray workbookStream(const QByteArray &file)
-{
-    auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(file.constData() + at); };
-    auto sector = [](quint32 s) { return 512 + qsizetype(s) * 512; };
-    QList<quint32> fat;
-    for (int i = 0; i < 109 && u32(0x4C + 4 * i) != 0xFFFFFFFF; ++i)
-        for (int k = 0; k < 128; ++k)
-            fat.append(u32(sector(u32(0x4C + 4 * i)) + 4 * k));
-    const qsizetype entry = sector(u32(0x30)) + 128;
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(file.constData() + entry), 8),
-              QStringLiteral("Workbook"));
-    QByteArray stream;
-    for (quint32 s = u32(entry + 0x74); s != 0xFFFFFFFE; s = fat.at(s))
-        stream += file.mid(sector(s), 512);
-    return stream.left(u32(entry + 0x78));
-}
-
-// The shared strings, decoded across CONTINUE records as Excel reads them.
-QStringList sharedStrings(const QByteArray &stream)
-{
-    QList<QByteArray> records;
-    for (qsizetype at = 0; at + 4 <= stream.size();) {
-        const quint16 type = qFromLittleEndian<quint16>(stream.constData() + at);
-        const quint16 size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
-        if (type == 0x00FC || (type == 0x003C && !records.isEmpty()))
-            records.append(stream.mid(at + 4, size));
-        else if (!records.isEmpty())
-            break;
-        at += 4 + size;
-    }
-    QStringList strings;
-    if (records.isEmpty())
-        return strings;
-    int record = 0;
-    qsizetype at = 8;
-    const quint32 unique = qFromLittleEndian<quint32>(records[0].constData() + 4);
-    for (quint32 i = 0; i < unique; ++i) {
-        if (at >= records[record].size()) {
-            ++record;
-            at = 0;
-        }
-        const QByteArray *r = &records[record];
-        const quint16 length = qFromLittleEndian<quint16>(r->constData() + at);
-        bool wide = r->at(at + 2) & 1;
-        at += 3;
-        QString s;
-        while (s.size() < length) {
-            if (at >= r->size()) {
-                r = &records[++record];
-                wide = r->at(0) & 1;
-                at = 1;
-            }
-            if (wide) {
-                s += QChar(qFromLittleEndian<quint16>(r->constData() + at));
-                at += 2;
-            } else {
-                s += QChar(uchar(r->at(at++)));
-            }
-        }
-        strings.append(s);
-    }
-    return strings;
-}
-
-} // namespace
 
 TEST_F(ExportWriters, XlsKeepsTextsUpToTheCellLimit)
 {
     // Texts over several records, and one over Excel's 32,767 characters in a
-    // cell, which is cut without splitting a surrogate pair. (freexl reads a
-    // text over at most two records, so these are decoded here.)
+    // cell, which is cut without splitting a surrogate pair.
     const QString latin = QString(20000, QLatin1Char('x')) + QStringLiteral("é");
     const QString chinese = QString(10000, QChar(0x4E2D)) + QStringLiteral("end");
     const QString pair = QString::fromUcs4(U"\U00020000");
@@ -450,9 +338,9 @@ TEST_F(ExportWriters, XlsKeepsTextsUpToTheCellLimit)
     const ReportRows table({QStringLiteral("长文本")}, {{latin}, {chinese}, {tooLong}, {QStringLiteral("末尾") + pair}});
     const QString file = path(QStringLiteral("long.xls"));
     ASSERT_TRUE(writeXls(table, file));
-    EXPECT_EQ(sharedStrings(workbookStream(readAll(file))),
-              (QStringList{QStringLiteral("长文本"), latin, chinese, QString(32766, QLatin1Char('y')),
-                           QStringLiteral("末尾") + pair}));
+    EXPECT_EQ(xlsSheet(Biff8::Workbook(readAll(file)), 0),
+              (QList<QStringList>{{QStringLiteral("长文本")}, {latin}, {chinese}, {QString(32766, QLatin1Char('y'))},
+                                  {QStringLiteral("末尾") + pair}}));
 }
 
 TEST_F(ExportWriters, XlsContinuesLongListsOnFurtherSheets)
@@ -467,15 +355,13 @@ TEST_F(ExportWriters, XlsContinuesLongListsOnFurtherSheets)
     const QString file = path(QStringLiteral("big.xls"));
     ASSERT_TRUE(writeXls(table, file));
 
-    FreexlHandle h = openXls(file);
-    ASSERT_TRUE(h);
-    unsigned int fatEntries = 0;
-    freexl_get_info(h.get(), FREEXL_CFBF_FAT_COUNT, &fatEntries);
-    EXPECT_GT(fatEntries, 109u * 128u);
-    EXPECT_EQ(xlsSheetNames(h.get()), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("Sheet2")}));
+    const Biff8::Workbook book(readAll(file));
+    EXPECT_GT(book.layout().fatSectors, 109u);
+    EXPECT_GT(book.layout().difatSectors, 0u);
+    EXPECT_EQ(book.sheetNames(), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("Sheet2")}));
 
-    const QList<QStringList> first = xlsSheet(h.get(), 0);
-    const QList<QStringList> second = xlsSheet(h.get(), 1);
+    const QList<QStringList> first = xlsSheet(book, 0);
+    const QList<QStringList> second = xlsSheet(book, 1);
     ASSERT_EQ(first.size(), 65536);
     ASSERT_EQ(second.size(), 70000 - 65535 + 1);
     const QStringList titles{QStringLiteral("标题0"), QStringLiteral("标题1")};

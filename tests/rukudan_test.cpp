@@ -9,6 +9,7 @@
 #include "platform/lineitemsheet.h"
 #include "platform/report.h"
 #include "platform/xlsreader.h"
+#include "support/biff8craft.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -20,22 +21,18 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
-#include <freexl.h>
 
 namespace {
 
 // Whether a cell of the first sheet is stored as a number.
 bool isNumberCell(const QString &path, int row, int column)
 {
-    const void *handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    FreeXL_CellValue value;
-    const bool number = freexl_select_active_worksheet(handle, 0) == FREEXL_OK
-        && freexl_get_cell_value(handle, row, column, &value) == FREEXL_OK
-        && (value.type == FREEXL_CELL_INT || value.type == FREEXL_CELL_DOUBLE);
-    freexl_close(handle);
-    return number;
+    const Biff8::Sheet sheet = Biff8::Workbook(file.readAll()).sheet(0);
+    const Biff8::Cell *cell = sheet.find(row, column);
+    return cell && cell->kind == Biff8::CellKind::Number;
 }
 
 const QString InStock = QStringLiteral("860000000000999");
@@ -505,6 +502,76 @@ TEST_F(StockInSlip, ImportCopiesTheImeiColumnOfAWorksheetIntoTheList)
     click(s->BitBtn5);
     EXPECT_EQ(slipImeis().size(), 25);
     EXPECT_EQ(slipImeis().value(24), QStringLiteral("86A000000000001"));
+}
+
+TEST_F(StockInSlip, ForeignWorkbooksGiveAClearErrorOrExactlyTheirImeis)
+{
+    // Workbooks no test of ours wrote: saved by a spreadsheet program, crafted
+    // or damaged, and one whose IMEIs are formulas (=A2+1, ="86"&"…"). Each
+    // ends in an error box that leaves the list as it was, or in exactly the
+    // IMEIs of its 串码 column.
+    using namespace Craft;
+    Book formulas;
+    formulas.strings = {QStringLiteral("串码")};
+    formulas.sheets = {{QStringLiteral("Sheet1"),
+                        labelSst(0, 0, 0) + number(1, 0, 860123456789012.0) + formulaNumber(2, 0, 860123456789013.0)
+                            + formulaText(3, 0, QStringLiteral("860123456789077")) + formulaText(4, 0, QString())
+                            + formulaNumber(5, 0, 860123456789014.0)}};
+    const QString formulaPath = file(QStringLiteral("公式串码.xls"));
+    {
+        QFile f(formulaPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(formulas.file());
+    }
+
+    const QDir hostile(QStringLiteral(SHOUJI_TEST_FIXTURES "/hostile"));
+    struct Case { QString path; QStringList imeis; QString error; };
+    auto imeis = [](qint64 first, int n) {
+        QStringList l;
+        for (int i = 0; i < n; ++i)
+            l << QString::number(first + i);
+        return l;
+    };
+    const QList<Case> cases = {
+        {formulaPath, {QStringLiteral("860123456789012"), QStringLiteral("860123456789013"),
+                       QStringLiteral("860123456789077"), QStringLiteral("860123456789014")}, {}},
+        {hostile.filePath(QStringLiteral("import-segv-second-short-dimensions.xls")), imeis(860123456789012, 1), {}},
+        {hostile.filePath(QStringLiteral("import-corner-cell.xls")), imeis(860123456789000, 5), {}},
+        {hostile.filePath(QStringLiteral("import-stack-overflow-dirname-length.xls")), {}, QStringLiteral("名称长度不对")},
+        {hostile.filePath(QStringLiteral("import-template-roundtrip-lo.xls")), {}, QStringLiteral("单元格A15是逻辑值TRUE")},
+        {hostile.filePath(QStringLiteral("import-kinds-lo.xls")), {}, QStringLiteral("单元格A3是逻辑值TRUE")},
+        {hostile.filePath(QStringLiteral("import-boolerr.xls")), {}, QStringLiteral("单元格A4是逻辑值TRUE")},
+    };
+    for (const QString &name : hostile.entryList({QStringLiteral("*.xls")}, QDir::Files))
+        EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const Case &c) { return c.path.endsWith(name); }))
+            << "no expectation for " << name.toStdString();
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        setQuantity(2);
+        list()->setCell(1, 0, QStringLiteral("typed"));
+        s->N1->trigger();
+        Tdaoruchuanma *d = daoruchuanma;
+        d->Edit2->setText(c.path);
+        messages.clear();
+        click(d->BitBtn1);
+        ASSERT_EQ(messages.asked.size(), 1);
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
+            EXPECT_TRUE(messages.lastText().contains(c.error)) << messages.lastText().toStdString();
+            EXPECT_TRUE(messages.lastText().contains(QFileInfo(c.path).fileName())) << messages.lastText().toStdString();
+            EXPECT_EQ(list()->cell(1, 0), QStringLiteral("typed"));
+            EXPECT_EQ(s->AdvSpinEdit1->value(), 2);
+            d->hide();
+            continue;
+        }
+        EXPECT_EQ(messages.lastText(), QStringLiteral("从EXCEL批量复制串码成功!"));
+        EXPECT_FALSE(d->isVisible());
+        QStringList listed;
+        for (int r = 0; r < list()->rowCount(); ++r)
+            listed << list()->cell(1, r);
+        EXPECT_EQ(listed, c.imeis);
+    }
 }
 
 TEST(StockInTemplate, TheBuildPlacesTheImeiTemplate)
