@@ -12,6 +12,7 @@
 #include "platform/modal.h"
 #include "platform/shell.h"
 #include <cstdio>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,14 @@ QString unusedName(const QString &stem, const QString &suffix)
 
 QString shownPath(const QString &path) { return QDir::toNativeSeparators(path); }
 
+// Copies and checks of years of history take seconds.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 // The newest backup in the backup folder that passed its check when made.
 QString lastGoodBackup()
 {
@@ -83,6 +92,7 @@ bool copyDatabaseTo(const QString &target)
         stem.chop(4);
     const QString ifDamaged = unusedName(stem + QStringLiteral("-损坏-"), QStringLiteral(".bak"));
     try {
+        const WaitCursor wait;
         DM1->ADOConnection1.backupTo(target, ifDamaged);
     } catch (const DamagedCopy &e) {
         tellDamaged(e, e.copy());
@@ -149,6 +159,7 @@ void restoreDatabase()
         fault = QStringLiteral("所选文件就是正在使用的数据库");
     } else {
         try {
+            const WaitCursor wait;
             Database chosen;
             chosen.open(source, true);
             chosen.backupTo(incoming);

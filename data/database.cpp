@@ -274,10 +274,11 @@ DamagedCopy::DamagedCopy(const QString &message, const QString &copy) : DbError(
 {
 }
 
-QString integrityProblems(sqlite3 *db)
+QString integrityProblems(sqlite3 *db, IntegrityCheck depth)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(20)", -1, &stmt, nullptr) != SQLITE_OK)
+    const char *sql = depth == IntegrityCheck::Quick ? "PRAGMA quick_check(20)" : "PRAGMA integrity_check(20)";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
         return QString::fromUtf8(sqlite3_errmsg(db));
     QStringList problems;
     int rc;
@@ -345,7 +346,7 @@ void Database::backupTo(const QString &target, const QString &ifDamaged)
     }
     QString damage;
     if (failure.isEmpty() && !ifDamaged.isEmpty())
-        damage = integrityProblems(dest);
+        damage = integrityProblems(dest, IntegrityCheck::Quick);
     sqlite3_close(dest);
     if (!failure.isEmpty()) {
         removeWithSidecars(temp);

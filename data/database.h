@@ -75,8 +75,8 @@ public:
     // ".part", then renames it into place, so target is always a whole copy.
     // The copy is one plain file (no write-ahead log beside it) with the live
     // file's permissions. When ifDamaged is given, the copy must pass the
-    // engine's integrity check first: a damaged copy never replaces target, it
-    // is renamed to ifDamaged and DamagedCopy is thrown.
+    // engine's quick check first: a damaged copy never replaces target, it is
+    // renamed to ifDamaged and DamagedCopy is thrown.
     void backupTo(const QString &target, const QString &ifDamaged = {});
 
     // Prepares a statement; used by the datasets.
@@ -112,8 +112,11 @@ private:
 };
 
 // The engine's integrity check of an open connection: empty when whole, else
-// the first problems it reports.
-QString integrityProblems(sqlite3 *db);
+// the first problems it reports. The quick check reads every page and its
+// structure but leaves out the cross-check of indexes against their tables
+// (on years of history some 1.5 s against 20 s).
+enum class IntegrityCheck { Quick, Full };
+QString integrityProblems(sqlite3 *db, IntegrityCheck depth = IntegrityCheck::Full);
 
 // The permissions of a file (the database) for a new file made from it,
 // keeping that readable and writable by its owner: backups and settings are
