@@ -13,6 +13,7 @@
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "data/programfolder.h"
+#include "data/schemaupgrade.h"
 #include "data/shopsettings.h"
 #include "goods/daorufrm.h"
 #include "goods/haokakucunfrm.h"
@@ -27,11 +28,17 @@
 #include "goods/peijianxiaoshouchaxunfrm.h"
 #include "goods/peijianxiaoshoufrm.h"
 #include "goods/peijianxiugaifrm.h"
+#include "handset/caozuochumingxifrm.h"
+#include "handset/caozuorumingxifrm.h"
 #include "handset/chubudafrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
+#include "handset/huizongfrm.h"
+#include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
+#include "handset/rukumingxifrm.h"
+#include "handset/xiaoshoumingxifrm.h"
 #include "platform/guard.h"
 #include "services/huiyuanlishifrm.h"
 #include "services/qujifrm.h"
@@ -46,6 +53,7 @@
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QList>
 #include <functional>
@@ -123,6 +131,7 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(huizong, "huizong");
     create(peijianruku, "peijianruku");
     create(haokaruku, "haokaruku");
     create(daoru, "daoru");
@@ -145,6 +154,11 @@ void createForms()
     create(haokarukuchaxun, "haokarukuchaxun");
     create(peijianxiaoshouchaxun, "peijianxiaoshouchaxun");
     create(haokaxiaoshouchaxun, "haokaxiaoshouchaxun");
+    create(rukumingxi, "rukumingxi");
+    create(lishiziliao, "lishiziliao");
+    create(caozuorumingxi, "caozuorumingxi");
+    create(caozuochumingxi, "caozuochumingxi");
+    create(chukulinghuochaxun, "chukulinghuochaxun");
 }
 
 void destroyForms()
@@ -159,6 +173,22 @@ void destroyForms()
         reset();
     instanceResets().clear();
 }
+
+bool prepareDatabase()
+{
+    const QString path = databasePath();
+    // A missing or foreign file is reported where the program opens it.
+    if (!QFileInfo(path).isFile() || !isShopDatabase(path))
+        return true;
+    try {
+        upgradeDatabaseFile(path);
+    } catch (const std::exception &e) {
+        Msg::error(QStringLiteral("错误"), errorText(e));
+        return false;
+    }
+    return true;
+}
+
 
 bool startShop()
 {
@@ -175,6 +205,10 @@ bool startShop()
     } else {
         removeLeftoverCopies(programFolder());
         removeLeftoverCopies(backupFolder());
+    }
+    if (!prepareDatabase()) {
+        releaseProgramFolder();
+        return false;
     }
     createForms();
     if (claim != FolderClaim::ReadOnly)

@@ -10,6 +10,11 @@ public:
 
 // Sets the application's title and loads the Chinese texts of Qt's own buttons.
 void prepareApplication();
+// Brings the shop's database up to the program's schema before anything else
+// opens it (a copy of the older file stays beside it). False when the program
+// must end: a file newer than the program, or an upgrade that failed (the
+// operator has been told).
+bool prepareDatabase();
 // Creates every form once, hidden, in the fixed order.
 void createForms();
 // Frees them again (tests).

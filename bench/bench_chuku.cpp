@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 #include "app/startup.h"
+#include "bench/programfoldercopy.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
 #include "handset/chukufrm.h"
@@ -74,20 +75,12 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ShopApplication app(argc, argv);
     prepareApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_chuku <history.db>\n");
-        return 2;
-    }
     QTemporaryDir dir;
     QElapsedTimer copy;
     copy.start();
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), dir.filePath(QStringLiteral("shouji.db")))) {
-        std::fprintf(stderr, "bench_chuku: cannot copy %s\n", argv[1]);
-        return 1;
-    }
-    QFile::setPermissions(dir.filePath(QStringLiteral("shouji.db")), QFile::ReadOwner | QFile::WriteOwner);
+    if (copyIntoProgramFolder("bench_chuku", argc, argv, dir).isEmpty())
+        return 2;
     std::printf("copied the database in %.1f s\n", copy.elapsed() / 1000.0);
-    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
 
     // Nothing is shown: every box, dialog and preview is answered.
     Msg::Script messages;

@@ -142,7 +142,9 @@ int main(int argc, char **argv)
 
     t.restart();
     grid.refreshFooters();
-    report("footer count + 4 sums over every row (SQL)", ms(t), "ms");
+    report("footer count + 4 sums over every row: the window's part", ms(t), "ms");
+    grid.waitForFooters();
+    report("  shown after (SQL beside the window)", ms(t), "ms");
     std::printf("  %s = %s, 进价 = %s, 售价 = %s\n", qPrintable(grid.columnTitle(1)),
                 qPrintable(grid.footerText(0, QStringLiteral("机型"))),
                 qPrintable(grid.footerText(0, QStringLiteral("进价"))),

@@ -12,6 +12,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include "app/startup.h"
+#include "bench/programfoldercopy.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
@@ -68,18 +69,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ShopApplication app(argc, argv);
     prepareApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_services <history.db>\n");
-        return 2;
-    }
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("shouji.db"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path)) {
-        std::fprintf(stderr, "bench_services: cannot copy %s\n", argv[1]);
-        return 1;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
+    const QString path = copyIntoProgramFolder("bench_services", argc, argv, dir);
+    if (path.isEmpty())
+        return 2;
     Msg::Script messages;
     Modal::Script modal;
     ReportPreview::Script previews;

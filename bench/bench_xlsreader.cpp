@@ -64,8 +64,8 @@ void measure(const char *what, const QString &path)
     }
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());
-    std::printf("%-36s %6d IMEIs  %7.1f ms (processor %7.1f ms)  held %5.1f MB  process peak %5.1f MB\n", what,
-                imeis, double(times[2]) / 1000, double(cpu[2]) / 1000, held, peakMb());
+    std::printf("%-36s %6d IMEIs  %7.1f ms (processor %7.1f ms)  held %5.1f MB  process peak %5.1f MB\n", what, imeis,
+                double(times[2]) / 1000, double(cpu[2]) / 1000, held, peakMb());
 }
 
 } // namespace
@@ -73,8 +73,9 @@ void measure(const char *what, const QString &path)
 int main(int argc, char **argv)
 {
     try {
-        const QString corner = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                        : QStringLiteral(SHOUJI_SOURCE_DIR "/tests/fixtures/hostile/import-corner-cell.xls");
+        const QString corner = argc > 1
+            ? QString::fromLocal8Bit(argv[1])
+            : QStringLiteral(SHOUJI_SOURCE_DIR "/tests/fixtures/hostile/import-corner-cell.xls");
         measure("one cell at IV65536 (5.6 KB)", corner);
 
         QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "data/backgroundreader.h"
 #include "platform/numbertext.h"
 #include <QDate>
 #include <QDir>
@@ -79,17 +80,40 @@ void Database::open(const QString &path, bool readOnly)
     }
     m_db = db;
     m_path = path;
+    m_readOnly = readOnly;
     sqlite3_busy_timeout(m_db, 3000);
     sqlite3_extended_result_codes(m_db, 1);
+    if (!readOnly) {
+        // Kept in the file: every later connection reads beside the writer.
+        // A large delete leaves no large -wal file behind once checkpointed.
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA journal_size_limit=67108864", nullptr, nullptr, nullptr);
+    }
 }
 
 void Database::close()
 {
     settleReaders();
+    // The worker's connection goes first: it may hold the log open.
+    m_reader.reset();
     if (m_db) {
+        // Another connection still open (the login's) keeps SQLite from
+        // folding the log into the file at close: do it here, so the file
+        // alone holds every commit.
+        if (!m_readOnly)
+            sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+std::shared_ptr<BackgroundReader> Database::backgroundReader()
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库未连接"));
+    if (!m_reader)
+        m_reader = std::make_shared<BackgroundReader>(m_path);
+    return m_reader;
 }
 
 void Database::fail(const QString &context) const { throwEngineError(m_db, context); }

@@ -5,10 +5,12 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include "platform/apperror.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+class BackgroundReader;
 
 class DbError : public AppError {
 public:
@@ -51,8 +53,12 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens an existing file; never creates one.
+    // Opens an existing file; never creates one. A connection that writes
+    // puts the file in write-ahead logging, so that readers of their own
+    // (BackgroundReader) run beside it.
     void open(const QString &path, bool readOnly = false);
+    // Leaves everything written in the file itself: no -wal file with
+    // content stays beside it (a copy or a replaced file must be whole).
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
@@ -89,6 +95,10 @@ public:
     void removePendingReader(void *reader);
     void settleReaders();
 
+    // The worker with a reading connection of its own to this file, made on
+    // first use and ended by close().
+    std::shared_ptr<BackgroundReader> backgroundReader();
+
     // Test seam: called with each statement's text before it runs; may throw.
     std::function<void(const QString &sql)> beforeStatement;
 
@@ -96,6 +106,8 @@ private:
     void check(const QString &sql);
     sqlite3 *m_db = nullptr;
     QString m_path;
+    bool m_readOnly = false;
+    std::shared_ptr<BackgroundReader> m_reader;
     struct Reader { void *key; std::function<void()> finish; };
     QVector<Reader> m_readers;
 };

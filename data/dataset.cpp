@@ -1,4 +1,5 @@
 #include "data/dataset.h"
+#include "data/backgroundreader.h"
 #include "data/database.h"
 #include "platform/numbertext.h"
 #include <QCollator>
@@ -8,10 +9,53 @@
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <sqlite3.h>
 
 int Dataset::batchSize = 2000;
+int Dataset::heldTotalsLimit = 200000;
+
+namespace {
+
+// A real number whose 15-digit form (as lists show numbers) would not read
+// back as itself is held in full after this byte, so that footers added up
+// from the rows held equal SQL's sums to the last bit. No UTF-8 text begins
+// with it.
+constexpr char ExactNumber = '\xff';
+
+int significantDigits(const char *begin, const char *end)
+{
+    int digits = 0;
+    bool leading = true;
+    for (const char *p = begin; p != end && *p != 'e'; ++p) {
+        if (*p < '0' || *p > '9')
+            continue;
+        if (*p != '0')
+            leading = false;
+        if (!leading)
+            ++digits;
+    }
+    return digits;
+}
+
+bool isExact(const QByteArray &cell) { return !cell.isEmpty() && cell.front() == ExactNumber; }
+
+double exactValue(const QByteArray &cell)
+{
+    double value = 0;
+    std::from_chars(cell.constData() + 1, cell.constData() + cell.size(), value);
+    return value;
+}
+
+// The cell as the list shows it.
+QByteArray shownCell(const QByteArray &cell)
+{
+    return isExact(cell) ? formatNumber(exactValue(cell)).toLatin1() : cell;
+}
+
+} // namespace
 
 Dataset::Dataset(Database *db, const QString &name, QObject *parent) : RowSource(parent), m_db(db)
 {
@@ -21,6 +65,7 @@ Dataset::Dataset(Database *db, const QString &name, QObject *parent) : RowSource
 Dataset::~Dataset()
 {
     finishStatement();
+    cancelTotals();
 }
 
 void Dataset::finishStatement()
@@ -35,6 +80,7 @@ void Dataset::finishStatement()
 
 void Dataset::close()
 {
+    cancelTotals();
     finishStatement();
     const bool wasActive = m_active || !m_columns.isEmpty();
     m_active = false;
@@ -144,7 +190,19 @@ void Dataset::fetch(int rows)
             if (type == SQLITE_INTEGER) {
                 chunk.arena += QByteArray::number(sqlite3_column_int64(m_stmt, c));
             } else if (type == SQLITE_FLOAT) {
-                chunk.arena += formatNumber(sqlite3_column_double(m_stmt, c)).toLatin1();
+                const double v = sqlite3_column_double(m_stmt, c);
+                char exact[32];
+                const auto written = std::to_chars(exact, exact + sizeof exact, v);
+                const int size = int(written.ptr - exact);
+                if (significantDigits(exact, written.ptr) > 15) {
+                    chunk.arena += ExactNumber;
+                    chunk.arena.append(exact, size);
+                } else if (v != 0 && !std::memchr(exact, 'e', size_t(size))) {
+                    // The shortest form, without exponent, is how numbers are shown.
+                    chunk.arena.append(exact, size);
+                } else {
+                    chunk.arena += formatNumber(v).toLatin1();
+                }
             } else if (type != SQLITE_NULL) {
                 chunk.arena.append(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
                                    sqlite3_column_bytes(m_stmt, c));
@@ -177,7 +235,9 @@ void Dataset::scheduleIdleFetch()
     m_idleScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_idleScheduled = false;
-        if (!m_stmt)
+        // Footers under way on the background reader come first: the rest of
+        // the rows waits for them (totalsArrived() goes on with it).
+        if (!m_stmt || m_totalsResult)
             return;
         // Short slices keep the window answering while a long list arrives.
         QElapsedTimer slice;
@@ -301,7 +361,8 @@ QString Dataset::cellText(int row, int column) const
 {
     if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= m_columns.size())
         return QString();
-    return QString::fromUtf8(cellBytes(m_order[row], column));
+    const QByteArray cell = cellBytes(m_order[row], column);
+    return isExact(cell) ? formatNumber(exactValue(cell)) : QString::fromUtf8(cell);
 }
 
 bool Dataset::isNumericColumn(int column) const
@@ -384,6 +445,8 @@ namespace {
 // that costs a long list its speed.
 double cellNumber(const QByteArray &cell)
 {
+    if (isExact(cell))
+        return exactValue(cell);
     const char *begin = cell.constData(), *end = begin + cell.size();
     double value = 0;
     const auto [at, error] = std::from_chars(begin, end, value);
@@ -434,7 +497,7 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
             QHash<QByteArray, int> ids;
             std::vector<QByteArray> distinct;
             for (int row = 0; row < m_stored; ++row) {
-                const QByteArray x = cellBytes(row, k.first);
+                const QByteArray x = shownCell(cellBytes(row, k.first));
                 auto it = ids.constFind(x);
                 if (it == ids.constEnd()) {
                     it = ids.insert(x, int(distinct.size()));
@@ -488,6 +551,88 @@ QPair<qint64, qint64> Dataset::databaseMark() const
     return {sqlite3_total_changes64(h), qint64(version)};
 }
 
+namespace {
+
+bool sqlSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// A cell as SQLite's total() reads it: the number its text begins with, after
+// blanks; a text with no number in front of it counts as 0 ("12abc" is 12,
+// "abc", "inf" and "0x10" are 0). Empty cells (NULL or '') add nothing.
+double sqlNumber(const QByteArray &cell)
+{
+    if (isExact(cell))
+        return exactValue(cell);
+    const char *p = cell.constData(), *end = p + cell.size();
+    double value = 0;
+    // Nearly every cell is a plain number written by the list itself ("-inf"
+    // and "nan" are not numbers to SQLite).
+    if (p != end && (digit(*p) || *p == '-' || *p == '.') && (digit(end[-1]) || end[-1] == '.')) {
+        const auto [at, error] = std::from_chars(p, end, value);
+        if (error == std::errc() && at == end)
+            return value;
+    }
+    while (p != end && sqlSpace(*p))
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    const char *number = p;
+    int digits = 0;
+    for (; p != end && digit(*p); ++p)
+        ++digits;
+    if (p != end && *p == '.')
+        for (++p; p != end && digit(*p); ++p)
+            ++digits;
+    if (digits == 0)
+        return 0;
+    // An exponent counts only with digits ("5e" is 5).
+    bool smallExponent = false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        const char *e = p + 1;
+        if (e != end && (*e == '-' || *e == '+'))
+            smallExponent = *e++ == '-';
+        if (e != end && digit(*e)) {
+            while (e != end && digit(*e))
+                ++e;
+            p = e;
+        } else {
+            smallExponent = false;
+        }
+    }
+    const auto result = std::from_chars(number, p, value);
+    if (result.ec == std::errc::result_out_of_range)
+        value = smallExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    else if (result.ec != std::errc())
+        value = 0;
+    return negative ? -value : value;
+}
+
+// count(*) and total() of the columns over a statement; nothing when it fails.
+std::optional<RowTotals> countAndSum(Database &db, const QString &sql, const QVariantList &params, int sums)
+{
+    sqlite3_stmt *stmt = nullptr;
+    try {
+        stmt = db.prepare(sql);
+        bindParams(db.handle(), stmt, params);
+    } catch (const std::exception &) {
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return std::nullopt;
+    }
+    std::optional<RowTotals> t;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        t.emplace();
+        t->rows = sqlite3_column_int(stmt, 0);
+        for (int i = 0; i < sums; ++i)
+            t->sums.append(sqlite3_column_double(stmt, i + 1));
+    }
+    sqlite3_finalize(stmt);
+    return t;
+}
+
+} // namespace
+
 RowTotals Dataset::loadedTotals(const QVector<int> &sumColumns)
 {
     fetchAll();
@@ -497,52 +642,151 @@ RowTotals Dataset::loadedTotals(const QVector<int> &sumColumns)
     for (int c : sumColumns)
         if (c < 0 || c >= m_columns.size())
             return t;
-    // In the order the rows are held, not shown: a sorted long list would
-    // otherwise be read all over memory.
+    // In the order the statement gave them, as SQLite adds them up (and a
+    // sorted long list would otherwise be read all over memory).
     std::vector<char> live(size_t(m_stored), 0);
     for (int row : m_order)
         live[size_t(row)] = 1;
     for (int row = 0; row < m_stored; ++row)
         if (live[size_t(row)])
             for (int i = 0; i < sumColumns.size(); ++i)
-                t.sums[i] += cellNumber(cellBytes(row, sumColumns[i]));
+                t.sums[i] += sqlNumber(cellBytes(row, sumColumns[i]));
     return t;
 }
 
-RowTotals Dataset::totals(const QVector<int> &sumColumns)
+std::optional<QString> Dataset::totalsStatement(const QVector<int> &sumColumns) const
 {
     QString statement = m_sql.trimmed();
     while (statement.endsWith(QLatin1Char(';')))
         statement = statement.chopped(1).trimmed();
-    // Once the database changed under the list (other than by our own deletes)
-    // the statement no longer returns the rows shown: add up those instead.
-    if (!m_active || statement.isEmpty() || m_dbMark != databaseMark())
-        return loadedTotals(sumColumns);
+    if (!m_active || statement.isEmpty())
+        return std::nullopt;
     QString sql = QStringLiteral("select count(*)");
     for (int c : sumColumns) {
         // A name the statement repeats cannot be told apart in the outer select.
         if (c < 0 || c >= m_columns.size() || fieldIndex(m_columns[c]) != c)
-            return loadedTotals(sumColumns);
+            return std::nullopt;
         sql += QStringLiteral(", total(\"%1\")").arg(QString(m_columns[c]).replace(QLatin1Char('"'), QLatin1String("\"\"")));
     }
     // The statement on lines of its own: a trailing comment cannot swallow the bracket.
-    sql += QStringLiteral(" from (\n%1\n)").arg(statement);
-    sqlite3_stmt *stmt = nullptr;
-    try {
-        stmt = m_db->prepare(sql);
-        bindParams(m_db->handle(), stmt, m_params);
-    } catch (const std::exception &) {
-        if (stmt)
-            sqlite3_finalize(stmt);
+    return sql + QStringLiteral(" from (\n%1\n)").arg(statement);
+}
+
+RowTotals Dataset::totals(const QVector<int> &sumColumns)
+{
+    const std::optional<QString> sql = totalsStatement(sumColumns);
+    // Once the database changed under the list (other than by our own deletes)
+    // the statement no longer returns the rows shown: add up those instead.
+    if (!sql || m_dbMark != databaseMark())
         return loadedTotals(sumColumns);
+    const std::optional<RowTotals> t = countAndSum(*m_db, *sql, m_params, int(sumColumns.size()));
+    return t ? *t : loadedTotals(sumColumns);
+}
+
+struct Dataset::TotalsResult {
+    std::mutex mutex;
+    bool done = false;
+    std::optional<RowTotals> totals;
+    QPair<qint64, qint64> mark;   // the program's connection when asked
+};
+
+bool Dataset::requestTotals(const QVector<int> &sumColumns, RowTotals &now,
+                            std::function<void(const RowTotals &)> ready)
+{
+    cancelTotals();
+    const std::optional<QString> sql = totalsStatement(sumColumns);
+    // Every row is held (a short search result), or the statement no longer
+    // tells what the list shows. Millions of rows held are still summed by
+    // SQL when it can: adding them up here would hold up the window.
+    const bool held = !m_stmt && int(m_order.size()) <= heldTotalsLimit;
+    if (held || !sql || m_dbMark != databaseMark()) {
+        now = loadedTotals(sumColumns);
+        return true;
     }
-    RowTotals t;
-    const bool ok = sqlite3_step(stmt) == SQLITE_ROW;
-    if (ok) {
-        t.rows = sqlite3_column_int(stmt, 0);
-        for (int i = 0; i < sumColumns.size(); ++i)
-            t.sums.append(sqlite3_column_double(stmt, i + 1));
+    // Rows written and not yet committed are seen on this connection only.
+    if (m_db->inTransaction()) {
+        now = totals(sumColumns);
+        return true;
     }
-    sqlite3_finalize(stmt);
-    return ok ? t : loadedTotals(sumColumns);
+    std::shared_ptr<BackgroundReader> reader = m_db->backgroundReader();
+    auto result = std::make_shared<TotalsResult>();
+    result->mark = m_dbMark;
+    const int ticket = ++m_totalsTicket;
+    const QVariantList params = m_params;
+    const int sums = int(sumColumns.size());
+    m_totalsColumns = sumColumns;
+    m_totalsReady = std::move(ready);
+    m_totalsResult = result;
+    m_totalsReader = reader;
+    m_totalsTask = reader->post([this, result, ticket, sql = *sql, params, sums](Database *db,
+                                                                                  const std::atomic<bool> &cancelled) {
+        std::optional<RowTotals> t;
+        if (db)
+            t = countAndSum(*db, sql, params, sums);
+        if (cancelled)
+            return;
+        {
+            std::lock_guard lock(result->mutex);
+            result->totals = std::move(t);
+            result->done = true;
+        }
+        // This dataset lives at least until the work ends: closing it cancels the work first.
+        QMetaObject::invokeMethod(this, [this, ticket] { totalsArrived(ticket); }, Qt::QueuedConnection);
+    });
+    return false;
+}
+
+void Dataset::totalsArrived(int ticket)
+{
+    if (ticket != m_totalsTicket || !m_totalsResult)
+        return;
+    std::optional<RowTotals> t;
+    {
+        std::lock_guard lock(m_totalsResult->mutex);
+        if (!m_totalsResult->done)
+            return;
+        t = m_totalsResult->totals;
+    }
+    // A write since the request may or may not be in what the worker read.
+    const bool current = t && m_totalsResult->mark == databaseMark();
+    m_totalsResult.reset();
+    m_totalsTask = 0;
+    m_totalsReader.reset();
+    auto ready = std::move(m_totalsReady);
+    m_totalsReady = nullptr;
+    const RowTotals totals = current ? *t : loadedTotals(m_totalsColumns);
+    if (ready)
+        ready(totals);
+    scheduleIdleFetch();
+}
+
+void Dataset::waitForTotals()
+{
+    if (!m_totalsResult)
+        return;
+    if (std::shared_ptr<BackgroundReader> reader = m_totalsReader.lock())
+        reader->wait(m_totalsTask);
+    const bool done = [&] {
+        std::lock_guard lock(m_totalsResult->mutex);
+        return m_totalsResult->done;
+    }();
+    if (!done) {
+        // The reader ended with its connection: the rows held are what is left.
+        std::lock_guard lock(m_totalsResult->mutex);
+        m_totalsResult->done = true;
+    }
+    totalsArrived(m_totalsTicket);
+}
+
+void Dataset::cancelTotals()
+{
+    ++m_totalsTicket;
+    if (m_totalsTask)
+        if (std::shared_ptr<BackgroundReader> reader = m_totalsReader.lock())
+            reader->cancel(m_totalsTask);
+    m_totalsTask = 0;
+    m_totalsReader.reset();
+    m_totalsResult.reset();
+    m_totalsReady = nullptr;
+    scheduleIdleFetch();
 }

@@ -3,9 +3,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 #include "platform/rowsource.h"
 
+class BackgroundReader;
 class Database;
 struct sqlite3_stmt;
 
@@ -83,8 +87,17 @@ public:
     // Counted and summed by SQLite over the statement, so a long list need not
     // be read; by the rows held once the database changed since the list opened.
     RowTotals totals(const QVector<int> &sumColumns) override;
+    // A list read whole (a short search result; up to heldTotalsLimit rows)
+    // adds up the rows it holds; a longer one is counted and summed on the
+    // database's background reader, its own connection on a worker thread,
+    // and the result comes back here. Both give what totals() gives: SQL's
+    // count(*) and total(), cells read as numbers the way SQLite reads them.
+    bool requestTotals(const QVector<int> &sumColumns, RowTotals &now,
+                       std::function<void(const RowTotals &)> ready) override;
+    void waitForTotals() override;
 
     static int batchSize;
+    static int heldTotalsLimit;
 
 private:
     void fetch(int rows);
@@ -92,6 +105,10 @@ private:
     void scheduleIdleFetch();
     QByteArray cellBytes(int storedRow, int column) const;
     RowTotals loadedTotals(const QVector<int> &sumColumns);
+    std::optional<QString> totalsStatement(const QVector<int> &sumColumns) const;
+    void cancelTotals();
+    // Delivers the totals of request `ticket` unless a newer one came first.
+    void totalsArrived(int ticket);
     // Changes made on the connection and by other connections, to tell
     // whether the statement would still return the rows held.
     QPair<qint64, qint64> databaseMark() const;
@@ -121,6 +138,15 @@ private:
     bool m_idleScheduled = false;
 
     QPair<qint64, qint64> m_dbMark{-1, -1};
+
+    // The footer totals under way on the background reader.
+    struct TotalsResult;
+    int m_totalsTicket = 0;
+    quint64 m_totalsTask = 0;
+    std::weak_ptr<BackgroundReader> m_totalsReader;
+    std::shared_ptr<TotalsResult> m_totalsResult;
+    QVector<int> m_totalsColumns;
+    std::function<void(const RowTotals &)> m_totalsReady;
 
     int m_pos = 0;
     bool m_bof = true;

@@ -1,6 +1,9 @@
 // Makes the delivered database: the schema, the administrator with his initial
-// password (hashed) and the one points-ratio row.
+// password (hashed) and the one points-ratio row; then the upgrade steps, as a
+// shop's own file gets them.
+#include "data/database.h"
 #include "data/passwordhash.h"
+#include "data/schemaupgrade.h"
 #include <QFile>
 #include <cstdio>
 #include <sqlite3.h>
@@ -45,5 +48,16 @@ int main(int argc, char **argv)
     sqlite3_finalize(stmt);
     run("COMMIT");
     sqlite3_close(db);
+
+    try {
+        Database upgraded;
+        upgraded.open(QString::fromLocal8Bit(argv[2]));
+        upgradeSchema(upgraded);
+        // Delivered as a file that stands alone; the program turns on its log.
+        upgraded.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "makedb: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -4,6 +4,10 @@
 -- (yyyy-MM-dd), times (HH:mm:ss) and slip numbers (10 digits) are plain
 -- TEXT so they sort and range-compare as written. Uniqueness is checked by
 -- the screens; only the IMEI of a handset in stock is unique here.
+--
+-- This is version 0 of the schema, as shops' files were first delivered.
+-- Every later change is an upgrade step in schemaupgrade.cpp: makedb applies
+-- the steps to this, and the program applies them to a shop's older file.
 
 -- Handsets ---------------------------------------------------------------
 
@@ -310,6 +314,8 @@ CREATE INDEX idx_入库明细_入库日期 ON 入库明细(入库日期);
 CREATE INDEX idx_入库明细_串码     ON 入库明细(串码);
 CREATE INDEX idx_入库明细_经手人   ON 入库明细(经手人);
 CREATE INDEX idx_入库明细_供应商   ON 入库明细(供应商);
+-- The summary by model reads the sums in model order from the index alone.
+CREATE INDEX idx_入库明细_机型_金额 ON 入库明细(机型, 进价, 底价, 售价);
 
 CREATE INDEX idx_出库单_编号 ON 出库单(编号);
 CREATE INDEX idx_出库单_日期 ON 出库单(日期);
@@ -321,6 +327,8 @@ CREATE INDEX idx_出库明细_会员卡号 ON 出库明细(会员卡号);
 CREATE INDEX idx_出库明细_顾客名称 ON 出库明细(顾客名称);
 CREATE INDEX idx_出库明细_联系电话 ON 出库明细(联系电话);
 CREATE INDEX idx_出库明细_经手人   ON 出库明细(经手人);
+CREATE INDEX idx_出库明细_出库原因 ON 出库明细(出库原因);   -- the reasons' pick lists
+CREATE INDEX idx_出库明细_机型_金额 ON 出库明细(机型, 出库日期, 进价, 底价, 售价);
 
 CREATE INDEX idx_退换记录_日期 ON 退换记录(日期);
 CREATE INDEX idx_退换记录_类别 ON 退换记录(类别);

@@ -1,5 +1,6 @@
 #include "data/shopfilecheck.h"
 #include "data/database.h"
+#include "data/schemaupgrade.h"
 #include <QFile>
 #include <QSet>
 #include <sqlite3.h>
@@ -17,8 +18,6 @@ QStringList columnsOf(Database &db)
     return columns;
 }
 } // namespace
-
-int supportedSchemaVersion() { return 0; }
 
 const QStringList &schemaColumns()
 {
@@ -44,15 +43,25 @@ const QStringList &schemaColumns()
     return columns;
 }
 
-QString shopDatabaseFault(const QString &path, const QString &administrator)
+QString shopDatabaseFault(const QString &copy, const QString &administrator)
 {
     try {
         Database db;
-        db.open(path, true);
+        db.open(copy);
         if (const QString damage = integrityProblems(db.handle()); !damage.isEmpty())
             return QStringLiteral("文件已损坏：") + damage;
         if (schemaColumns().isEmpty())
             return QStringLiteral("程序中缺少数据库结构");
+        const int version = schemaVersion(db);
+        if (version > latestSchemaVersion())
+            return QStringLiteral("文件来自更新版本的程序（数据库版本 %1，本程序只能打开版本 %2 及以下）")
+                .arg(version)
+                .arg(latestSchemaVersion());
+        try {
+            upgradeSchema(db);
+        } catch (const std::exception &e) {
+            return QStringLiteral("无法升级到本程序的数据库版本：") + errorText(e);
+        }
         QSet<QString> present;
         for (const QString &c : columnsOf(db))
             present.insert(c.toLower());
@@ -62,11 +71,6 @@ QString shopDatabaseFault(const QString &path, const QString &administrator)
                 missing << c;
         if (!missing.isEmpty())
             return QStringLiteral("缺少表或字段：") + missing.mid(0, 5).join(QStringLiteral("、"));
-        const int version = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
-        if (version > supportedSchemaVersion())
-            return QStringLiteral("文件由较新版本的程序建立（版本%1），本程序只能打开版本%2及以前的数据库")
-                .arg(version)
-                .arg(supportedSchemaVersion());
         if (db.scalar(QStringLiteral("select count(*) from 操作员 where 操作员=?"), {administrator}).toInt() < 1)
             return QStringLiteral("文件中没有“%1”").arg(administrator);
     } catch (const std::exception &e) {

@@ -1,4 +1,5 @@
 #include "goods/goodssaleform.h"
+#include "goods/goodssheet.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -71,17 +72,9 @@ GoodsSaleForm::GoodsSaleForm(const Kind &kind, QWidget *parent) : QDialog(parent
     GroupBox1->resize(380, 320);
     GroupBox1->hide();
 
-    Panel1 = makeLabel(this, "Panel1", QStringLiteral("请稍候！...."));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setAutoFillBackground(true);
-    Panel1->setFrameShape(QFrame::Box);
-    QFont font = Panel1->font();
-    font.setPointSize(16);
-    Panel1->setFont(font);
-    Panel1->resize(260, 70);
-    Panel1->hide();
+    Panel1 = makeSaveNotice(this);
 
-    buildSheet();
+    buildGoodsSheet(AdvStringGrid1, kind.titles, kind.widths);
     LoadSlipHeader(kind.slipName, Edit9, Edit10);
 
     connectGuarded(BitBtn1, &QPushButton::clicked, this, &GoodsSaleForm::BitBtn1Click);
@@ -98,25 +91,9 @@ GoodsSaleForm::GoodsSaleForm(const Kind &kind, QWidget *parent) : QDialog(parent
     FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
-void GoodsSaleForm::buildSheet()
-{
-    LineItemSheet *g = AdvStringGrid1;
-    g->setColumnCount(int(m_kind.titles.size()));
-    g->setFixedRowCount(FirstDataRow);
-    g->setRowCount(FirstDataRow + DataRows);
-    g->setDefaultAlignment(Qt::AlignCenter);
-    for (int c = 0; c < m_kind.titles.size(); ++c)
-        g->setColumnWidth(c, m_kind.widths.value(c, 80));
-}
-
 void GoodsSaleForm::FormShow()
 {
-    LineItemSheet *g = AdvStringGrid1;
-    g->clearAll();
-    g->setDefaultRowHeight(20);
-    NumberGridRows(g);
-    for (int c = 0; c < m_kind.titles.size(); ++c)
-        g->setCell(c, 0, m_kind.titles[c]);
+    emptyGoodsSheet(AdvStringGrid1, m_kind.titles);
     Edit1->clear();
     hidePicker();
 }
@@ -125,8 +102,8 @@ void GoodsSaleForm::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     const QRect g = AdvStringGrid1->geometry();
-    GroupBox1->move(qMax(g.left(), g.right() - GroupBox1->width() - 24), g.top() + 24);
-    Panel1->move(g.center() - Panel1->rect().center());
+    GroupBox1->move(qMax(g.left(), g.right() - GroupBox1->width() - 24), g.top() + 64);
+    placeSaveNotice(Panel1, AdvStringGrid1);
 }
 
 void GoodsSaleForm::showPicker()

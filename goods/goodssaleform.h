@@ -23,7 +23,6 @@ class GoodsSaleForm : public QDialog {
     Q_OBJECT
 public:
     static constexpr int FirstDataRow = 1;
-    static constexpr int DataRows = 1000;
 
     QLineEdit *Edit1;               // 合计金额
     QLineEdit *Edit2;               // the operator (hidden carrier)
@@ -85,7 +84,6 @@ protected:
     Kind m_kind;
 
 private:
-    void buildSheet();
     void cellSelected(int oldRow, int newCol);
     bool m_quiet = false;
 };

@@ -1,4 +1,5 @@
 #include "goods/stockinsheetform.h"
+#include "goods/goodssheet.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
 #include "platform/formwidgets.h"
@@ -8,11 +9,9 @@
 #include "rules/lineerror.h"
 #include "screenkit/sheetroutines.h"
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 StockInSheetForm::StockInSheetForm(const QString &instance, const QString &caption, const QStringList &titles,
@@ -28,22 +27,8 @@ StockInSheetForm::StockInSheetForm(const QString &instance, const QString &capti
 
     AdvStringGrid1 = new LineItemSheet(this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    LineItemSheet *g = AdvStringGrid1;
-    g->setColumnCount(int(titles.size()));
-    g->setFixedRowCount(FirstDataRow);
-    g->setRowCount(FirstDataRow + DataRows);
-    g->setDefaultAlignment(Qt::AlignCenter);
-    for (int c = 0; c < widths.size(); ++c)
-        g->setColumnWidth(c, widths[c]);
-    g->view()->horizontalHeader()->setStretchLastSection(true);
-
-    Panel1 = makeLabel(this, "Panel1", QStringLiteral("请稍候！...."));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setAutoFillBackground(true);
-    Panel1->setFrameShape(QFrame::Box);
-    Panel1->setStyleSheet(QStringLiteral("QLabel { background: #ffffe0; font-size: 16pt; color: #c00000; }"));
-    Panel1->resize(260, 70);
-    Panel1->hide();
+    buildGoodsSheet(AdvStringGrid1, titles, widths);
+    Panel1 = makeSaveNotice(this);
 
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"), Width::atLeast(80));
     BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"), Width::atLeast(80));
@@ -58,13 +43,8 @@ StockInSheetForm::StockInSheetForm(const QString &instance, const QString &capti
 
 void StockInSheetForm::emptySheet()
 {
-    LineItemSheet *g = AdvStringGrid1;
-    g->clearAll();
-    g->setDefaultRowHeight(20);
-    NumberGridRows(g);
-    for (int c = 0; c < m_titles.size(); ++c)
-        g->setCell(c, 0, m_titles[c]);
-    g->setCurrentCell(1, FirstDataRow);
+    emptyGoodsSheet(AdvStringGrid1, m_titles);
+    AdvStringGrid1->setCurrentCell(1, FirstDataRow);
 }
 
 bool StockInSheetForm::readCell(int col, int row, double *value)
@@ -105,8 +85,4 @@ void StockInSheetForm::resizeEvent(QResizeEvent *event)
     placeNotice();
 }
 
-void StockInSheetForm::placeNotice()
-{
-    const QRect g = AdvStringGrid1->geometry();
-    Panel1->move(g.center() - QPoint(Panel1->width() / 2, Panel1->height() / 2));
-}
+void StockInSheetForm::placeNotice() { placeSaveNotice(Panel1, AdvStringGrid1); }

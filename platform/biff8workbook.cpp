@@ -9,11 +9,10 @@ namespace Biff8 {
 
 namespace {
 
-constexpr quint16 rBof = 0x0809, rEof = 0x000A, rBoundSheet = 0x0085, rSst = 0x00FC,
-                  rContinue = 0x003C, rFormat = 0x041E, rXf = 0x00E0, rDateMode = 0x0022,
-                  rFilePass = 0x002F, rLabelSst = 0x00FD, rLabel = 0x0204, rRString = 0x00D6,
-                  rNumber = 0x0203, rRk = 0x027E, rMulRk = 0x00BD, rFormula = 0x0006,
-                  rString = 0x0207, rBoolErr = 0x0205;
+constexpr quint16 rBof = 0x0809, rEof = 0x000A, rBoundSheet = 0x0085, rSst = 0x00FC, rContinue = 0x003C,
+                  rFormat = 0x041E, rXf = 0x00E0, rDateMode = 0x0022, rFilePass = 0x002F, rLabelSst = 0x00FD,
+                  rLabel = 0x0204, rRString = 0x00D6, rNumber = 0x0203, rRk = 0x027E, rMulRk = 0x00BD,
+                  rFormula = 0x0006, rString = 0x0207, rBoolErr = 0x0205;
 constexpr quint16 kBiff8 = 0x0600, kGlobals = 0x0005, kWorksheet = 0x0010;
 constexpr quint8 kErrorNum = 0x24;
 
@@ -27,7 +26,7 @@ struct Span {
 // Walks the records of the workbook stream from a given offset.
 class Records {
 public:
-    Records(const QByteArray &stream, qsizetype at) : m_stream(stream), m_at(at) {}
+    Records(const QByteArray &stream, qsizetype at) : m_stream(stream), m_at(at) { }
 
     // Steps to the next record; false at the end of the stream.
     bool next()
@@ -70,9 +69,11 @@ private:
 // run of bytes; never past the last of them.
 class Fields {
 public:
-    Fields(quint16 type, const Span &body) : m_type(type), m_pieces(&body), m_count(1) {}
+    Fields(quint16 type, const Span &body) : m_type(type), m_pieces(&body), m_count(1) { }
     Fields(quint16 type, const std::vector<Span> &pieces)
-        : m_type(type), m_pieces(pieces.data()), m_count(pieces.size()) {}
+        : m_type(type), m_pieces(pieces.data()), m_count(pieces.size())
+    {
+    }
 
     bool atEnd()
     {
@@ -251,10 +252,7 @@ double rkNumber(quint32 rk)
     return (rk & 0x01) ? value / 100 : value;
 }
 
-bool cellBefore(const Cell &a, const Cell &b)
-{
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
-}
+bool cellBefore(const Cell &a, const Cell &b) { return a.row != b.row ? a.row < b.row : a.column < b.column; }
 
 } // namespace
 
@@ -269,8 +267,7 @@ const Cell *Sheet::find(int row, int column) const
     return it != cells.end() && it->row == key.row && it->column == key.column ? &*it : nullptr;
 }
 
-Workbook::Workbook(const QByteArray &file)
-    : m_stream(readCompoundStream(file, QStringLiteral("Workbook"), &m_layout))
+Workbook::Workbook(const QByteArray &file) : m_stream(readCompoundStream(file, QStringLiteral("Workbook"), &m_layout))
 {
     Records r(m_stream, 0);
     if (!r.next() || r.type != rBof || r.body.size < 4 || get16(r.body.data) != kBiff8
@@ -346,9 +343,7 @@ Sheet Workbook::sheet(int index) const
     sheet.dates1904 = m_dates1904;
     const qsizetype offset = m_offsets.value(index, quint32(m_stream.size()));
     const QString name = sheet.name;
-    auto broken = [&name](const QString &what) {
-        return Biff8Error(QStringLiteral("工作表“%1”%2").arg(name, what));
-    };
+    auto broken = [&name](const QString &what) { return Biff8Error(QStringLiteral("工作表“%1”%2").arg(name, what)); };
     if (offset >= m_stream.size())
         throw broken(QStringLiteral("的位置超出工作簿"));
     Records r(m_stream, offset);
@@ -531,14 +526,22 @@ Sheet Workbook::sheet(int index) const
 QString errorValueText(quint8 code)
 {
     switch (code) {
-    case 0x00: return QStringLiteral("#NULL!");
-    case 0x07: return QStringLiteral("#DIV/0!");
-    case 0x0F: return QStringLiteral("#VALUE!");
-    case 0x17: return QStringLiteral("#REF!");
-    case 0x1D: return QStringLiteral("#NAME?");
-    case 0x24: return QStringLiteral("#NUM!");
-    case 0x2A: return QStringLiteral("#N/A");
-    default: return QStringLiteral("#%1").arg(code);
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    case 0x2A:
+        return QStringLiteral("#N/A");
+    default:
+        return QStringLiteral("#%1").arg(code);
     }
 }
 

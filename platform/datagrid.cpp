@@ -329,43 +329,39 @@ int DataGrid::footerRowCount() const
 void DataGrid::scheduleFooters()
 {
     m_footersDirty = true;
+    m_footersPending = false;
+    ++m_footerTicket;   // an answer under way is for rows no longer shown
     m_footer->update();
     if (m_footerScheduled || footerRowCount() == 0)
         return;
     RowSource *s = source();
     if (!s || !s->canFetchMore()) {
-        computeFooters();
+        requestFooters();
         return;
     }
-    // Rows still arriving: count after the first screen has painted.
+    // Rows still arriving: ask after the first screen has painted.
     m_footerScheduled = true;
     QTimer::singleShot(0, this, [this] {
-        m_footerScheduled = false;
-        computeFooters();
-        m_footer->update();
+        if (m_footerScheduled)
+            requestFooters();
     });
 }
 
 void DataGrid::refreshFooters()
 {
-    m_footersDirty = true;
-    computeFooters();
-    m_footer->update();
+    requestFooters();
 }
 
-void DataGrid::computeFooters() const
+void DataGrid::requestFooters()
 {
-    if (!m_footersDirty)
-        return;
+    m_footerScheduled = false;
     m_footersDirty = false;
+    m_footersPending = false;
+    const int ticket = ++m_footerTicket;
     const int rows = footerRowCount();
-    m_footerTexts = QVector<QStringList>(rows, QStringList());
-    if (rows == 0)
-        return;
-    RowSource *s = source();
     // The columns to sum, each once, and where each footer's sum is.
-    QVector<int> sumColumns;
-    QVector<QVector<int>> sumIndex(rows, QVector<int>(m_columns.size(), -1));
+    m_footerSums.clear();
+    m_footerSumIndex = QVector<QVector<int>>(rows, QVector<int>(m_columns.size(), -1));
     bool totalsNeeded = false;
     for (int c = 0; c < m_columns.size(); ++c) {
         const GridColumn &col = m_columns[c];
@@ -379,27 +375,47 @@ void DataGrid::computeFooters() const
             const int sc = sourceColumnOf(f.field.isEmpty() ? col.field : f.field);
             if (sc < 0)
                 continue;
-            int i = int(sumColumns.indexOf(sc));
+            int i = int(m_footerSums.indexOf(sc));
             if (i < 0) {
-                i = int(sumColumns.size());
-                sumColumns.append(sc);
+                i = int(m_footerSums.size());
+                m_footerSums.append(sc);
             }
-            sumIndex[r][c] = i;
+            m_footerSumIndex[r][c] = i;
         }
     }
-    RowTotals totals;
-    bool known = !totalsNeeded;
-    if (totalsNeeded && s) {
-        try {
-            totals = s->totals(sumColumns);
-            known = totals.sums.size() == sumColumns.size();
-        } catch (const std::exception &) {
-            // A list that cannot be read shows no totals; its own error shows where it is read.
-        }
-    } else if (totalsNeeded) {
-        totals.sums.fill(0.0, sumColumns.size());
-        known = true;
+    showFooters(nullptr);
+    if (!totalsNeeded)
+        return;
+    RowSource *s = source();
+    if (!s) {
+        RowTotals none;
+        none.sums.fill(0.0, m_footerSums.size());
+        showFooters(&none);
+        return;
     }
+    try {
+        RowTotals now;
+        QPointer<DataGrid> self(this);
+        const bool atOnce = s->requestTotals(m_footerSums, now, [self, ticket](const RowTotals &t) {
+            if (!self || self->m_footerTicket != ticket)
+                return;
+            self->m_footersPending = false;
+            self->showFooters(&t);
+        });
+        if (atOnce)
+            showFooters(&now);
+        else
+            m_footersPending = true;
+    } catch (const std::exception &) {
+        // A list that cannot be read shows no totals; its own error shows where it is read.
+    }
+}
+
+void DataGrid::showFooters(const RowTotals *totals)
+{
+    const int rows = footerRowCount();
+    const bool known = totals && totals->sums.size() == m_footerSums.size();
+    m_footerTexts = QVector<QStringList>(rows, QStringList());
     for (int r = 0; r < rows; ++r) {
         QStringList &line = m_footerTexts[r];
         for (int c = 0; c < m_columns.size(); ++c) {
@@ -413,25 +429,35 @@ void DataGrid::computeFooters() const
                 break;
             case GridFooter::Count:
                 if (known)
-                    text = QString::number(totals.rows);
+                    text = QString::number(totals->rows);
                 break;
             case GridFooter::Sum:
-                if (known && sumIndex[r][c] >= 0)
-                    text = formatNumber(totals.sums[sumIndex[r][c]]);
+                if (known && m_footerSumIndex[r][c] >= 0)
+                    text = formatNumber(totals->sums[m_footerSumIndex[r][c]]);
                 break;
             }
             line << text;
         }
     }
+    m_footer->update();
 }
 
-QString DataGrid::footerText(int footerRow, int column) const
+void DataGrid::waitForFooters()
 {
-    computeFooters();
+    if (m_footersDirty || m_footerScheduled)
+        requestFooters();
+    if (m_footersPending)
+        if (RowSource *s = source())
+            s->waitForTotals();
+}
+
+QString DataGrid::footerText(int footerRow, int column)
+{
+    waitForFooters();
     return m_footerTexts.value(footerRow).value(column);
 }
 
-QString DataGrid::footerText(int footerRow, const QString &field) const
+QString DataGrid::footerText(int footerRow, const QString &field)
 {
     return footerText(footerRow, columnOf(field));
 }

@@ -13,6 +13,7 @@
 class QScrollBar;
 class QTableView;
 class RowSource;
+struct RowTotals;
 class RowSourceModel;
 class GridColumnModel;
 class GridView;
@@ -77,12 +78,20 @@ public:
     void setColumnVisible(const QString &field, bool visible);
     bool isColumnVisible(const QString &field) const;
 
-    // Footers: as many rows as the longest footer list of the columns.
+    // Footers: as many rows as the longest footer list of the columns. Counts
+    // and sums come from the source without holding up the window (see
+    // RowSource::requestTotals) and show when they arrive; until then their
+    // cells are empty. They follow reopening and deletes.
     int footerRowCount() const;
-    QString footerText(int footerRow, int column) const;
-    QString footerText(int footerRow, const QString &field) const;
-    // Recounts the footers now (they also follow reopening and deletes).
+    // The text once the totals under way have arrived: waits for them.
+    QString footerText(int footerRow, int column);
+    QString footerText(int footerRow, const QString &field);
+    // Recounts the footers now.
     void refreshFooters();
+    // Whether counts and sums are still on their way.
+    bool footersPending() const { return m_footerScheduled || m_footersPending; }
+    // Waits for the totals under way and shows them (tests, benches).
+    void waitForFooters();
 
     // The first visible column stays in place when scrolling sideways.
     void setFrozenFirstColumn(bool frozen);
@@ -139,7 +148,9 @@ private:
     void followSource(int row);
     void viewRowChanged(int row);
     void scheduleFooters();
-    void computeFooters() const;
+    void requestFooters();
+    // Fixed texts, and counts and sums when known (totals given).
+    void showFooters(const RowTotals *totals);
     void applyFitToWidth();
     QVector<int> contentWidths() const;
     void syncScrollBar();
@@ -166,7 +177,11 @@ private:
     Qt::KeyboardModifiers m_titleModifiers;
     int m_syncing = 0;          // selection changes made by us, not by the operator
 
-    mutable bool m_footersDirty = true;
-    mutable QVector<QStringList> m_footerTexts;   // [footer row][column]
+    bool m_footersDirty = true;     // not asked for since the list changed
+    bool m_footersPending = false;  // asked for, not arrived
     bool m_footerScheduled = false;
+    int m_footerTicket = 0;         // the request whose answer is shown next
+    QVector<int> m_footerSums;      // source columns summed, each once
+    QVector<QVector<int>> m_footerSumIndex;   // [footer row][column] -> index into the sums
+    QVector<QStringList> m_footerTexts;       // [footer row][column]
 };

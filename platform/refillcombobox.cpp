@@ -2,20 +2,67 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
+PickListModel *pickList(QComboBox *box)
+{
+    if (auto *model = qobject_cast<PickListModel *>(box->model()))
+        return model;
+    // Entries added before the box became a pick list stay in it.
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    const QSignalBlocker block(box);
+    const QString text = box->currentText();
+    const int current = box->currentIndex();
+    auto *model = new PickListModel(box);
+    model->keepOnly(entries);
+    box->setModel(model);
+    box->setCurrentIndex(current);
+    if (box->isEditable())
+        box->setEditText(text);
+    // One height for every entry: the view never measures them one by one.
+    if (auto *view = qobject_cast<QListView *>(box->view()))
+        view->setUniformItemSizes(true);
+    // Typing completes nothing: the entries exist only while the list is open,
+    // and a completer would read every one of them at each refill.
+    if (box->lineEdit())
+        box->setCompleter(nullptr);
+    return model;
+}
+
 class RefillWatcher : public QObject {
 public:
-    RefillWatcher(QComboBox *box, RefillComboBox::Source source)
-        : QObject(box), m_box(box), m_source(std::move(source)) {}
+    RefillWatcher(QComboBox *box, RefillComboBox::Source source) : QObject(box), m_box(box), m_source(std::move(source))
+    {
+        setObjectName(QStringLiteral("refillWatcher"));
+        // The list's window: its hiding lets the entries go.
+        m_popup = box->view()->parentWidget();
+        if (m_popup)
+            m_popup->installEventFilter(this);
+        if (!qobject_cast<RefillComboBox *>(box))
+            box->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_box && opensList(event))
             RefillComboBox::refill(m_box, m_source);
+        if (watched == m_popup && event->type() == QEvent::Hide) {
+            // After the pick the box is handling now (its activated handlers
+            // still read the entry), unless the list opened again.
+            QPointer<QComboBox> box(m_box);
+            QTimer::singleShot(0, this, [box] {
+                if (box && !box->view()->isVisible())
+                    RefillComboBox::release(box);
+            });
+        }
         return false;
     }
 
@@ -39,6 +86,7 @@ private:
     }
 
     QComboBox *m_box;
+    QWidget *m_popup = nullptr;
     RefillComboBox::Source m_source;
 };
 
@@ -52,29 +100,51 @@ void RefillComboBox::showPopup()
 
 void RefillComboBox::attach(QComboBox *box, Source source)
 {
+    pickList(box);
     if (auto *own = qobject_cast<RefillComboBox *>(box))
-        own->setSource(std::move(source));
-    else
-        box->installEventFilter(new RefillWatcher(box, std::move(source)));
+        own->setSource(source);
+    delete box->findChild<QObject *>(QStringLiteral("refillWatcher"), Qt::FindDirectChildrenOnly);
+    new RefillWatcher(box, std::move(source));
 }
 
 void RefillComboBox::refill(QComboBox *box, const Source &source)
 {
     if (!source)
         return;
-    if (const std::optional<QStringList> items = source())
-        replaceItems(box, *items);
-}
-
-void RefillComboBox::replaceItems(QComboBox *box, const QStringList &items)
-{
+    std::unique_ptr<PickListFeed> feed = source();
+    if (!feed)
+        return;
+    PickListModel *model = pickList(box);
     const QSignalBlocker block(box);
     const QString text = box->currentText();
     QLineEdit *edit = box->lineEdit();
     const int cursor = edit ? edit->cursorPosition() : 0;
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
+    model->setFeed(std::move(feed));
+    int at = box->findText(text, Qt::MatchExactly);
+    // A box that cannot be typed into shows its entry, wherever it lies.
+    if (at < 0 && !edit && model->canFetchMore({})) {
+        model->fetchAll();
+        at = box->findText(text, Qt::MatchExactly);
+    }
+    box->setCurrentIndex(at);
+    if (edit) {
+        box->setEditText(text);
+        edit->setCursorPosition(cursor);
+    }
+}
+
+void RefillComboBox::release(QComboBox *box)
+{
+    auto *model = qobject_cast<PickListModel *>(box->model());
+    if (!model)
+        return;
+    const QSignalBlocker block(box);
+    const QString text = box->currentText();
+    QLineEdit *edit = box->lineEdit();
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    const bool keepEntry = !edit && box->currentIndex() >= 0;
+    model->keepOnly(keepEntry ? QStringList{text} : QStringList());
+    box->setCurrentIndex(keepEntry ? 0 : -1);
     if (edit) {
         box->setEditText(text);
         edit->setCursorPosition(cursor);

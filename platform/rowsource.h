@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 // The row count and column sums of a whole list, as footers show them.
 struct RowTotals {
@@ -37,6 +38,18 @@ public:
     // given columns; cells that are not numbers count as 0. This reads the
     // whole list once; a source that can ask its database should.
     virtual RowTotals totals(const QVector<int> &sumColumns);
+    // The same totals without holding up the window: given at once (true,
+    // in now), or begun elsewhere and handed to ready later on this object's
+    // thread, unless another request or closing the list came first.
+    virtual bool requestTotals(const QVector<int> &sumColumns, RowTotals &now,
+                               std::function<void(const RowTotals &)> ready)
+    {
+        Q_UNUSED(ready);
+        now = totals(sumColumns);
+        return true;
+    }
+    // Waits for totals under way and hands them over now (tests, benches).
+    virtual void waitForTotals() {}
 
 signals:
     void reset();

@@ -54,9 +54,12 @@ QString dateTimeText(double serial, Biff8::NumberStyle style, bool dates1904)
     const QString timeText = QTime(0, 0).addSecs(int(seconds)).toString(QStringLiteral("hh:mm:ss"));
     const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
     switch (style) {
-    case Biff8::NumberStyle::Date: return dateText;
-    case Biff8::NumberStyle::DateTime: return dateText + QLatin1Char(' ') + timeText;
-    default: return timeText;
+    case Biff8::NumberStyle::Date:
+        return dateText;
+    case Biff8::NumberStyle::DateTime:
+        return dateText + QLatin1Char(' ') + timeText;
+    default:
+        return timeText;
     }
 }
 
@@ -70,10 +73,7 @@ QString columnName(int column)
 
 } // namespace
 
-XlsReader::XlsReader(const QString &path, const QString &sheet)
-    : XlsReader(readFile(path), path, sheet)
-{
-}
+XlsReader::XlsReader(const QString &path, const QString &sheet) : XlsReader(readFile(path), path, sheet) { }
 
 XlsReader::XlsReader(const QByteArray &file, const QString &path, const QString &sheet)
     : m_path(path), m_sheet(sheet.trimmed())
@@ -114,10 +114,7 @@ void XlsReader::load(const QByteArray &file)
     }
 }
 
-QStringList XlsReader::sheetNames(const QString &path)
-{
-    return sheetNames(readFile(path), path);
-}
+QStringList XlsReader::sheetNames(const QString &path) { return sheetNames(readFile(path), path); }
 
 QStringList XlsReader::sheetNames(const QByteArray &file, const QString &path)
 {
@@ -141,8 +138,8 @@ int XlsReader::column(const QString &heading) const
 {
     const int c = findColumn(heading);
     if (c < 0)
-        throw AppError(QStringLiteral("Excel文件“%1”的工作表“%2”中没有“%3”列！")
-                           .arg(shown(m_path), m_sheet, heading.trimmed()));
+        throw AppError(
+            QStringLiteral("Excel文件“%1”的工作表“%2”中没有“%3”列！").arg(shown(m_path), m_sheet, heading.trimmed()));
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
+#include "data/queryfeed.h"
 #include "data/shopsettings.h"
 #include "platform/filedialogs.h"
 #include "platform/guard.h"
@@ -188,20 +189,10 @@ void ShowPurchasePrice::refreshEnabled(const QString &operatorName)
 
 void FillComboFromQuery(QComboBox *box, const QString &statement, const QString &column)
 {
-    RefillComboBox::attach(box, [statement, column]() -> std::optional<QStringList> {
-        std::optional<QStringList> items;
-        guard([&] {
-            const QueryResult r = DM1->ADOConnection1.query(statement);
-            const int c = r.column(column);
-            if (c < 0)
-                throw DbError(QStringLiteral("找不到字段“%1”").arg(column));
-            QStringList list;
-            list.reserve(r.rows.size());
-            for (const QStringList &row : r.rows)
-                list << row.value(c);
-            items = list;
-        });
-        return items;
+    RefillComboBox::attach(box, [statement, column]() -> std::unique_ptr<PickListFeed> {
+        std::unique_ptr<PickListFeed> feed;
+        guard([&] { feed = std::make_unique<QueryFeed>(DM1->ADOConnection1, statement, column); });
+        return feed;
     });
 }
 

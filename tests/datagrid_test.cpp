@@ -10,9 +10,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include "data/backgroundreader.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "platform/datagrid.h"
+#include "platform/numbertext.h"
 
 namespace {
 
@@ -130,6 +132,175 @@ TEST_F(DataGridTest, FooterTotalsCoverEveryRowOfALongListBeforeItHasArrived)
     EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("5000"));
     EXPECT_EQ(grid.footerText(0, QStringLiteral("价格")), QStringLiteral("2500"));
     EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("12502500"));
+}
+
+// Reads a list in batches of the given size while it lives.
+struct BatchSize {
+    explicit BatchSize(int rows) : m_old(Dataset::batchSize) { Dataset::batchSize = rows; }
+    ~BatchSize() { Dataset::batchSize = m_old; }
+    int m_old;
+};
+
+TEST_F(DataGridTest, FootersFromHeldRowsEqualTheSqlFooters)
+{
+    // The same value goes into a column of each kind: REAL turns number-like
+    // text into numbers, TEXT keeps numbers as text, an untyped column keeps
+    // whatever it is given.
+    db.exec(QStringLiteral("create table 混合 (实数 real, 整数 integer, 文本 text, 无类型)"));
+    const QStringList fields{QStringLiteral("实数"), QStringLiteral("整数"), QStringLiteral("文本"),
+                             QStringLiteral("无类型")};
+    struct Case {
+        const char *name;
+        QVariantList values;
+    };
+    QVariantList tenths;
+    for (int i = 0; i < 700; ++i)
+        tenths << (i % 3 == 0 ? 0.1 : i % 3 == 1 ? 0.7 : 1234.56);
+    const Case cases[] = {
+        {"numbers", {12.5, 30, 0.1, 0.2, -3.75, 1999, 0.1 + 0.2}},
+        {"empty cells", {QVariant(), QString(), 5, QVariant()}},
+        {"no rows", {}},
+        {"text in a number column",
+         {QStringLiteral("abc"), QStringLiteral("12abc"), QStringLiteral(" 7 "), QStringLiteral("1e3"),
+          QStringLiteral("-"), QStringLiteral(".5"), QStringLiteral("inf"), QStringLiteral("0x10"),
+          QStringLiteral("+3"), QStringLiteral("5e"), QStringLiteral("2.5E-1x"), QStringLiteral("３"),
+          QStringLiteral("-.25"), QStringLiteral("1,5")}},
+        {"large whole numbers", {qint64(9007199254740993), qint64(1) << 62, -qint64(123456789012345)}},
+        {"rounding over many rows", tenths},
+    };
+    QList<GridColumn> columns;
+    for (const QString &f : fields)
+        columns << GridColumn(f, {}, true, {GridFooter::sum(), GridFooter::count()});
+    grid.setColumns(columns);
+    Dataset mixed(&db, QStringLiteral("mixed"));
+    mixed.setSql(QStringLiteral("select * from 混合"));
+    grid.setSource(&mixed);
+
+    auto footers = [&] {
+        QStringList texts;
+        for (const QString &f : fields)
+            texts << grid.footerText(0, f);
+        return texts << grid.footerText(1, fields[0]);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("delete from 混合"));
+        {
+            Transaction t(db);
+            for (const QVariant &v : c.values)
+                db.exec(QStringLiteral("insert into 混合 values(?, ?, ?, ?)"), {v, v, v, v});
+            t.commit();
+        }
+        // Read whole: added up from the rows held.
+        mixed.open();
+        ASSERT_FALSE(mixed.canFetchMore());
+        const QStringList held = footers();
+        const QVector<int> all{0, 1, 2, 3};
+        RowTotals fromRows, fromSql = mixed.totals(all);
+        ASSERT_TRUE(mixed.requestTotals(all, fromRows, nullptr));
+        EXPECT_EQ(fromRows.rows, fromSql.rows);
+        for (int i = 0; i < all.size(); ++i)
+            EXPECT_EQ(fromRows.sums[i], fromSql.sums[i]) << fields[i].toStdString();
+
+        // Not read whole: summed by SQL on the background reader.
+        BatchSize one(1);
+        mixed.open();
+        if (c.values.size() > 1) {
+            EXPECT_TRUE(grid.footersPending());
+        }
+        EXPECT_EQ(footers(), held);
+    }
+}
+
+TEST_F(DataGridTest, RealNumbersShowAsTheScreensWriteThem)
+{
+    const double values[] = {1299.5, 0.1 + 0.2, 0.0001, 0.001234, 1e20, 123456789012345, 1234567890123456789.0,
+                             -0.0, 0, -2.5, 1.0 / 3, 9007199254740993.0, 5e-324};
+    for (double v : values)
+        add(QStringLiteral("x"), QStringLiteral("A"), v, 1);
+    list.open();
+    for (int row = 0; row < int(std::size(values)); ++row)
+        EXPECT_EQ(list.value(row, QStringLiteral("价格")), formatNumber(values[row])) << values[row];
+}
+
+TEST_F(DataGridTest, FootersOfALongListArriveLaterAndOnlyForTheRowsShown)
+{
+    {
+        Transaction t(db);
+        for (int i = 1; i <= 3000; ++i)
+            add(QString::number(i), i % 2 ? QStringLiteral("A") : QStringLiteral("B"), 2, i);
+        t.commit();
+    }
+    BatchSize batch(100);
+    grid.setColumns({GridColumn(QStringLiteral("名称"), {}, GridFooter::count()),
+                     GridColumn(QStringLiteral("数量"), {}, GridFooter::sum())});
+    grid.setSource(&list);
+    list.open();
+    QApplication::processEvents();   // the first screen paints; the totals are asked for
+    EXPECT_TRUE(grid.footersPending());
+    // Reopened on other rows before the answer came: only the new answer shows.
+    list.setSql(QStringLiteral("select rowid as _rowid_, * from 货物 where 类别 = ?"), {QStringLiteral("B")});
+    list.open();
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("1500"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("2251500"));
+
+    // A row written while the answer is on its way is not among the rows
+    // shown: the footers add up the rows held instead.
+    list.reopen();
+    QApplication::processEvents();
+    add(QStringLiteral("新"), QStringLiteral("B"), 2, 1000000);
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("1500"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("2251500"));
+
+    // Read whole but longer than the rows summed on the window's thread:
+    // summed beside it all the same.
+    list.reopen();
+    list.fetchAll();
+    {
+        struct HeldLimit {
+            int old = Dataset::heldTotalsLimit;
+            ~HeldLimit() { Dataset::heldTotalsLimit = old; }
+        } restore;
+        Dataset::heldTotalsLimit = 1000;
+        grid.refreshFooters();
+        EXPECT_TRUE(grid.footersPending());
+        EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("1501"));
+        EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("3251500"));
+    }
+
+    // Inside a write not yet committed, only this connection sees the rows.
+    list.reopen();
+    Transaction t(db);
+    add(QStringLiteral("未提交"), QStringLiteral("B"), 2, 1);
+    list.reopen();
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("1502"));
+}
+
+TEST_F(DataGridTest, TheBackgroundReaderReadsBesideAWriteAndCloseLeavesTheFileWhole)
+{
+    add(QStringLiteral("甲"), QStringLiteral("A"), 1, 1);
+    std::shared_ptr<BackgroundReader> reader = db.backgroundReader();
+    Transaction t(db);
+    add(QStringLiteral("乙"), QStringLiteral("A"), 1, 1);
+    QString seen;
+    reader->wait(reader->post([&](Database *own, const std::atomic<bool> &) {
+        seen = own ? own->scalar(QStringLiteral("select count(*) from 货物")) : QStringLiteral("none");
+    }));
+    EXPECT_EQ(seen, QStringLiteral("1"));   // the committed rows, without waiting for the writer
+    t.commit();
+
+    // Another connection stays open, as the login's does; the file alone
+    // must still hold every commit once the program's connection closes.
+    Database other;
+    other.open(db.path(), true);
+    EXPECT_EQ(other.scalar(QStringLiteral("select count(*) from 货物")), QStringLiteral("2"));
+    reader.reset();
+    db.close();
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("grid.db")), copy));
+    Database copied;
+    copied.open(copy, true);
+    EXPECT_EQ(copied.scalar(QStringLiteral("select count(*) from 货物")), QStringLiteral("2"));
 }
 
 TEST_F(DataGridTest, DeleteAfterSortingDeletesTheRowTheOperatorSelected)

@@ -4,7 +4,7 @@
 #include "app/mainfrm.h"
 #include "rules/permissions.h"
 #include "data/dm1frm.h"
-#include "data/shopfilecheck.h"
+#include "data/schemaupgrade.h"
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
@@ -179,7 +179,7 @@ TEST_F(DataMaintenance, RestoreTakesOnlyAWholeShopBackupAndChangesNothingOtherwi
         {"zeroed pages", zeroed},
         {"no administrator", variant(QStringLiteral("noadmin.bak"), QStringLiteral("delete from 操作员"))},
         {"a newer version", variant(QStringLiteral("newer.bak"),
-                                    QStringLiteral("PRAGMA user_version=%1").arg(supportedSchemaVersion() + 1))},
+                                    QStringLiteral("PRAGMA user_version=%1").arg(latestSchemaVersion() + 1))},
     };
     const QByteArray live = contents(file(QStringLiteral("shouji.db")));
     for (const auto &c : refused) {
@@ -198,14 +198,17 @@ TEST_F(DataMaintenance, RestoreTakesOnlyAWholeShopBackupAndChangesNothingOtherwi
         EXPECT_EQ(DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("2"));
     }
 
-    // The good one, offered with other permissions than the live file's.
-    QFile::setPermissions(good, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // A good one of the previous version, offered with other permissions
+    // than the live file's: taken in and brought up to date.
+    const QString older = variant(QStringLiteral("older.bak"), QStringLiteral("PRAGMA user_version=0"));
+    QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QFile::Permissions livePermissions = QFileInfo(file(QStringLiteral("shouji.db"))).permissions();
-    fileDialogs.answer(good);
+    fileDialogs.answer(older);
     trigger(QStringLiteral("N68"));
     EXPECT_EQ(messages.lastText(), QStringLiteral("恢复数据成功！请重新运行软件！"));
     EXPECT_EQ(shell.terminated, 1);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")), QString::number(latestSchemaVersion()));
     EXPECT_EQ(QFileInfo(file(QStringLiteral("shouji.db"))).permissions(), livePermissions);
     ASSERT_EQ(safetyCopies().size(), 1);
     EXPECT_EQ(countIn(file(safetyCopies()[0]), QStringLiteral("颜色")), QStringLiteral("2"));

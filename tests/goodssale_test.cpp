@@ -299,10 +299,12 @@ TEST_F(GoodsSale, RefusalsWriteNothing)
         ASSERT_EQ(messages.asked.size(), 1) << messages.lastText().toStdString();
         EXPECT_EQ(messages.asked[0].kind, c.plain ? Msg::Kind::Plain : Msg::Kind::Error);
         EXPECT_EQ(messages.asked[0].text, c.message);
-        if (c.row > 0)
+        if (c.row > 0) {
             EXPECT_EQ(g->currentRow(), c.row);
-        if (c.col > 0)
+        }
+        if (c.col > 0) {
             EXPECT_EQ(g->currentCol(), c.col);
+        }
         EXPECT_EQ(count(QStringLiteral("收支记录")), QStringLiteral("0"));
         EXPECT_EQ(count(QStringLiteral("配件销售记录")), QStringLiteral("0"));
         EXPECT_EQ(count(QStringLiteral("号卡销售记录")), QStringLiteral("0"));

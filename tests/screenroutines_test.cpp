@@ -5,6 +5,7 @@
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
 #include "platform/refillcombobox.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -294,29 +295,77 @@ TEST_F(ShopFixture, ComboListsAreReadAgainAtEveryDropDownKeepingTheText)
     own.addItem(QStringLiteral("李四"));
     own.setCurrentIndex(0);
 
+    // The entries while the list is open; once it closes they are let go.
     auto dropDown = [](QComboBox *box) {
         if (auto *r = qobject_cast<RefillComboBox *>(box))
             r->showPopup();
         else
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+        const QStringList shown = items(*box);
         box->hidePopup();
+        QApplication::processEvents();
+        return shown;
     };
     QStringList first;
     for (const QStringList &row : db.query(statement).rows)
         first << row[0];
     ASSERT_TRUE(first.contains(QString()));
-    dropDown(&plain);
-    dropDown(&own);
-    EXPECT_EQ(items(plain), first);
+    EXPECT_EQ(dropDown(&plain), first);
+    EXPECT_EQ(plain.count(), 0);
     EXPECT_EQ(plain.currentText(), QStringLiteral("王"));
-    EXPECT_EQ(items(own), first);
+    EXPECT_EQ(dropDown(&own), first);
     EXPECT_EQ(own.currentText(), QStringLiteral("李四"));
+    EXPECT_EQ(items(own), QStringList{QStringLiteral("李四")});
 
     db.exec(insert, {QStringLiteral("王五")});
-    dropDown(&plain);
-    EXPECT_EQ(items(plain).size(), 4);
-    EXPECT_TRUE(items(plain).contains(QStringLiteral("王五")));
+    const QStringList second = dropDown(&plain);
+    EXPECT_EQ(second.size(), 4);
+    EXPECT_TRUE(second.contains(QStringLiteral("王五")));
     EXPECT_EQ(plain.currentText(), QStringLiteral("王"));
+}
+
+TEST_F(ShopFixture, ALongPickListIsReadAsFarAsItScrollsAndPickedEntriesStay)
+{
+    startProgram();
+    Database &db = DM1->ADOConnection1;
+    {
+        Transaction t(db);
+        for (int i = 0; i < 3000; ++i)
+            db.exec(QStringLiteral("insert into 出库明细(联系电话) values(?)"), {QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'))});
+        t.commit();
+    }
+    const QString statement = QStringLiteral("select distinct 联系电话 from 出库明细");
+    QStringList all;
+    for (const QStringList &row : db.query(statement).rows)
+        all << row[0];
+
+    QComboBox box;
+    box.setEditable(true);
+    FillComboFromQuery(&box, statement, QStringLiteral("联系电话"));
+    QStringList picked;
+    QObject::connect(&box, &QComboBox::activated, &box, [&](int index) { picked << box.itemText(index); });
+    box.show();
+    box.setEditText(QStringLiteral("1"));
+    QTest::keyClick(&box, Qt::Key_F4);
+    QAbstractItemView *view = box.view();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_GT(box.count(), 0);
+    EXPECT_LT(box.count(), all.size());
+    // Written while the list is open: not among the rows it opened on.
+    db.exec(QStringLiteral("insert into 出库明细(联系电话) values('00000000000')"));
+    for (int i = 0; i < 100 && box.count() < all.size(); ++i) {
+        view->scrollToBottom();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(items(box), all);
+
+    view->setCurrentIndex(box.model()->index(2, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(picked, QStringList{all[2]});
+    QApplication::processEvents();
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_EQ(box.currentText(), all[2]);
 }
 
 TEST_F(ShopFixture, LatestCustomerPhoneTakesTheLatestSaleOrNothing)

@@ -29,17 +29,11 @@ QByteArray f64(double v)
     return QByteArray(b, 8);
 }
 
-QByteArray record(quint16 type, const QByteArray &body)
-{
-    return u16(type) + u16(quint16(body.size())) + body;
-}
+QByteArray record(quint16 type, const QByteArray &body) { return u16(type) + u16(quint16(body.size())) + body; }
 
 namespace {
 
-QByteArray at(int row, int column, quint16 xf = kXf)
-{
-    return u16(quint16(row)) + u16(quint16(column)) + u16(xf);
-}
+QByteArray at(int row, int column, quint16 xf = kXf) { return u16(quint16(row)) + u16(quint16(column)) + u16(xf); }
 
 QByteArray wide(const QString &text)
 {
@@ -76,10 +70,7 @@ QByteArray number(int row, int column, double value, quint16 xf)
     return record(0x0203, at(row, column, xf) + f64(value));
 }
 
-QByteArray rk(int row, int column, quint32 rk, quint16 xf)
-{
-    return record(0x027E, at(row, column, xf) + u32(rk));
-}
+QByteArray rk(int row, int column, quint32 rk, quint16 xf) { return record(0x027E, at(row, column, xf) + u32(rk)); }
 
 QByteArray mulRk(int row, int firstColumn, const QList<quint32> &rks)
 {
@@ -94,25 +85,18 @@ QByteArray label(int row, int column, const QString &text)
     return record(0x0204, at(row, column) + u16(quint16(text.size())) + '\x01' + wide(text));
 }
 
-QByteArray labelSst(int row, int column, quint32 index)
-{
-    return record(0x00FD, at(row, column) + u32(index));
-}
+QByteArray labelSst(int row, int column, quint32 index) { return record(0x00FD, at(row, column) + u32(index)); }
 
 QByteArray boolErr(int row, int column, quint8 value, bool error)
 {
     return record(0x0205, at(row, column) + char(value) + char(error ? 1 : 0));
 }
 
-QByteArray formulaNumber(int row, int column, double value)
-{
-    return formula(row, column, f64(value));
-}
+QByteArray formulaNumber(int row, int column, double value) { return formula(row, column, f64(value)); }
 
 QByteArray formulaText(int row, int column, const QString &text)
 {
-    return formula(row, column, special(0, 0))
-        + record(0x0207, u16(quint16(text.size())) + '\x01' + wide(text));
+    return formula(row, column, special(0, 0)) + record(0x0207, u16(quint16(text.size())) + '\x01' + wide(text));
 }
 
 QByteArray formulaBool(int row, int column, bool value) { return formula(row, column, special(1, value)); }

@@ -36,12 +36,12 @@ void ShopFixture::TearDown()
     m_dir.reset();
 }
 
-void ShopFixture::startProgram()
+bool ShopFixture::startProgram()
 {
     if (m_started)
         stopProgram();
     m_started = startShop();
-    ASSERT_TRUE(m_started);
+    return m_started;
 }
 
 void ShopFixture::stopProgram()

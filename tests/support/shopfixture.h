@@ -25,8 +25,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates every form, as start-up does (call once per test).
-    void startProgram();
+    // Brings the database up to date and creates every form, as start-up
+    // does (call once per test); false when start-up ends the program.
+    bool startProgram();
     // Frees every form again, as at the end of a run.
     void stopProgram();
     void restartProgram() { stopProgram(); startProgram(); }

@@ -1,0 +1,82 @@
+#include "data/schemaupgrade.h"
+#include "data/database.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Step n brings a file from version n - 1 to version n. Steps are never
+// changed once delivered: a later change is a new step.
+const QList<QStringList> &steps()
+{
+    static const QList<QStringList> all = {
+        // 1: the lists that filter sale and stock-in lines by date sum their
+        // prices from the index alone. The plain date indexes begin the same
+        // way, so they go.
+        {
+            QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS idx_出库明细_出库日期_金额 ON 出库明细(出库日期, 进价, 售价, 底价)"),
+            QStringLiteral("DROP INDEX IF EXISTS idx_出库明细_出库日期"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_入库明细_入库日期_金额 ON 入库明细(入库日期, 进价, 底价)"),
+            QStringLiteral("DROP INDEX IF EXISTS idx_入库明细_入库日期"),
+        },
+    };
+    return all;
+}
+
+} // namespace
+
+int latestSchemaVersion() { return int(steps().size()); }
+
+int schemaVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+
+QString schemaTooNewText(const QString &path, int version)
+{
+    return QStringLiteral("数据库文件“%1”来自更新版本的程序（数据库版本 %2，本程序只能打开版本 %3 及以下），"
+                          "本程序不能使用它。请使用新版本的程序打开。")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(version)
+        .arg(latestSchemaVersion());
+}
+
+void upgradeSchema(Database &db)
+{
+    Transaction t(db);
+    const int from = schemaVersion(db);
+    if (from > latestSchemaVersion())
+        throw DbError(schemaTooNewText(db.path(), from));
+    if (from == latestSchemaVersion())
+        return;
+    for (int step = from; step < latestSchemaVersion(); ++step)
+        for (const QString &sql : steps()[step])
+            db.exec(sql);
+    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(latestSchemaVersion()));
+    t.commit();
+}
+
+QString upgradeDatabaseFile(const QString &path)
+{
+    Database db;
+    db.open(path);
+    const int version = schemaVersion(db);
+    if (version > latestSchemaVersion())
+        throw DbError(schemaTooNewText(path, version));
+    if (version == latestSchemaVersion())
+        return QString();
+    const QString copy
+        = path + QStringLiteral(".升级前-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    try {
+        db.backupTo(copy);
+    } catch (const std::exception &e) {
+        throw DbError(
+            QStringLiteral("无法在升级数据库前备份“%1”：%2").arg(QDir::toNativeSeparators(path), errorText(e)));
+    }
+    try {
+        upgradeSchema(db);
+    } catch (const std::exception &e) {
+        throw DbError(QStringLiteral("数据库“%1”升级失败，文件保持原样（升级前的副本：“%2”）：%3")
+                          .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy), errorText(e)));
+    }
+    return copy;
+}
