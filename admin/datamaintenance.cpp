@@ -4,6 +4,7 @@
 #include "data/dm1frm.h"
 #include "data/passwordhash.h"
 #include "data/programfolder.h"
+#include "data/shopfilecheck.h"
 #include "platform/daytext.h"
 #include "platform/guard.h"
 #include "platform/filedialogs.h"
@@ -11,6 +12,8 @@
 #include "platform/modal.h"
 #include "platform/shell.h"
 #include <cstdio>
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,27 +33,82 @@ const char *const kInitialisedTables[26] = {
 
 namespace {
 const QString kBackupFailed = QStringLiteral("备份数据失败，请重试！");
+const QString kNotABackup = QStringLiteral("所选文件不是本系统的备份文件，不能恢复！");
 
 MaintenanceHost host;
 
 QString currentOperator() { return host.operatorName ? host.operatorName() : QString(); }
 
-// Copies the open database; makes the backup folder when it is missing.
-void copyDatabaseTo(const QString &target)
+// A name for a new file that no existing file has: the day and time, then a
+// running number when the second is taken.
+QString unusedName(const QString &stem, const QString &suffix)
 {
+    const QString base = stem + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString name = base + suffix;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QStringLiteral("-%1").arg(n) + suffix;
+    return name;
+}
+
+QString shownPath(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// Copies and checks of years of history take seconds.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The newest backup in the backup folder that passed its check when made.
+QString lastGoodBackup()
+{
+    const QFileInfoList found = QDir(backupFolder()).entryInfoList({QStringLiteral("*.bak")}, QDir::Files, QDir::Time);
+    for (const QFileInfo &f : found)
+        if (!f.fileName().contains(QStringLiteral("损坏")))
+            return f.absoluteFilePath();
+    return QString();
+}
+
+void tellDamaged(const DamagedCopy &e, const QString &kept)
+{
+    const QString good = lastGoodBackup();
+    Msg::error(QStringLiteral("错误"),
+               QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份，损坏的数据另存为“%1”。\n").arg(shownPath(kept))
+                   + (good.isEmpty() ? QStringLiteral("备份文件夹中没有完好的备份。")
+                                     : QStringLiteral("最后一份完好的备份是“%1”。").arg(shownPath(good)))
+                   + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e));
+}
+
+// Copies the open database, checked; makes the backup folder when it is
+// missing. A damaged database is kept beside, never over target; the
+// operator is told. Returns whether a whole copy was made.
+bool copyDatabaseTo(const QString &target)
+{
+    removeLeftoverCopies(backupFolder());
     QDir().mkpath(QFileInfo(target).absolutePath());
-    DM1->ADOConnection1.backupTo(target);
+    QString stem = target;
+    if (stem.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
+        stem.chop(4);
+    const QString ifDamaged = unusedName(stem + QStringLiteral("-损坏-"), QStringLiteral(".bak"));
+    try {
+        const WaitCursor wait;
+        DM1->ADOConnection1.backupTo(target, ifDamaged);
+    } catch (const DamagedCopy &e) {
+        tellDamaged(e, e.copy());
+        return false;
+    }
+    return true;
 }
 } // namespace
 
 void setMaintenanceHost(const MaintenanceHost &h) { host = h; }
 
-QString backupFolder() { return programFile(QStringLiteral("backup")); }
-
 bool backupOnExit()
 {
     try {
-        copyDatabaseTo(QDir(backupFolder()).filePath(today() + QStringLiteral(".bak")));
+        if (!copyDatabaseTo(QDir(backupFolder()).filePath(today() + QStringLiteral(".bak"))))
+            return true;
     } catch (const std::exception &e) {
         // Ending without a copy is the operator's choice, not a silent one.
         return Msg::question(QStringLiteral("错误"),
@@ -75,7 +133,8 @@ void manualBackup()
     if (!name.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
         name += QStringLiteral(".bak");
     try {
-        copyDatabaseTo(name);
+        if (!copyDatabaseTo(name))
+            return;
     } catch (const std::exception &) {
         Msg::error(QStringLiteral("错误"), QStringLiteral("备份数据失败，请重试！!"));
         return;
@@ -91,30 +150,50 @@ void restoreDatabase()
     if (source.isEmpty())
         return;
     const QString live = databasePath();
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(live).canonicalFilePath()
-        || !isShopDatabase(source)) {
-        Msg::error(QStringLiteral("错误"), QStringLiteral("所选文件不是本系统的备份文件，不能恢复！"));
+    removeLeftoverCopies(programFolder());
+    // The file checked is the very copy that goes into place, read through
+    // the engine so a write-ahead log beside the chosen file counts too.
+    const QString incoming = live + QStringLiteral(".restore.part");
+    QString fault;
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(live).canonicalFilePath()) {
+        fault = QStringLiteral("所选文件就是正在使用的数据库");
+    } else {
+        try {
+            const WaitCursor wait;
+            Database chosen;
+            chosen.open(source, true);
+            chosen.backupTo(incoming);
+            chosen.close();
+            fault = shopDatabaseFault(incoming, AdministratorName);
+        } catch (const std::exception &e) {
+            fault = errorText(e);
+        }
+    }
+    if (!fault.isEmpty()) {
+        QFile::remove(incoming);
+        Msg::error(QStringLiteral("错误"), kNotABackup + QLatin1Char('\n') + fault);
         return;
     }
-    // The current data stays beside the database until the next restore.
-    const QString safety = programFile(QStringLiteral("shouji.db.恢复前"));
-    const QString incoming = live + QStringLiteral(".restore");
     try {
-        copyDatabaseTo(safety);
-        QFile::remove(incoming);
-        if (!QFile::copy(source, incoming))
-            throw AppError(QStringLiteral("无法复制“%1”").arg(QDir::toNativeSeparators(source)));
+        // Every restore keeps the data it replaces under a name of its own.
+        DM1->ADOConnection1.backupTo(unusedName(live + QStringLiteral(".恢复前-"), QString()));
+        // The live file keeps its own permissions, whatever the backup's were.
+        if (!QFile::setPermissions(incoming, QFileInfo(live).permissions()))
+            throw AppError(QStringLiteral("无法设置文件权限"));
         DM1->ADOConnection1.close();
         // rename() swaps the file in one step: the old database stays whole until then.
         if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(live).constData()) != 0)
             throw AppError(QStringLiteral("无法替换数据库文件"));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         QFile::remove(incoming);
         if (!DM1->ADOConnection1.isOpen())
             guard([&] { openShopDatabase(DM1->ADOConnection1, live); });
-        Msg::error(QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！"));
+        Msg::error(QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！") + QLatin1Char('\n') + errorText(e));
         return;
     }
+    // Nothing of the replaced file may be read into the new one.
+    for (const char *sidecar : {"-wal", "-shm", "-journal"})
+        QFile::remove(live + QLatin1String(sidecar));
     Msg::information(QStringLiteral("提示"), QStringLiteral("恢复数据成功！请重新运行软件！"));
     Shell::terminate();
 }

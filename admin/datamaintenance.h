@@ -35,5 +35,3 @@ struct DatedTable {
 extern const DatedTable kHistoryTables[13];
 // Every table data initialisation empties (all but the points ratio).
 extern const char *const kInitialisedTables[26];
-
-QString backupFolder();

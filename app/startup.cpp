@@ -63,6 +63,7 @@
 #include "services/xinhuiyuanfrm.h"
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QList>
@@ -180,7 +181,6 @@ void createForms()
     create(caozuorumingxi, "caozuorumingxi");
     create(caozuochumingxi, "caozuochumingxi");
     create(chukulinghuochaxun, "chukulinghuochaxun");
-    guard([] { ShopSettings::settleSwitches(); });
 }
 
 void destroyForms()
@@ -211,16 +211,48 @@ bool prepareDatabase()
     return true;
 }
 
+
+bool startShop()
+{
+    const FolderClaim claim = claimProgramFolder();
+    if (claim == FolderClaim::Taken) {
+        Msg::error(QStringLiteral("提示"), QStringLiteral("本系统已经在“%1”中运行，同一文件夹中不能同时运行两个程序！")
+                                             .arg(QDir::toNativeSeparators(programFolder())));
+        return false;
+    }
+    if (claim == FolderClaim::ReadOnly) {
+        Msg::error(QStringLiteral("提示"),
+                   QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！")
+                       .arg(QDir::toNativeSeparators(programFolder())));
+    } else {
+        removeLeftoverCopies(programFolder());
+        removeLeftoverCopies(backupFolder());
+    }
+    if (!prepareDatabase()) {
+        releaseProgramFolder();
+        return false;
+    }
+    createForms();
+    if (claim != FolderClaim::ReadOnly)
+        guard([] { ShopSettings::settleSwitches(); });
+    return true;
+}
+
+void endShop()
+{
+    destroyForms();
+    releaseProgramFolder();
+}
+
 int runProgram(int argc, char **argv)
 {
     ShopApplication app(argc, argv);
     prepareApplication();
-    if (!prepareDatabase())
+    if (!startShop())
         return 1;
-    createForms();
     if (Form1)
         Form1->show();
     const int rc = app.exec();
-    destroyForms();
+    endShop();
     return rc;
 }

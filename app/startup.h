@@ -19,4 +19,11 @@ bool prepareDatabase();
 void createForms();
 // Frees them again (tests).
 void destroyForms();
+// Claims the program's folder for this run, tidies what interrupted copies
+// left there, creates the forms and settles the switches in the settings.
+// False when another copy runs on the folder: that is said and nothing is
+// touched.
+bool startShop();
+// Frees the forms and lets the folder go.
+void endShop();
 int runProgram(int argc, char **argv);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -24,6 +25,44 @@ QString QueryResult::value(int row, const QString &name) const
     return rows[row].value(c);
 }
 
+bool DbError::isBusy() const { return m_code == SQLITE_BUSY || m_code == SQLITE_LOCKED; }
+
+QString engineErrorText(int code, const QString &engineText)
+{
+    QString sentence;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        sentence = QStringLiteral("数据库正被其他程序使用，请稍后再试。");
+        break;
+    case SQLITE_READONLY:
+        sentence = QStringLiteral("数据库文件或其所在文件夹是只读的，不能保存。");
+        break;
+    case SQLITE_FULL:
+        sentence = QStringLiteral("磁盘已满，不能保存。");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        sentence = QStringLiteral("数据库文件已损坏。");
+        break;
+    case SQLITE_IOERR:
+        sentence = QStringLiteral("读写数据库文件时出错。");
+        break;
+    default:
+        return engineText;
+    }
+    return sentence + QLatin1Char('\n') + engineText;
+}
+
+void throwEngineError(sqlite3 *db, const QString &context)
+{
+    const int code = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_MISUSE;
+    QString msg = db ? engineErrorText(code, QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("数据库未连接");
+    if (!context.isEmpty())
+        msg = context + QStringLiteral(": ") + msg;
+    throw DbError(msg, code);
+}
+
 Database::~Database() { close(); }
 
 void Database::open(const QString &path, bool readOnly)
@@ -35,9 +74,9 @@ void Database::open(const QString &path, bool readOnly)
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        const QString msg = engineErrorText(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
         sqlite3_close(db);
-        throw DbError(msg);
+        throw DbError(msg, rc & 0xff);
     }
     m_db = db;
     m_path = path;
@@ -77,13 +116,7 @@ std::shared_ptr<BackgroundReader> Database::backgroundReader()
     return m_reader;
 }
 
-void Database::fail(const QString &context) const
-{
-    QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未连接");
-    if (!context.isEmpty())
-        msg = context + QStringLiteral(": ") + msg;
-    throw DbError(msg);
-}
+void Database::fail(const QString &context) const { throwEngineError(m_db, context); }
 
 void Database::check(const QString &sql)
 {
@@ -119,6 +152,9 @@ void bindParams(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params)
             switch (v.metaType().id()) {
             case QMetaType::Double:
             case QMetaType::Float:
+                // Nothing infinite is ever stored: every later sum would stay so.
+                if (!std::isfinite(v.toDouble()))
+                    throw DbError(QStringLiteral("数值超出范围，不能保存。"));
                 rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
                 break;
             case QMetaType::Int:
@@ -146,7 +182,7 @@ void bindParams(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params)
             }
         }
         if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+            throwEngineError(db);
     }
 }
 
@@ -244,43 +280,109 @@ bool Database::inTransaction() const
 int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
-void Database::backupTo(const QString &target)
+namespace {
+// rename() replaces the old file in one step, so target is always whole.
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void removeWithSidecars(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+} // namespace
+
+DamagedCopy::DamagedCopy(const QString &message, const QString &copy) : DbError(message, SQLITE_CORRUPT), m_copy(copy)
+{
+}
+
+QString integrityProblems(sqlite3 *db, IntegrityCheck depth)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const char *sql = depth == IntegrityCheck::Quick ? "PRAGMA quick_check(20)" : "PRAGMA integrity_check(20)";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    QStringList problems;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        problems << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    if (rc != SQLITE_DONE)
+        problems << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    if (problems == QStringList{QStringLiteral("ok")})
+        return QString();
+    return problems.isEmpty() ? QStringLiteral("?") : problems.join(QLatin1Char('\n'));
+}
+
+QFileDevice::Permissions permissionsLike(const QString &like)
+{
+    const QFileInfo source(like);
+    const QFileDevice::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    // Without a file to follow, the owner alone.
+    return source.exists() ? source.permissions() | own : own;
+}
+
+void givePermissionsOf(const QString &like, const QString &file)
+{
+    QFile::setPermissions(file, permissionsLike(like));
+}
+
+void Database::backupTo(const QString &target, const QString &ifDamaged)
 {
     if (!m_db)
         throw DbError(QStringLiteral("数据库未连接"));
     settleReaders();
+    // Whatever waits in a write-ahead log goes into the file first; the copy
+    // below reads a consistent picture either way.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
-    sqlite3 *dest = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : "cannot open");
-        sqlite3_close(dest);
-        QFile::remove(temp);
-        throw DbError(msg);
+    removeWithSidecars(temp);
+    {
+        // Made before any data goes in, with the live file's permissions.
+        QFile empty(temp);
+        if (!empty.open(QIODevice::WriteOnly))
+            throw DbError(QStringLiteral("无法写入备份文件“%1”").arg(QDir::toNativeSeparators(target)));
+        empty.close();
+        givePermissionsOf(m_path, temp);
     }
-    sqlite3_backup *b = sqlite3_backup_init(dest, "main", m_db, "main");
-    int rc = SQLITE_ERROR;
-    if (b) {
+    sqlite3 *dest = nullptr;
+    QString failure;
+    int code = 0;
+    auto note = [&](sqlite3 *db, int rc) {
+        code = rc & 0xff;
+        failure = engineErrorText(code, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    };
+    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        note(dest, rc);
+    } else if (sqlite3_backup *b = sqlite3_backup_init(dest, "main", m_db, "main")) {
         rc = sqlite3_backup_step(b, -1);
         sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            note(dest, rc);
+        // A copy of a database that keeps a write-ahead log would keep one too.
+        else if ((rc = sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            note(dest, rc);
+    } else {
+        note(dest, sqlite3_errcode(dest));
     }
-    // The copy takes the live file's write-ahead mode; as a file standing
-    // alone it needs none (and opening it to check it leaves no -wal behind).
-    if (rc == SQLITE_DONE
-        && sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        rc = SQLITE_ERROR;
-    const QString msg = QString::fromUtf8(sqlite3_errmsg(dest));
+    QString damage;
+    if (failure.isEmpty() && !ifDamaged.isEmpty())
+        damage = integrityProblems(dest, IntegrityCheck::Quick);
     sqlite3_close(dest);
-    if (rc != SQLITE_DONE) {
-        QFile::remove(temp);
-        throw DbError(msg);
+    if (!failure.isEmpty()) {
+        removeWithSidecars(temp);
+        throw DbError(failure, code);
     }
-    // rename() replaces the old copy in one step, so a copy is always there.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temp);
-        throw DbError(QStringLiteral("无法写入备份文件“%1”").arg(QDir::toNativeSeparators(target)));
+    const QString destination = damage.isEmpty() ? target : ifDamaged;
+    if (!renameOver(temp, destination)) {
+        removeWithSidecars(temp);
+        throw DbError(QStringLiteral("无法写入备份文件“%1”").arg(QDir::toNativeSeparators(destination)));
     }
+    if (!damage.isEmpty())
+        throw DamagedCopy(QStringLiteral("数据库文件已损坏。\n") + damage, destination);
 }
 
 void Database::addPendingReader(void *reader, std::function<void()> finish)

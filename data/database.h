@@ -1,4 +1,5 @@
 #pragma once
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -13,8 +14,22 @@ class BackgroundReader;
 
 class DbError : public AppError {
 public:
-    using AppError::AppError;
+    explicit DbError(const QString &message, int code = 0) : AppError(message), m_code(code) {}
+    // The engine's primary result code (SQLITE_BUSY, SQLITE_FULL, ...); 0 when
+    // the failure is not the engine's.
+    int code() const { return m_code; }
+    bool isBusy() const;
+
+private:
+    int m_code;
 };
+
+// The engine's failure as the operator reads it: a Chinese sentence for the
+// common causes (busy, read-only, disk full, damaged file), then the engine's
+// own text.
+QString engineErrorText(int code, const QString &engineText);
+// Throws the last failure of a connection as a DbError.
+[[noreturn]] void throwEngineError(sqlite3 *db, const QString &context = {});
 
 // Rows read whole, cells as text (numbers written as the screens show them).
 struct QueryResult {
@@ -62,9 +77,13 @@ public:
     int changes() const;
     qint64 lastInsertId() const;
 
-    // Copies the open database with SQLite's backup API into a temporary file
-    // beside target, then renames it into place.
-    void backupTo(const QString &target);
+    // Copies the open database with the engine's backup API into target +
+    // ".part", then renames it into place, so target is always a whole copy.
+    // The copy is one plain file (no write-ahead log beside it) with the live
+    // file's permissions. When ifDamaged is given, the copy must pass the
+    // engine's quick check first: a damaged copy never replaces target, it is
+    // renamed to ifDamaged and DamagedCopy is thrown.
+    void backupTo(const QString &target, const QString &ifDamaged = {});
 
     // Prepares a statement; used by the datasets.
     sqlite3_stmt *prepare(const QString &sql);
@@ -92,6 +111,30 @@ private:
     struct Reader { void *key; std::function<void()> finish; };
     QVector<Reader> m_readers;
 };
+
+// A backup whose copy failed the integrity check: the database is damaged.
+class DamagedCopy : public DbError {
+public:
+    DamagedCopy(const QString &message, const QString &copy);
+    // Where the damaged copy was kept.
+    QString copy() const { return m_copy; }
+
+private:
+    QString m_copy;
+};
+
+// The engine's integrity check of an open connection: empty when whole, else
+// the first problems it reports. The quick check reads every page and its
+// structure but leaves out the cross-check of indexes against their tables
+// (on years of history some 1.5 s against 20 s).
+enum class IntegrityCheck { Quick, Full };
+QString integrityProblems(sqlite3 *db, IntegrityCheck depth = IntegrityCheck::Full);
+
+// The permissions of a file (the database) for a new file made from it,
+// keeping that readable and writable by its owner: backups and settings are
+// no more open than the data they come from.
+QFileDevice::Permissions permissionsLike(const QString &like);
+void givePermissionsOf(const QString &like, const QString &file);
 
 // Rolls back unless committed.
 class Transaction {

@@ -222,12 +222,12 @@ void Dataset::fetch(int rows)
     }
     if (rc != SQLITE_ROW) {
         const bool failed = rc != SQLITE_DONE;
-        const QString msg = failed ? QString::fromUtf8(sqlite3_errmsg(m_db->handle())) : QString();
+        const QString msg = failed ? engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(m_db->handle()))) : QString();
         finishStatement();
         if (!m_chunks.empty())
             m_chunks.back().arena.squeeze();
         if (failed)
-            throw DbError(msg);
+            throw DbError(msg, rc & 0xff);
     }
     if (got > 0)
         emit rowsAppended(first, first + got - 1);

@@ -54,9 +54,15 @@ void openShopDatabase(Database &db, const QString &path, bool readOnly)
             "select count(*) from sqlite_master where type='table' and name in ('操作员','积分比例','库存资料')"));
         if (n != QLatin1String("3"))
             throw DbError(QString());
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         db.close();
-        throw DbError(QStringLiteral("“%1”不是本系统的数据库文件").arg(QDir::toNativeSeparators(path)));
+        const QString shown = QDir::toNativeSeparators(path);
+        // Held by another program past the busy timeout: ours, only not now.
+        if (e.isBusy())
+            throw DbError(QStringLiteral("数据库文件“%1”正被其他程序使用，请关闭那个程序后再试！\n").arg(shown)
+                              + e.message().section(QLatin1Char('\n'), -1),
+                          e.code());
+        throw DbError(QStringLiteral("“%1”不是本系统的数据库文件").arg(shown));
     }
 }
 

@@ -1,6 +1,10 @@
 #include "data/programfolder.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <memory>
 
 QString programFolder()
 {
@@ -17,3 +21,48 @@ QString programFile(const QString &name)
 
 QString databasePath() { return programFile(QStringLiteral("shouji.db")); }
 QString settingsPath() { return programFile(QStringLiteral("myini.ini")); }
+QString backupFolder() { return programFile(QStringLiteral("backup")); }
+
+namespace {
+std::unique_ptr<QLockFile> &heldLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+} // namespace
+
+bool programFolderWritable()
+{
+    // Tried, not read from the permission bits: they say nothing of a
+    // read-only disk, and an administrator's account passes them anyway.
+    QTemporaryFile probe(programFile(QStringLiteral(".shouji-probe-XXXXXX")));
+    return probe.open();
+}
+
+FolderClaim claimProgramFolder()
+{
+    releaseProgramFolder();
+    // Two copies on a read-only folder can write nothing, so need no lock.
+    if (!programFolderWritable())
+        return FolderClaim::ReadOnly;
+    auto lock = std::make_unique<QLockFile>(programFile(QStringLiteral("shouji.lock")));
+    // Held for the whole run, however long: only a dead holder's lock is stale.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        heldLock() = std::move(lock);
+        return FolderClaim::Claimed;
+    }
+    return lock->error() == QLockFile::LockFailedError ? FolderClaim::Taken : FolderClaim::Claimed;
+}
+
+void releaseProgramFolder() { heldLock().reset(); }
+
+void removeLeftoverCopies(const QString &folder)
+{
+    static const QRegularExpression ours(QStringLiteral("^(shouji\\.db.*|.*\\.bak)\\.part(-journal|-wal|-shm)?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (ours.match(name).hasMatch())
+            dir.remove(name);
+}

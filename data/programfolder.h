@@ -7,3 +7,21 @@ QString programFolder();
 QString programFile(const QString &name);
 QString databasePath();
 QString settingsPath();
+QString backupFolder();
+
+// The one program per folder: a lock file held for the whole run.
+enum class FolderClaim {
+    Claimed,
+    // Another running copy holds the folder.
+    Taken,
+    // Nothing can be written there: the program runs without the lock.
+    ReadOnly,
+};
+FolderClaim claimProgramFolder();
+void releaseProgramFolder();
+// Whether a file can be made in the program's folder.
+bool programFolderWritable();
+
+// Removes what interrupted backups and restores of ours left behind in a
+// folder: *.part files of the database or of .bak copies, with their journals.
+void removeLeftoverCopies(const QString &folder);

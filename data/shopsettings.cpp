@@ -1,9 +1,15 @@
 #include "data/shopsettings.h"
+#include "data/database.h"
 #include "data/programfolder.h"
 
 namespace ShopSettings {
 
-IniFile open() { return IniFile(settingsPath()); }
+IniFile open()
+{
+    IniFile ini(settingsPath());
+    ini.setPermissionsWhenCreated(permissionsLike(databasePath()));
+    return ini;
+}
 
 QString read(const QString &key, const QString &def)
 {

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kFlushChars = 1 << 19;
 constexpr int kWidthSampleRows = 200;
+// A4 landscape in twips, its side margins, and the line between them.
+constexpr int kRtfPaperWidth = 16838;
+constexpr int kRtfMargin = 720;
+constexpr int kRtfPrintableWidth = kRtfPaperWidth - 2 * kRtfMargin;
 
 // The export goes to a temporary file beside the target that is renamed over it
 // only when complete: a failed or cancelled export leaves any earlier file of
@@ -257,14 +261,24 @@ bool writeRtf(const ExportTable &table, const QString &path, const ExportProgres
     // and the titles their top: a full grid at half the size of four borders
     // on every cell, which counts on a list of many thousand rows.
     const QString border = QStringLiteral("\\brdrs\\brdrw10");
-    QString titleDefs, dataDefs;
-    int right = 0;
+    QList<int> widths(columns);
+    qint64 total = 0;
     for (int c = 0; c < columns; ++c) {
         numeric[c] = table.isNumeric(c);
         int w = displayWidth(table.title(c));
         for (int r = 0; r < qMin(rows, kWidthSampleRows); ++r)
             w = qMax(w, displayWidth(table.cell(r, c)));
-        right += qBound(720, w * 130 + 300, 7000);
+        widths[c] = qBound(720, w * 130 + 300, 7000);
+        total += widths[c];
+    }
+    // A table wider than the printable line would lose its last columns off
+    // the page: every column gives up the same share.
+    const double scale = total > kRtfPrintableWidth ? double(kRtfPrintableWidth) / double(total) : 1.0;
+    QString titleDefs, dataDefs;
+    qint64 sum = 0;
+    for (int c = 0; c < columns; ++c) {
+        sum += widths[c];
+        const int right = int(double(sum) * scale);
         QString cell;
         if (c == 0)
             cell += QStringLiteral("\\clbrdrl") + border;
@@ -282,8 +296,8 @@ bool writeRtf(const ExportTable &table, const QString &path, const ExportProgres
     const QString head = QStringLiteral(
         "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\n"
         "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\n"
-        "\\paperw16838\\paperh11906\\landscape\\margl720\\margr720\\margt720\\margb720\n"
-        "\\f0\\fs20\n");
+        "\\paperw%1\\paperh11906\\landscape\\margl%2\\margr%2\\margt720\\margb720\n"
+        "\\f0\\fs20\n").arg(kRtfPaperWidth).arg(kRtfMargin);
     return writeLines(table, path, progress, head, [&](QString &out, int row) {
         if (columns == 0)
             return;

@@ -30,10 +30,10 @@ QString open(QWidget *parent, const QString &title, const QString &filter)
 }
 
 QString save(QWidget *parent, const QString &title, const QString &filter,
-             int &filterIndex, const QString &proposedName)
+             int &filterIndex, const QString &proposedName, bool confirmOverwrite)
 {
     if (Script *script = Script::current()) {
-        script->asked.append({title, filter, proposedName, true});
+        script->asked.append({title, filter, proposedName, true, confirmOverwrite});
         if (script->answers.isEmpty())
             return QString();
         Script::Answer a = script->answers.takeFirst();
@@ -49,7 +49,7 @@ QString save(QWidget *parent, const QString &title, const QString &filter,
         dlg.selectNameFilter(filters[filterIndex - 1]);
     dlg.selectFile(proposedName);
     // The typed name is taken as typed; the caller appends the extension.
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     const int chosen = filters.indexOf(dlg.selectedNameFilter());

@@ -16,13 +16,15 @@ struct Request {
     QString filter;
     QString proposedName;
     bool save = false;
+    bool confirmOverwrite = false;
 };
 
 // Returns the chosen path, or an empty string on Cancel.
 QString open(QWidget *parent, const QString &title, const QString &filter);
 // filterIndex: in, the entry shown chosen (1-based); out, the entry chosen.
+// confirmOverwrite false: the caller asks about the name it will really write.
 QString save(QWidget *parent, const QString &title, const QString &filter,
-             int &filterIndex, const QString &proposedName);
+             int &filterIndex, const QString &proposedName, bool confirmOverwrite = true);
 
 // "文本|*.TXT|CSV|*.CSV" -> "文本 (*.TXT);;CSV (*.CSV)"
 QStringList toQtFilters(const QString &filter);

@@ -37,6 +37,28 @@ QString formatNumber(double value)
     return s;
 }
 
+namespace {
+// The digits a number needs to be written out: from the first that is not a
+// leading zero to the last of the whole part, or to the last fraction digit
+// that is not zero ("1" + 308 zeros needs 309, "0.0050" needs 1).
+int significantDigits(const QString &text)
+{
+    const int point = text.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? text : text.left(point);
+    QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    if (whole.startsWith(QLatin1Char('-')))
+        whole.remove(0, 1);
+    while (whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (whole.isEmpty())
+        while (fraction.startsWith(QLatin1Char('0')))
+            fraction.remove(0, 1);
+    return int(whole.size() + fraction.size());
+}
+} // namespace
+
 bool parseNumber(const QString &text, double *value)
 {
     int i = 0;
@@ -55,9 +77,11 @@ bool parseNumber(const QString &text, double *value)
     }
     if (digits == 0)
         return false;
+    if (significantDigits(text) > MaxSignificantDigits)
+        return false;
     bool ok = false;
     const double v = text.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
         return false;
     if (value)
         *value = v;

@@ -5,6 +5,12 @@
 // no trailing zeros (12.5, 30, 0.3 for 0.1 + 0.2).
 QString formatNumber(double value);
 
+// The most digits a number is shown with, and so the most a typed one may need:
+// beyond that it could not be shown as typed, and sums of such amounts could
+// grow past what the engine stores as a finite number.
+inline constexpr int MaxSignificantDigits = 15;
+
 // Strict reading of a typed amount: optional minus, digits, at most one point,
-// at least one digit. Surrounding blanks are refused too.
+// at least one digit, at most MaxSignificantDigits significant digits.
+// Surrounding blanks are refused too.
 bool parseNumber(const QString &text, double *value);

@@ -5,6 +5,8 @@
 #include "platform/filedialogs.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 const char *const kExtensions[] = {"txt", "csv", "htm", "rtf", "xls"};
@@ -22,12 +24,18 @@ QString exportFileName(const QString &typed, int filterIndex)
 
 bool ExportGrid(DataGrid *grid, const QString &proposedName, ExportDialog &dialog, QWidget *parent)
 {
+    // The dialog would ask about the name as typed; the file written may be
+    // another one, with its extension added, so the question is ours.
     const QString typed = FileDialogs::save(parent ? parent : grid, QStringLiteral("导出数据"), ExportDialog::Filter,
-                                            dialog.filterIndex, proposedName);
+                                            dialog.filterIndex, proposedName, false);
     if (typed.isEmpty())
         return false;
     dialog.filterIndex = validIndex(dialog.filterIndex);
     const QString path = exportFileName(typed, dialog.filterIndex);
+    if (QFileInfo::exists(path)
+        && !Msg::question(QStringLiteral("导出数据"), QStringLiteral("文件“%1”已经存在，要替换它吗？")
+                                                        .arg(QDir::toNativeSeparators(path))))
+        return false;
     bool written = false;
     const bool ok = guard([&] {
         const std::unique_ptr<ExportTable> table = grid->exportTable();

@@ -366,6 +366,13 @@ TEST_F(SaleSlip, SaveRefusesBeforeWritingAnything)
          QStringLiteral("对不起！积分比例必须大于零，请先设置积分比例！")},
         {"price not a number", [&] { slip()->setCell(5, 3, QStringLiteral("1.2.3")); },
          QStringLiteral("请输入正确的数字！")},
+        // Two of them would store an infinite total, cash amount and points.
+        {"two prices of 1 and 308 zeros",
+         [&] {
+             for (int row : {2, 3})
+                 slip()->setCell(5, row, QStringLiteral("1") + QString(308, QLatin1Char('0')));
+         },
+         QStringLiteral("请输入正确的数字！")},
         {"half-filled line", [&] { slip()->setCell(9, 3, QString()); }, QStringLiteral("请将表格填写完整！")},
         {"empty sheet", [&] { slip()->clearDataColumns(1, 11); }, QStringLiteral("对不起！空表不能保存！")},
     };

@@ -3,6 +3,8 @@
 #include "data/dataset.h"
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -94,4 +96,67 @@ TEST_F(DatabaseTest, MissingFileIsNeverCreated)
     Database other;
     EXPECT_THROW(other.open(dir.filePath(QStringLiteral("none.db"))), DbError);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.db"))));
+}
+
+TEST_F(DatabaseTest, NothingInfiniteIsStored)
+{
+    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(db.exec(QStringLiteral("insert into 颜色 values('a', ?)"), {v}), DbError);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("0"));
+}
+
+TEST_F(DatabaseTest, EngineFailuresAreSaidInChineseWithTheEnginesOwnText)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> fail;
+        QString sentence;
+        QString engine;
+    };
+    Database readOnly;
+    readOnly.open(path, true);
+    const QString garbage = dir.filePath(QStringLiteral("garbage.db"));
+    QFile g(garbage);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(QByteArray(8192, 'x'));
+    g.close();
+    Database damaged;
+    damaged.open(garbage);
+    const QList<Case> cases = {
+        {"table in use by a reading statement",
+         [&] {
+             db.exec(QStringLiteral("insert into 颜色 values('a', 1)"));
+             sqlite3_stmt *reading = nullptr;
+             sqlite3_prepare_v2(db.handle(), "select * from 颜色", -1, &reading, nullptr);
+             sqlite3_step(reading);
+             try {
+                 db.exec(QStringLiteral("drop table 颜色"));
+             } catch (...) {
+                 sqlite3_finalize(reading);
+                 throw;
+             }
+         },
+         QStringLiteral("数据库正被其他程序使用，请稍后再试。"), QStringLiteral("locked")},
+        {"read-only", [&] { readOnly.exec(QStringLiteral("insert into 颜色 values('a', 1)")); },
+         QStringLiteral("数据库文件或其所在文件夹是只读的，不能保存。"), QStringLiteral("readonly database")},
+        {"disk full",
+         [&] {
+             db.scalar(QStringLiteral("PRAGMA max_page_count=3"));
+             db.exec(QStringLiteral("insert into 颜色 values(?, 1)"), {QString(20000, QLatin1Char('x'))});
+         },
+         QStringLiteral("磁盘已满，不能保存。"), QStringLiteral("database or disk is full")},
+        {"damaged file", [&] { damaged.scalar(QStringLiteral("select count(*) from sqlite_master")); },
+         QStringLiteral("数据库文件已损坏。"), QStringLiteral("file is not a database")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.fail();
+            ADD_FAILURE() << "no failure";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith(c.sentence + QLatin1Char('\n'))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.engine)) << e.message().toStdString();
+        }
+    }
 }

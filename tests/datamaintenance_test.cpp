@@ -4,9 +4,11 @@
 #include "app/mainfrm.h"
 #include "rules/permissions.h"
 #include "data/dm1frm.h"
+#include "data/schemaupgrade.h"
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
+#include <sqlite3.h>
 
 namespace {
 QString day(int offset) { return dayText(QDate::currentDate().addDays(offset)); }
@@ -20,6 +22,32 @@ protected:
         Database db;
         db.open(path);
         return db.scalar(QStringLiteral("select count(*) from ") + table);
+    }
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList safetyCopies() { return QDir(folder()).entryList({QStringLiteral("shouji.db.恢复前*")}, QDir::Files); }
+    // Enough handsets for the stock table to spread over many pages.
+    void fillStock(int n)
+    {
+        Database db;
+        db.open(file(QStringLiteral("shouji.db")));
+        Transaction t(db);
+        for (int i = 0; i < n; ++i)
+            db.exec(QStringLiteral("insert into 库存资料(串码,机型,入库日期) values(?,?,?)"),
+                    {QStringLiteral("86%1").arg(i, 13, 10, QLatin1Char('0')), QStringLiteral("星辰X1 长长的型号说明"), day(0)});
+        t.commit();
+    }
+    // Damage as a failing disk leaves it: the file's last page all zeros.
+    static void zeroLastPage(const QString &path)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 4 * 4096);
+        f.seek(f.size() - 4096);
+        f.write(QByteArray(4096, '\0'));
     }
     // Exits through the main window: OK to the question, Cancel to the manual copy.
     void exitProgram()
@@ -104,33 +132,178 @@ TEST_F(DataMaintenance, BackupWhileAnotherWriterIsBusyHoldsCommittedRows)
     EXPECT_EQ(countIn(file(QStringLiteral("mid.bak")), QStringLiteral("颜色")), QStringLiteral("1"));
 }
 
-TEST_F(DataMaintenance, RestoreBringsACopyBackAndRefusesOtherFiles)
+TEST_F(DataMaintenance, RestoreTakesOnlyAWholeShopBackupAndChangesNothingOtherwise)
 {
     ASSERT_TRUE(loginAsAdministrator());
+    fillStock(300);
     exec(QStringLiteral("insert into 颜色 values('红')"));
     fileDialogs.answer(file(QStringLiteral("good")));
     trigger(QStringLiteral("N9"));
+    const QString good = file(QStringLiteral("good.bak"));
     exec(QStringLiteral("insert into 颜色 values('黑')"));
 
-    // A text file and the live database itself are refused; nothing changes.
+    // Variants of the good backup, each wrong in one way.
+    auto variant = [&](const QString &name, const QString &sql) {
+        const QString path = file(name);
+        QFile::copy(good, path);
+        Database db;
+        db.open(path);
+        db.exec(sql);
+        return path;
+    };
+    const QString lookAlike = file(QStringLiteral("lookalike.bak"));
+    {
+        sqlite3 *raw = nullptr;
+        sqlite3_open(QFile::encodeName(lookAlike).constData(), &raw);
+        sqlite3_exec(raw, "create table 操作员(操作员, 密码); create table 积分比例(积分比例); create table 库存资料(串码);"
+                          "insert into 操作员 values('系统管理员', '1')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
     QFile text(file(QStringLiteral("notes.bak")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a database");
     text.close();
-    for (const QString &bad : {file(QStringLiteral("notes.bak")), file(QStringLiteral("shouji.db"))}) {
-        fileDialogs.answer(bad);
+    const QString zeroed = file(QStringLiteral("zeroed.bak"));
+    QFile::copy(good, zeroed);
+    zeroLastPage(zeroed);
+
+    const struct {
+        const char *name;
+        QString path;
+    } refused[] = {
+        {"a text file", file(QStringLiteral("notes.bak"))},
+        {"the live database itself", file(QStringLiteral("shouji.db"))},
+        {"look-alike schema", lookAlike},
+        {"a column missing", variant(QStringLiteral("nocolumn.bak"), QStringLiteral("alter table 库存资料 drop column 售价"))},
+        {"zeroed pages", zeroed},
+        {"no administrator", variant(QStringLiteral("noadmin.bak"), QStringLiteral("delete from 操作员"))},
+        {"a newer version", variant(QStringLiteral("newer.bak"),
+                                    QStringLiteral("PRAGMA user_version=%1").arg(latestSchemaVersion() + 1))},
+    };
+    const QByteArray live = contents(file(QStringLiteral("shouji.db")));
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        fileDialogs.answer(c.path);
         trigger(QStringLiteral("N68"));
-        EXPECT_EQ(messages.asked.last().kind, Msg::Kind::Error);
+        ASSERT_EQ(messages.asked.size(), 2);
+        EXPECT_EQ(messages.asked[1].kind, Msg::Kind::Error);
+        EXPECT_TRUE(messages.asked[1].text.startsWith(QStringLiteral("所选文件不是本系统的备份文件，不能恢复！")))
+            << messages.asked[1].text.toStdString();
         EXPECT_EQ(shell.terminated, 0);
+        EXPECT_EQ(contents(file(QStringLiteral("shouji.db"))), live);
+        EXPECT_TRUE(safetyCopies().isEmpty());
+        EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.part*")}).isEmpty());
         EXPECT_EQ(DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("2"));
     }
 
-    fileDialogs.answer(file(QStringLiteral("good.bak")));
+    // A good one of the previous version, offered with other permissions
+    // than the live file's: taken in and brought up to date.
+    const QString older = variant(QStringLiteral("older.bak"), QStringLiteral("PRAGMA user_version=0"));
+    QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QFile::Permissions livePermissions = QFileInfo(file(QStringLiteral("shouji.db"))).permissions();
+    fileDialogs.answer(older);
     trigger(QStringLiteral("N68"));
     EXPECT_EQ(messages.lastText(), QStringLiteral("恢复数据成功！请重新运行软件！"));
     EXPECT_EQ(shell.terminated, 1);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("1"));
-    EXPECT_EQ(countIn(file(QStringLiteral("shouji.db.恢复前")), QStringLiteral("颜色")), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")), QString::number(latestSchemaVersion()));
+    EXPECT_EQ(QFileInfo(file(QStringLiteral("shouji.db"))).permissions(), livePermissions);
+    ASSERT_EQ(safetyCopies().size(), 1);
+    EXPECT_EQ(countIn(file(safetyCopies()[0]), QStringLiteral("颜色")), QStringLiteral("2"));
+}
+
+TEST_F(DataMaintenance, EachRestoreKeepsItsOwnSafetyCopy)
+{
+    ASSERT_TRUE(loginAsAdministrator());
+    fileDialogs.answer(file(QStringLiteral("empty")));
+    trigger(QStringLiteral("N9"));
+    // Twice the wrong file: the data from before the first restore stays.
+    for (const char *colour : {"红", "黑"}) {
+        exec(QStringLiteral("insert into 颜色 values(?)"), {QString::fromUtf8(colour)});
+        restartProgram();
+        ASSERT_TRUE(loginAsAdministrator());
+        fileDialogs.answer(file(QStringLiteral("empty.bak")));
+        trigger(QStringLiteral("N68"));
+        ASSERT_EQ(messages.lastText(), QStringLiteral("恢复数据成功！请重新运行软件！"));
+    }
+    const QStringList copies = safetyCopies();
+    ASSERT_EQ(copies.size(), 2);
+    QStringList held;
+    for (const QString &c : copies) {
+        Database db;
+        db.open(file(c));
+        held << db.scalar(QStringLiteral("select group_concat(颜色) from 颜色"));
+    }
+    held.sort();
+    EXPECT_EQ(held, (QStringList{QStringLiteral("红"), QStringLiteral("黑")}));
+    for (const QString &c : copies)
+        EXPECT_TRUE(c.startsWith(QStringLiteral("shouji.db.恢复前-") + day(0))) << c.toStdString();
+}
+
+TEST_F(DataMaintenance, WithAWriteAheadLogBackupsAreOneFileAndARestoreLeavesNoStaleLog)
+{
+    {
+        Database db;
+        db.open(file(QStringLiteral("shouji.db")));
+        db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    ASSERT_TRUE(loginAsAdministrator());
+    fileDialogs.answer(file(QStringLiteral("before")));
+    trigger(QStringLiteral("N9"));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("before.bak-wal"))));
+    EXPECT_EQ(countIn(file(QStringLiteral("before.bak")), QStringLiteral("颜色")), QStringLiteral("0"));
+
+    // A row waiting in the log of the program's own connection.
+    DM1->ADOConnection1.exec(QStringLiteral("insert into 颜色 values('红')"));
+    fileDialogs.answer(file(QStringLiteral("before.bak")));
+    trigger(QStringLiteral("N68"));
+    ASSERT_EQ(messages.lastText(), QStringLiteral("恢复数据成功！请重新运行软件！"));
+    for (const char *sidecar : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("shouji.db") + QLatin1String(sidecar)))) << sidecar;
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("0"));
+    ASSERT_EQ(safetyCopies().size(), 1);
+    EXPECT_EQ(countIn(file(safetyCopies()[0]), QStringLiteral("颜色")), QStringLiteral("1"));
+}
+
+TEST_F(DataMaintenance, BackupOfADamagedDatabaseNeverReplacesTheGoodOne)
+{
+    ASSERT_TRUE(loginAsAdministrator());
+    fillStock(300);
+    exitProgram();
+    const QByteArray goodBackup = contents(todaysBackup());
+    ASSERT_FALSE(goodBackup.isEmpty());
+
+    zeroLastPage(file(QStringLiteral("shouji.db")));
+    restartProgram();
+    ASSERT_TRUE(loginAsAdministrator());
+    messages.clear();
+    messages.answer(true); // exit
+    mainForm->close();
+    EXPECT_EQ(shell.terminated, 2);
+    EXPECT_EQ(contents(todaysBackup()), goodBackup);
+    const QStringList damaged =
+        QDir(file(QStringLiteral("backup"))).entryList({QStringLiteral("*损坏*")}, QDir::Files);
+    ASSERT_EQ(damaged.size(), 1);
+    ASSERT_EQ(messages.asked.size(), 2);
+    const QString told = messages.asked[1].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("数据库文件已损坏！"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(damaged[0])) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("最后一份完好的备份是“") + QDir::toNativeSeparators(todaysBackup())))
+        << told.toStdString();
+}
+
+TEST_F(DataMaintenance, BackupsAreNoMoreOpenThanTheDatabase)
+{
+    ASSERT_TRUE(loginAsAdministrator());
+    fileDialogs.answer(file(QStringLiteral("manual")));
+    trigger(QStringLiteral("N9"));
+    exitProgram();
+    const QFile::Permissions ownerOnly = QFileInfo(file(QStringLiteral("shouji.db"))).permissions();
+    ASSERT_FALSE(ownerOnly & (QFile::ReadGroup | QFile::ReadOther));
+    for (const QString &f : {file(QStringLiteral("manual.bak")), todaysBackup(), file(QStringLiteral("myini.ini"))})
+        EXPECT_EQ(QFileInfo(f).permissions(), ownerOnly) << f.toStdString();
 }
 
 TEST_F(DataMaintenance, HistoryDeletionKeepsTheDayAndAfter)

@@ -94,3 +94,31 @@ TEST_F(ExportGridTest, CancelIsSilentAndWriteErrorsGoToTheErrorBox)
     EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
     EXPECT_NE(messages.lastText(), QStringLiteral("导出数据成功！"));
 }
+
+TEST_F(ExportGridTest, TheOverwriteQuestionNamesTheFileThatWillBeWritten)
+{
+    ExportDialog dialog;
+    const QString written = dir.filePath(QStringLiteral("stock.csv"));
+    QFile old(written);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    // "stock" itself does not exist; "stock.csv", which would be written, does.
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "kept");
+        messages.clear();
+        messages.answer(replace);
+        dialogs.answer(dir.filePath(QStringLiteral("stock")), 2);
+        EXPECT_EQ(ExportGrid(&grid, QStringLiteral("x"), dialog), replace);
+        EXPECT_FALSE(dialogs.asked.last().confirmOverwrite);
+        ASSERT_FALSE(messages.asked.isEmpty());
+        EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Question);
+        EXPECT_EQ(messages.asked[0].text,
+                  QStringLiteral("文件“%1”已经存在，要替换它吗？").arg(QDir::toNativeSeparators(written)));
+        QFile f(written);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll() == "old", !replace);
+        EXPECT_EQ(messages.lastText() == QStringLiteral("导出数据成功！"), replace);
+    }
+}

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -443,4 +445,36 @@ TEST_F(ExportWriters, ProgressDialogCancelStopsTheExport)
     ExportProgressDialog progress(nullptr);
     EXPECT_TRUE(writeCsv(table, path(QStringLiteral("b.csv")), progress.callback()));
     EXPECT_FALSE(progress.wasCanceled());
+}
+
+TEST(RtfExport, ATableWiderThanThePageIsScaledToThePrintableWidth)
+{
+    QTemporaryDir dir;
+    // Fifteen columns of long texts: unscaled some 24,000 twips on a 15,398-twip
+    // line; two short ones keep their widths ("标题0": 5 half-widths).
+    const GeneratedTable wide(20, [](int r, int c) { return QStringLiteral("很长的说明文字%1-%2").arg(r).arg(c); }, 15);
+    const GeneratedTable narrow(3, [](int r, int c) { return QStringLiteral("%1%2").arg(r).arg(c); }, 2);
+    struct Case {
+        const char *name;
+        const ExportTable &table;
+        int lastRight;
+    };
+    const Case cases[] = {{"wide", wide, 15398}, {"narrow", narrow, 2 * (5 * 130 + 300)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".rtf"));
+        ASSERT_TRUE(writeExport(ExportFormat::Rtf, c.table, path, {}));
+        const QString rtf = QString::fromLatin1(readAll(path));
+        EXPECT_TRUE(rtf.contains(QStringLiteral("\\paperw16838")) && rtf.contains(QStringLiteral("\\margl720\\margr720")));
+        // The cell edges of the title row, left to right.
+        const QString titleRow = rtf.section(QStringLiteral("\\trhdr"), 1).section(QStringLiteral("\\pard"), 0, 0);
+        QList<int> edges;
+        static const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)"));
+        for (auto it = cellx.globalMatch(titleRow); it.hasNext();)
+            edges << it.next().captured(1).toInt();
+        ASSERT_EQ(edges.size(), c.table.columnCount());
+        EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end()));
+        EXPECT_GT(edges.first(), 0);
+        EXPECT_EQ(edges.last(), c.lastRight);
+    }
 }

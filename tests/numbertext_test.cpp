@@ -28,6 +28,14 @@ TEST(NumberText, StrictReadingOfTypedAmounts)
         {QStringLiteral("5."), true},   {QString(), false},               {QStringLiteral("-"), false},
         {QStringLiteral("."), false},   {QStringLiteral("1.2.3"), false}, {QStringLiteral(" 12"), false},
         {QStringLiteral("12a"), false}, {QStringLiteral("1e5"), false},   {QStringLiteral("--1"), false},
+        {QStringLiteral("inf"), false}, {QStringLiteral("nan"), false},
+        // At most 15 significant digits: anything longer could not be shown as
+        // typed, and "1" + 308 zeros summed twice is infinite.
+        {QStringLiteral("999999999999999"), true},     {QStringLiteral("1000000000000000"), false},
+        {QStringLiteral("1") + QString(308, QLatin1Char('0')), false},
+        {QStringLiteral("-0.000000000000001"), true},  {QStringLiteral("0.1234567890123456"), false},
+        {QStringLiteral("000123.450000000000000"), true}, {QStringLiteral("12345678901234.5"), true},
+        {QStringLiteral("12345678901234.56"), false},
     };
     for (const auto &c : cases) {
         double v = 0;

@@ -182,3 +182,57 @@ TEST(IniFileTest, KeepsOtherLinesReadsUtf8AndWritesTheFirstSection)
     const QString text = QStringDecoder("GBK")(readAll(path));
     EXPECT_TRUE(text.startsWith(QStringLiteral("; 店铺设置\r\n[程序参数]\r\n店铺名称=月亮店\r\n地址电话=北街1号\r\n\r\n[其他]")));
 }
+
+namespace {
+QString hostile(const QString &name) { return QStringLiteral(SHOUJI_TEST_FIXTURES "/hostile/") + name; }
+QByteArray gbk(const QString &text) { return QStringEncoder("GBK")(text); }
+} // namespace
+
+TEST_F(ShopFixture, AForeignByteInAnotherSectionGoesBackByteForByteAndWritesSucceed)
+{
+    ASSERT_TRUE(QFile::copy(hostile(QStringLiteral("ini-broken-comment.ini")), file(QStringLiteral("myini.ini"))));
+    QFile::setPermissions(file(QStringLiteral("myini.ini")), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(loginAsAdministrator());
+    trigger(QStringLiteral("N49"));
+    EXPECT_EQ(dayinshezhi->Edit1->text(), QStringLiteral("华星通讯"));
+    dayinshezhi->Edit1->setText(QStringLiteral("月亮通讯"));
+    dayinshezhi->Edit3->setText(QStringLiteral("北街1号"));
+    click(dayinshezhi->BitBtn1);
+    EXPECT_EQ(messages.asked.size(), 1) << messages.lastText().toStdString();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("保存成功,修改后的软件界面效果重新启动软件后体现！请您重新启动软件！"));
+    // Our keys changed or added in their section; the other section as it came.
+    const QByteArray expected =
+        gbk(QStringLiteral("[程序参数]\r\n店铺名称=月亮通讯\r\n广告语=欢迎光临\r\n地址电话=北街1号\r\n显示=0\r\n显示1=1\r\n"
+                           "显示2=1\r\n显示3=1\r\n显示10=1\r\n显示101=1\r\n显示102=1\r\n"))
+        + QByteArray("[other]\r\n; note \x81  \xff end\r\n");
+    EXPECT_EQ(readAll(file(QStringLiteral("myini.ini"))), expected);
+}
+
+TEST_F(ShopFixture, AUtf16SettingsFileIsReadAndWrittenBackAsGbk)
+{
+    ASSERT_TRUE(QFile::copy(hostile(QStringLiteral("ini-utf16.ini")), file(QStringLiteral("myini.ini"))));
+    QFile::setPermissions(file(QStringLiteral("myini.ini")), QFile::ReadOwner | QFile::WriteOwner);
+    startProgram();
+    EXPECT_TRUE(messages.asked.isEmpty()) << messages.lastText().toStdString();
+    EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("华星通讯进销存管理系统"));
+    EXPECT_FALSE(ShopSettings::readSwitch(QStringLiteral("显示")));
+    const QByteArray bytes = readAll(file(QStringLiteral("myini.ini")));
+    EXPECT_TRUE(bytes.startsWith(gbk(QStringLiteral("[程序参数]\r\n店铺名称=华星通讯\r\n显示=0\r\n显示1=1\r\n"))))
+        << bytes.toHex().toStdString();
+}
+
+TEST_F(ShopFixture, ALineBreakInAValueNeverBecomesALineOfItsOwn)
+{
+    ASSERT_TRUE(loginAsAdministrator());
+    trigger(QStringLiteral("N49"));
+    dayinshezhi->Edit1->setText(QStringLiteral("星河通讯\r\n广告语=被改了"));
+    dayinshezhi->Edit2->setText(QStringLiteral("欢迎\n光临\u2028再来"));
+    click(dayinshezhi->BitBtn1);
+    const IniFile ini(file(QStringLiteral("myini.ini")));
+    EXPECT_EQ(ini.readString(ShopSettings::Section, ShopSettings::Slogan, QString()), QStringLiteral("欢迎 光临 再来"));
+    EXPECT_EQ(ini.readString(ShopSettings::Section, ShopSettings::ShopName, QString()),
+              QStringLiteral("星河通讯 广告语=被改了"));
+    const QString text = QStringDecoder("GBK")(readAll(file(QStringLiteral("myini.ini"))));
+    EXPECT_EQ(text.count(QStringLiteral("广告语=")), 2) << text.toStdString(); // the slogan's and the folded name's
+    EXPECT_FALSE(text.contains(QStringLiteral("\n广告语=被改了")));
+}

@@ -41,17 +41,14 @@ bool ShopFixture::startProgram()
 {
     if (m_started)
         stopProgram();
-    if (!prepareDatabase())
-        return false;
-    createForms();
-    m_started = true;
-    return true;
+    m_started = startShop();
+    return m_started;
 }
 
 void ShopFixture::stopProgram()
 {
     if (m_started)
-        destroyForms();
+        endShop();
     m_started = false;
 }
 
