@@ -86,15 +86,8 @@ void Thaokaxiugai::BitBtn2Click()
     if (!readTypedNumber(Edit3, &edit.cost) || !readTypedNumber(Edit4, &edit.price)
         || !readTypedNumber(Edit5, &edit.commission))
         return;
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction transaction(db);
-        updateSimStock(db, edit);
-        transaction.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+    if (!writeInTransaction([&](Database &db) { updateSimStock(db, edit); }))
         return;
-    }
     SimStockPanel::reopenList();
     accept();
     Msg::information(Caption, QStringLiteral("修改号卡库存信息成功！该号码的入库记录也相应修改！"));
