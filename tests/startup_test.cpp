@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QProcess>
 #include <linux/capability.h>
+#include <sqlite3.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -83,11 +84,12 @@ TEST_F(StartUp, ASecondCopyOnTheFolderIsRefusedAndTouchesNothing)
 
 TEST_F(StartUp, ADatabaseHeldByAnotherProgramIsSaidSo)
 {
-    Database other;
-    other.open(file(QStringLiteral("shouji.db")));
-    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    // Another program holding the file whole, write-ahead log or not.
+    sqlite3 *other = nullptr;
+    sqlite3_open(QFile::encodeName(file(QStringLiteral("shouji.db"))).constData(), &other);
+    sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     startProgram();
-    other.rollback();
+    sqlite3_close(other);
     ASSERT_FALSE(messages.asked.isEmpty());
     const QString said = messages.asked[0].text;
     EXPECT_TRUE(said.contains(QStringLiteral("正被其他程序使用"))) << said.toStdString();
