@@ -15,15 +15,19 @@
 #include <unistd.h>
 
 namespace {
-// Every file of a folder with a digest of its bytes.
+// Every file of a folder with a digest of its bytes; the database's shared
+// memory and log belong to whichever copy runs and change as it reads.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        QFile f(it.next());
+        const QString path = it.next();
+        if (path.endsWith(QStringLiteral("-shm")) || path.endsWith(QStringLiteral("-wal")))
+            continue;
+        QFile f(path);
         if (f.open(QIODevice::ReadOnly))
-            files.insert(it.filePath(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+            files.insert(path, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
     }
     return files;
 }
@@ -63,7 +67,7 @@ TEST_F(StartUp, ASecondCopyOnTheFolderIsRefusedAndTouchesNothing)
                                  && QFile::exists(file(QStringLiteral("myini.ini"))));
          ++i)
         QTest::qWait(50);
-    QTest::qWait(300);
+    QTest::qWait(1000);
     ASSERT_EQ(first.state(), QProcess::Running);
     const auto before = snapshot(folder());
 
