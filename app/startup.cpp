@@ -211,7 +211,6 @@ bool prepareDatabase()
     return true;
 }
 
-
 bool startShop()
 {
     const FolderClaim claim = claimProgramFolder();

@@ -20,9 +20,10 @@ void createForms();
 // Frees them again (tests).
 void destroyForms();
 // Claims the program's folder for this run, tidies what interrupted copies
-// left there, creates the forms and settles the switches in the settings.
-// False when another copy runs on the folder: that is said and nothing is
-// touched.
+// left there, prepares the database, creates the forms and settles the
+// switches in the settings (not in a read-only folder, which is said once).
+// False when another copy runs on the folder (said, and nothing touched) or
+// the database could not be prepared.
 bool startShop();
 // Frees the forms and lets the folder go.
 void endShop();

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 int QueryResult::column(const QString &name) const
 {
@@ -77,6 +80,32 @@ void Database::open(const QString &path, bool readOnly)
         const QString msg = engineErrorText(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
         sqlite3_close(db);
         throw DbError(msg, rc & 0xff);
+    }
+    sqlite3_busy_timeout(db, 3000);
+    const int probe = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    // Held by another program past the busy timeout: said now, not after
+    // every setting below has waited as long again.
+    if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED) {
+        const QString msg = engineErrorText(probe, QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_close(db);
+        throw DbError(msg, probe);
+    }
+    // In a folder where nothing can be made, a file that keeps a write-ahead
+    // log cannot be read the usual way (its shared-memory file cannot be
+    // made): it is read as it stands, and every write says it is read-only.
+    if ((probe == SQLITE_READONLY || probe == SQLITE_CANTOPEN)
+        && faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK, AT_EACCESS) != 0) {
+        sqlite3_close(db);
+        db = nullptr;
+        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+        if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+                            nullptr)
+            != SQLITE_OK) {
+            const QString msg = engineErrorText(SQLITE_CANTOPEN, QString::fromUtf8(db ? sqlite3_errmsg(db) : ""));
+            sqlite3_close(db);
+            throw DbError(msg, SQLITE_CANTOPEN);
+        }
+        readOnly = true;
     }
     m_db = db;
     m_path = path;

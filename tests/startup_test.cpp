@@ -10,19 +10,24 @@
 #include <QMap>
 #include <QProcess>
 #include <linux/capability.h>
+#include <sqlite3.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-// Every file of a folder with a digest of its bytes.
+// Every file of a folder with a digest of its bytes; the database's shared
+// memory and log belong to whichever copy runs and change as it reads.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        QFile f(it.next());
+        const QString path = it.next();
+        if (path.endsWith(QStringLiteral("-shm")) || path.endsWith(QStringLiteral("-wal")))
+            continue;
+        QFile f(path);
         if (f.open(QIODevice::ReadOnly))
-            files.insert(it.filePath(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+            files.insert(path, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
     }
     return files;
 }
@@ -62,7 +67,7 @@ TEST_F(StartUp, ASecondCopyOnTheFolderIsRefusedAndTouchesNothing)
                                  && QFile::exists(file(QStringLiteral("myini.ini"))));
          ++i)
         QTest::qWait(50);
-    QTest::qWait(300);
+    QTest::qWait(1000);
     ASSERT_EQ(first.state(), QProcess::Running);
     const auto before = snapshot(folder());
 
@@ -83,11 +88,12 @@ TEST_F(StartUp, ASecondCopyOnTheFolderIsRefusedAndTouchesNothing)
 
 TEST_F(StartUp, ADatabaseHeldByAnotherProgramIsSaidSo)
 {
-    Database other;
-    other.open(file(QStringLiteral("shouji.db")));
-    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    // Another program holding the file whole, write-ahead log or not.
+    sqlite3 *other = nullptr;
+    sqlite3_open(QFile::encodeName(file(QStringLiteral("shouji.db"))).constData(), &other);
+    sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     startProgram();
-    other.rollback();
+    sqlite3_close(other);
     ASSERT_FALSE(messages.asked.isEmpty());
     const QString said = messages.asked[0].text;
     EXPECT_TRUE(said.contains(QStringLiteral("正被其他程序使用"))) << said.toStdString();
