@@ -314,8 +314,6 @@ CREATE INDEX idx_入库明细_入库日期 ON 入库明细(入库日期);
 CREATE INDEX idx_入库明细_串码     ON 入库明细(串码);
 CREATE INDEX idx_入库明细_经手人   ON 入库明细(经手人);
 CREATE INDEX idx_入库明细_供应商   ON 入库明细(供应商);
--- The summary by model reads the sums in model order from the index alone.
-CREATE INDEX idx_入库明细_机型_金额 ON 入库明细(机型, 进价, 底价, 售价);
 
 CREATE INDEX idx_出库单_编号 ON 出库单(编号);
 CREATE INDEX idx_出库单_日期 ON 出库单(日期);
@@ -327,8 +325,6 @@ CREATE INDEX idx_出库明细_会员卡号 ON 出库明细(会员卡号);
 CREATE INDEX idx_出库明细_顾客名称 ON 出库明细(顾客名称);
 CREATE INDEX idx_出库明细_联系电话 ON 出库明细(联系电话);
 CREATE INDEX idx_出库明细_经手人   ON 出库明细(经手人);
-CREATE INDEX idx_出库明细_出库原因 ON 出库明细(出库原因);   -- the reasons' pick lists
-CREATE INDEX idx_出库明细_机型_金额 ON 出库明细(机型, 出库日期, 进价, 底价, 售价);
 
 CREATE INDEX idx_退换记录_日期 ON 退换记录(日期);
 CREATE INDEX idx_退换记录_类别 ON 退换记录(类别);

@@ -21,6 +21,14 @@ const QList<QStringList> &steps()
             QStringLiteral("CREATE INDEX IF NOT EXISTS idx_入库明细_入库日期_金额 ON 入库明细(入库日期, 进价, 底价)"),
             QStringLiteral("DROP INDEX IF EXISTS idx_入库明细_入库日期"),
         },
+        // 2: the summaries by model read their sums in model order from the
+        // index alone, and the reasons' pick lists read the reasons' index.
+        {
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_入库明细_机型_金额 ON 入库明细(机型, 进价, 底价, 售价)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_出库明细_出库原因 ON 出库明细(出库原因)"),
+            QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS idx_出库明细_机型_金额 ON 出库明细(机型, 出库日期, 进价, 底价, 售价)"),
+        },
     };
     return all;
 }
