@@ -31,9 +31,20 @@
 #include "handset/caozuochumingxifrm.h"
 #include "handset/caozuorumingxifrm.h"
 #include "handset/chubudafrm.h"
+#include "handset/caigouhuanhuofrm.h"
+#include "handset/caigoutuihuofrm.h"
+#include "handset/caituihuanfrm.h"
 #include "handset/chukufrm.h"
 #include "handset/daoruchuanmafrm.h"
+#include "handset/huancangkufrm.h"
 #include "handset/huizongfrm.h"
+#include "handset/kucunchaxunfrm.h"
+#include "handset/kucunxiugaifrm.h"
+#include "handset/zhijiechukufrm.h"
+#include "handset/tuihuanjilufrm.h"
+#include "handset/xiaoshouhuanhuofrm.h"
+#include "handset/xiaoshoutuihuanfrm.h"
+#include "handset/xiaoshoutuihuofrm.h"
 #include "handset/lishiziliaofrm.h"
 #include "handset/rubudafrm.h"
 #include "handset/rukudanfrm.h"
@@ -132,6 +143,13 @@ void createForms()
     create(xinzenghuiyuan, "xinzenghuiyuan");
     create(xiugaihuiyuan, "xiugaihuiyuan");
     create(huiyuanlishi, "huiyuanlishi");
+    create(caituihuan, "caituihuan");
+    create(caigoutuihuo, "caigoutuihuo");
+    create(caigouhuanhuo, "caigouhuanhuo");
+    create(xiaoshoutuihuan, "xiaoshoutuihuan");
+    create(xiaoshoutuihuo, "xiaoshoutuihuo");
+    create(xiaoshouhuanhuo, "xiaoshouhuanhuo");
+    create(tuihuanjilu, "tuihuanjilu");
     create(huizong, "huizong");
     create(peijianruku, "peijianruku");
     create(haokaruku, "haokaruku");
@@ -149,6 +167,10 @@ void createForms()
     create(quji, "quji");
     create(qujidengji, "qujidengji");
     create(weixiulishi, "weixiulishi");
+    create(kucunchaxun, "kucunchaxun");
+    create(kucunxiugai, "kucunxiugai");
+    create(huancangku, "huancangku");
+    create(zhijiechuku, "zhijiechuku");
     create(peijianxiaoshou, "peijianxiaoshou");
     create(haokaxiaoshou, "haokaxiaoshou");
     create(peijianrukuchaxun, "peijianrukuchaxun");

@@ -15,7 +15,7 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sqlite3.h>
+#include "bench/benchsupport.h"
 #include "app/startup.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -35,64 +35,14 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::die;
+using bench::ms;
 
 void report(const char *what, double ours, double bare)
 {
     std::printf("%-48s %9.1f ms   bare engine %9.1f ms\n", what, ours, bare);
     std::fflush(stdout);
 }
-
-[[noreturn]] void die(const QString &what)
-{
-    std::fprintf(stderr, "bench_goods: %s\n", what.toLocal8Bit().constData());
-    std::exit(1);
-}
-
-// The bare engine on its own connection to the same file.
-class Bare {
-public:
-    explicit Bare(const QString &path)
-    {
-        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
-            die(QStringLiteral("cannot open %1").arg(path));
-        sqlite3_busy_timeout(m_db, 5000);
-    }
-    ~Bare() { sqlite3_close(m_db); }
-    void exec(const char *sql)
-    {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            die(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    }
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
-            die(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        return s;
-    }
-    // Binds texts and numbers in order, steps to the end, resets; returns rows seen.
-    int run(sqlite3_stmt *s, std::initializer_list<QVariant> values, int maxRows = -1)
-    {
-        int i = 1;
-        for (const QVariant &v : values) {
-            if (v.typeId() == QMetaType::Double) {
-                sqlite3_bind_double(s, i++, v.toDouble());
-            } else {
-                const QByteArray u = v.toString().toUtf8();
-                sqlite3_bind_text(s, i++, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-            }
-        }
-        int rows = 0;
-        while ((maxRows < 0 || rows < maxRows) && sqlite3_step(s) == SQLITE_ROW)
-            ++rows;
-        sqlite3_reset(s);
-        return rows;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
 
 class SimSheet : public ExportTable {
 public:
@@ -131,24 +81,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2)
-        die(QStringLiteral("usage: bench_goods shop.db"));
     QTemporaryDir dir;
-    const QString db = QDir(dir.path()).filePath(QStringLiteral("shouji.db"));
-    QProcess copy;
-    copy.start(QStringLiteral("cp"), {QStringLiteral("--reflink=auto"), QString::fromLocal8Bit(argv[1]), db});
-    if (!copy.waitForFinished(600000) || copy.exitCode() != 0)
-        die(QStringLiteral("cannot copy %1").arg(QString::fromLocal8Bit(argv[1])));
-    // The copy's pages reach the disk now, not in the first commit timed.
-    QProcess::execute(QStringLiteral("sync"), {db});
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
+    const QString db = bench::copyShop("bench_goods", argc, argv, dir);
 
     prepareApplication();
     createForms();
     Msg::Script messages;
     Modal::Script modal;
-    Bare bare(db);
+    bench::Bare bare(db);
     std::printf("SIM cards in stock: %s, SIM stock-in lines: %s, accessories: %s\n",
                 qPrintable(scalar(QStringLiteral("select count(*) from 号卡管理"))),
                 qPrintable(scalar(QStringLiteral("select count(*) from 号卡入库记录"))),

@@ -22,12 +22,15 @@ const QList<QStringList> &steps()
             QStringLiteral("DROP INDEX IF EXISTS idx_入库明细_入库日期"),
         },
         // 2: the summaries by model read their sums in model order from the
-        // index alone, and the reasons' pick lists read the reasons' index.
+        // index alone; the reasons' pick list reads the index; the operator
+        // cash report sums a period's journal per operator from the index.
         {
             QStringLiteral("CREATE INDEX IF NOT EXISTS idx_入库明细_机型_金额 ON 入库明细(机型, 进价, 底价, 售价)"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS idx_出库明细_出库原因 ON 出库明细(出库原因)"),
             QStringLiteral(
                 "CREATE INDEX IF NOT EXISTS idx_出库明细_机型_金额 ON 出库明细(机型, 出库日期, 进价, 底价, 售价)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_收支记录_日期_金额 ON 收支记录(日期, 经手人, 金额)"),
+            QStringLiteral("DROP INDEX IF EXISTS idx_收支记录_日期"),
         },
     };
     return all;

@@ -10,6 +10,7 @@
 #include "rules/goodsstock.h"
 #include "screenkit/screenroutines.h"
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QLineEdit>
 
 Thaokaxiugai *haokaxiugai = nullptr;
@@ -60,7 +61,11 @@ void Thaokaxiugai::FormShow()
     QStringList carriers;
     for (const QStringList &row : db.query(QStringLiteral("select distinct 运营商 from 号卡管理")).rows)
         carriers << row.value(0);
-    RefillComboBox::replaceItems(ComboBox1, carriers);
+    {
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->clear();
+        ComboBox1->addItems(carriers);
+    }
     ComboBox1->setEditText(r.isEmpty() ? QString() : r.value(0, QStringLiteral("运营商")));
 }
 
@@ -81,15 +86,8 @@ void Thaokaxiugai::BitBtn2Click()
     if (!readTypedNumber(Edit3, &edit.cost) || !readTypedNumber(Edit4, &edit.price)
         || !readTypedNumber(Edit5, &edit.commission))
         return;
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction transaction(db);
-        updateSimStock(db, edit);
-        transaction.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+    if (!writeInTransaction([&](Database &db) { updateSimStock(db, edit); }))
         return;
-    }
     SimStockPanel::reopenList();
     accept();
     Msg::information(Caption, QStringLiteral("修改号卡库存信息成功！该号码的入库记录也相应修改！"));

@@ -61,15 +61,8 @@ void Tpeijianxiugai::BitBtn2Click()
     double cost = 0, price = 0, quantity = 0;
     if (!readTypedNumber(Edit3, &cost) || !readTypedNumber(Edit4, &price) || !readTypedNumber(Edit5, &quantity))
         return;
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction transaction(db);
-        updateAccessoryStock(db, m_rowid, Edit1->text(), cost, price, quantity);
-        transaction.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+    if (!writeInTransaction([&](Database &db) { updateAccessoryStock(db, m_rowid, Edit1->text(), cost, price, quantity); }))
         return;
-    }
     AccessoryStockPanel::reopenList();
     accept();
     Msg::information(Caption, QStringLiteral("修改配件库存信息成功！"));

@@ -479,6 +479,19 @@ void DataGrid::setAutoFitColumns(bool on)
 
 void DataGrid::setFitToWidth(bool on)
 {
+    if (on && !m_fitToWidth) {
+        // Kept to give the columns back their own widths when fitting ends;
+        // a hidden column keeps its width in the header meanwhile.
+        m_ownWidths.clear();
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            m_ownWidths << (m_view->isColumnHidden(c) ? -1 : m_view->columnWidth(c));
+    } else if (!on && m_fitToWidth) {
+        for (int c = 0; c < m_ownWidths.size() && c < m_model->columnCount(); ++c)
+            if (m_ownWidths[c] > 0)
+                m_view->setColumnWidth(c, m_ownWidths[c]);
+        m_view->updateFrozen();
+        m_footer->update();
+    }
     m_fitToWidth = on;
     if (on)
         applyFitToWidth();

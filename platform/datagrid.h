@@ -101,7 +101,8 @@ public:
     void fitColumnsToContents();
     // Fit after every reopen.
     void setAutoFitColumns(bool on);
-    // Columns share the grid's width, in proportion to their contents.
+    // Columns share the grid's width, in proportion to their contents; turned
+    // off, they get back the widths they had before.
     void setFitToWidth(bool on);
     bool fitToWidth() const { return m_fitToWidth; }
 
@@ -172,6 +173,7 @@ private:
     bool m_frozen = false;
     bool m_autoFit = false;
     bool m_fitToWidth = false;
+    QVector<int> m_ownWidths;   // before fitting to the width; -1 for a hidden column
     bool m_sortingEnabled = true;
     bool m_sorting = false;     // a reset that comes from our own sort keeps keys and footers
     Qt::KeyboardModifiers m_titleModifiers;

@@ -151,12 +151,3 @@ void RefillComboBox::release(QComboBox *box)
         return keepEntry ? 0 : -1;
     });
 }
-
-void RefillComboBox::replaceItems(QComboBox *box, const QStringList &items)
-{
-    keepingText(box, [&](const QString &text) {
-        box->clear();
-        box->addItems(items);
-        return box->findText(text, Qt::MatchExactly);
-    });
-}

@@ -28,9 +28,6 @@ public:
     // Lets the list go, keeping the text (and the picked entry of a box that
     // cannot be typed into).
     static void release(QComboBox *box);
-    // Replaces any box's list with entries at hand, keeping its text and
-    // sending no signals.
-    static void replaceItems(QComboBox *box, const QStringList &items);
 
 private:
     Source m_source;

@@ -236,6 +236,22 @@ bool PickExcelFile(QLineEdit *path, QWidget *parent)
     return true;
 }
 
+// ---- Saving ----------------------------------------------------------------
+
+bool writeInTransaction(const std::function<void(Database &)> &write)
+{
+    try {
+        Database &db = DM1->ADOConnection1;
+        Transaction transaction(db);
+        write(db);
+        transaction.commit();
+    } catch (const std::exception &e) {
+        Msg::plain(errorText(e));
+        return false;
+    }
+    return true;
+}
+
 // ---- Accessory stock ------------------------------------------------------
 
 void AccessoryStockTotals(Dataset *list, QLineEdit *purchase, QLineEdit *sale)

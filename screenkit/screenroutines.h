@@ -118,6 +118,12 @@ void LatestCustomerPhone(QComboBox *nameBox, QWidget *phoneBox, const QString &t
 // one was chosen.
 bool PickExcelFile(QLineEdit *path, QWidget *parent);
 
+// ---- Saving ----------------------------------------------------------------
+
+// Runs a dialog's writes in one transaction on DM1's connection. Any error
+// rolls all of it back and shows its text in a plain box; false then.
+bool writeInTransaction(const std::function<void(Database &)> &write);
+
 // ---- Accessory stock ------------------------------------------------------
 
 // Purchase value (进价 x 数量) and sale value (售价 x 数量) of the accessory

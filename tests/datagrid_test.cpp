@@ -375,11 +375,12 @@ TEST_F(DataGridTest, HiddenColumnsKeepTheirValuesAndStayOutOfExports)
                      GridColumn(QStringLiteral("数量"))});
     grid.setSource(&list);
     list.open();
+    QTableView *v = grid.view();
+    const int ownWidth = v->columnWidth(0);
     grid.setFitToWidth(true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
 
-    QTableView *v = grid.view();
     EXPECT_TRUE(v->isColumnHidden(grid.columnOf(QStringLiteral("价格"))));
     EXPECT_EQ(list.fieldAsString(QStringLiteral("价格")), QStringLiteral("3"));
     // Fields the screen did not list are not shown at all.
@@ -397,6 +398,12 @@ TEST_F(DataGridTest, HiddenColumnsKeepTheirValuesAndStayOutOfExports)
     EXPECT_EQ(grid.exportTable()->title(1), QStringLiteral("进价"));
     list.reopen();
     EXPECT_TRUE(grid.isColumnVisible(QStringLiteral("价格")));
+
+    // Turned off, the columns get back the widths they had before.
+    EXPECT_NE(v->columnWidth(0), ownWidth);
+    grid.setFitToWidth(false);
+    EXPECT_EQ(v->columnWidth(0), ownWidth);
+    EXPECT_GT(v->columnWidth(grid.columnOf(QStringLiteral("价格"))), 0);
 }
 
 TEST_F(DataGridTest, FindMovesToTheNextMatchingRowAndWrapsRound)

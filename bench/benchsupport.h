@@ -1,0 +1,106 @@
+#pragma once
+// What the benches beside the bare engine share: timing, a private copy of a
+// makehistory database, and the bare engine (sqlite3 C API) on that copy.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <sqlite3.h>
+#include "bench/programfoldercopy.h"
+
+namespace bench {
+
+inline double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+[[noreturn]] inline void die(const QString &what)
+{
+    std::fprintf(stderr, "bench: %s\n", what.toLocal8Bit().constData());
+    std::exit(1);
+}
+
+// The history database copied into the program folder (see
+// programfoldercopy.h), its pages put on disk so that the first commit timed
+// does not pay for them.
+inline QString copyShop(const char *program, int argc, char **argv, const QTemporaryDir &dir)
+{
+    const QString db = copyIntoProgramFolder(program, argc, argv, dir);
+    if (db.isEmpty())
+        std::exit(2);
+    QProcess::execute(QStringLiteral("sync"), {db});
+    return db;
+}
+
+// The bare engine on its own connection to the same file.
+class Bare {
+public:
+    explicit Bare(const QString &path)
+    {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
+            die(QStringLiteral("cannot open %1").arg(path));
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~Bare() { sqlite3_close(m_db); }
+    Bare(const Bare &) = delete;
+    Bare &operator=(const Bare &) = delete;
+
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            die(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    sqlite3_stmt *prepare(const QString &sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+            die(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        return s;
+    }
+    // Binds numbers (doubles) and texts in order, steps up to maxRows (all
+    // when negative) and resets; returns the rows seen.
+    int run(sqlite3_stmt *s, std::initializer_list<QVariant> values, int maxRows = -1)
+    {
+        int i = 1;
+        for (const QVariant &v : values) {
+            if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(s, i++, v.toDouble());
+            } else {
+                const QByteArray u = v.toString().toUtf8();
+                sqlite3_bind_text(s, i++, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            }
+        }
+        int rows = 0;
+        while ((maxRows < 0 || rows < maxRows) && sqlite3_step(s) == SQLITE_ROW)
+            ++rows;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rows;
+    }
+    // Prepares, binds the texts, steps up to maxRows, finalizes: the time taken.
+    double time(const QString &sql, const QStringList &texts = {}, int maxRows = -1)
+    {
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt *s = prepare(sql);
+        for (int i = 0; i < texts.size(); ++i) {
+            const QByteArray v = texts[i].toUtf8();
+            sqlite3_bind_text(s, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        }
+        int rows = 0;
+        while ((maxRows < 0 || rows < maxRows) && sqlite3_step(s) == SQLITE_ROW)
+            ++rows;
+        sqlite3_finalize(s);
+        return ms(t);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace bench
