@@ -65,9 +65,11 @@
 #include "services/xiugaihuiyuanfrm.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <QTranslator>
 
 ShopApplication::ShopApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -203,6 +205,19 @@ bool prepareDatabase()
     if (!QFileInfo(path).isFile() || !isShopDatabase(path))
         return true;
     try {
+        // A shop's years of history take a while to copy and upgrade: say so.
+        std::unique_ptr<QLabel> notice;
+        {
+            Database db;
+            db.open(path, true);
+            if (schemaVersion(db) < latestSchemaVersion()) {
+                notice = std::make_unique<QLabel>(QStringLiteral("正在升级数据库，请稍候……"));
+                notice->setWindowFlags(Qt::SplashScreen);
+                notice->setMargin(24);
+                notice->show();
+                QApplication::processEvents();
+            }
+        }
         upgradeDatabaseFile(path);
     } catch (const std::exception &e) {
         Msg::error(QStringLiteral("错误"), errorText(e));

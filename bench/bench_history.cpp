@@ -286,8 +286,7 @@ int main(int argc, char **argv)
             // What the window used to wait for: the same sums on its own thread.
             QElapsedTimer b;
             b.start();
-            list.totals({list.fieldIndex(QStringLiteral("进价")), list.fieldIndex(QStringLiteral("售价")),
-                         list.fieldIndex(QStringLiteral("底价"))});
+            db.query(SumsOverList.arg(c.sql), c.params);
             blocking.push_back(ms(b));
         }
         std::vector<double> sumsBare;
@@ -339,10 +338,10 @@ int main(int argc, char **argv)
             grid.footerText(0, QStringLiteral("售价"));
             keystroke.push_back(ms(t));
             if (round == 0) {
+                // The second statement the footers used to run.
                 QElapsedTimer o;
                 o.start();
-                list.totals({list.fieldIndex(QStringLiteral("进价")), list.fieldIndex(QStringLiteral("售价")),
-                             list.fieldIndex(QStringLiteral("底价"))});
+                db.query(SumsOverList.arg(likeList), p);
                 keystrokeOld.push_back(ms(o));
             }
         }

@@ -13,7 +13,7 @@ class Database;
 // A worker thread with a reading connection of its own to one database file,
 // for long reads (footer sums) that must not hold up the window. Write-ahead
 // logging lets it read beside the program's connection, which keeps writing.
-// Work runs one piece at a time, in the order posted.
+// Work runs one at a time, in the order posted.
 class BackgroundReader {
 public:
     // Runs on the worker with its connection (nullptr when the file cannot be

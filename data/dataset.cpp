@@ -723,8 +723,10 @@ RowTotals Dataset::totals(const QVector<int> &sumColumns)
 {
     const std::optional<QString> sql = totalsStatement(sumColumns);
     // Once the database changed under the list (other than by our own deletes)
-    // the statement no longer returns the rows shown: add up those instead.
-    if (!sql || m_dbMark != databaseMark())
+    // the statement no longer returns the rows shown: add up those instead. A
+    // list read to its end is added up as held, without running its statement
+    // (a summary's grouping, say) a second time.
+    if (!sql || !m_stmt || m_dbMark != databaseMark())
         return loadedTotals(sumColumns);
     const std::optional<RowTotals> t = countAndSum(*m_db, *sql, m_params, int(sumColumns.size()));
     return t ? *t : loadedTotals(sumColumns);

@@ -93,7 +93,8 @@ public:
     void setCurrentRow(int row) override;
     void sortRows(const QList<QPair<int, bool>> &keys) override;
     // Counted and summed by SQLite over the statement, so a long list need not
-    // be read; by the rows held once the database changed since the list opened.
+    // be read; by the rows held once every row is held or the database changed
+    // since the list opened.
     RowTotals totals(const QVector<int> &sumColumns) override;
     // A list read whole (a short search result; up to heldTotalsLimit rows)
     // adds up the rows it holds; a longer one is counted and summed on the

@@ -9,6 +9,21 @@
 
 namespace {
 
+// Changes a box's list with its signals blocked; the text typed or picked,
+// and the cursor in it, stay. The change returns the entry to make current.
+template <class Change> void keepingText(QComboBox *box, Change change)
+{
+    const QSignalBlocker block(box);
+    const QString text = box->currentText();
+    QLineEdit *edit = box->lineEdit();
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    box->setCurrentIndex(change(text));
+    if (edit) {
+        box->setEditText(text);
+        edit->setCursorPosition(cursor);
+    }
+}
+
 PickListModel *pickList(QComboBox *box)
 {
     if (auto *model = qobject_cast<PickListModel *>(box->model()))
@@ -17,15 +32,13 @@ PickListModel *pickList(QComboBox *box)
     QStringList entries;
     for (int i = 0; i < box->count(); ++i)
         entries << box->itemText(i);
-    const QSignalBlocker block(box);
-    const QString text = box->currentText();
-    const int current = box->currentIndex();
     auto *model = new PickListModel(box);
-    model->keepOnly(entries);
-    box->setModel(model);
-    box->setCurrentIndex(current);
-    if (box->isEditable())
-        box->setEditText(text);
+    keepingText(box, [&](const QString &) {
+        const int current = box->currentIndex();
+        model->keepOnly(entries);
+        box->setModel(model);
+        return current;
+    });
     // One height for every entry: the view never measures them one by one.
     if (auto *view = qobject_cast<QListView *>(box->view()))
         view->setUniformItemSizes(true);
@@ -115,22 +128,16 @@ void RefillComboBox::refill(QComboBox *box, const Source &source)
     if (!feed)
         return;
     PickListModel *model = pickList(box);
-    const QSignalBlocker block(box);
-    const QString text = box->currentText();
-    QLineEdit *edit = box->lineEdit();
-    const int cursor = edit ? edit->cursorPosition() : 0;
-    model->setFeed(std::move(feed));
-    int at = box->findText(text, Qt::MatchExactly);
-    // A box that cannot be typed into shows its entry, wherever it lies.
-    if (at < 0 && !edit && model->canFetchMore({})) {
-        model->fetchAll();
-        at = box->findText(text, Qt::MatchExactly);
-    }
-    box->setCurrentIndex(at);
-    if (edit) {
-        box->setEditText(text);
-        edit->setCursorPosition(cursor);
-    }
+    keepingText(box, [&](const QString &text) {
+        model->setFeed(std::move(feed));
+        int at = box->findText(text, Qt::MatchExactly);
+        // A box that cannot be typed into shows its entry, wherever it lies.
+        if (at < 0 && !box->lineEdit() && model->canFetchMore({})) {
+            model->fetchAll();
+            at = box->findText(text, Qt::MatchExactly);
+        }
+        return at;
+    });
 }
 
 void RefillComboBox::release(QComboBox *box)
@@ -138,15 +145,9 @@ void RefillComboBox::release(QComboBox *box)
     auto *model = qobject_cast<PickListModel *>(box->model());
     if (!model)
         return;
-    const QSignalBlocker block(box);
-    const QString text = box->currentText();
-    QLineEdit *edit = box->lineEdit();
-    const int cursor = edit ? edit->cursorPosition() : 0;
-    const bool keepEntry = !edit && box->currentIndex() >= 0;
-    model->keepOnly(keepEntry ? QStringList{text} : QStringList());
-    box->setCurrentIndex(keepEntry ? 0 : -1);
-    if (edit) {
-        box->setEditText(text);
-        edit->setCursorPosition(cursor);
-    }
+    keepingText(box, [&](const QString &text) {
+        const bool keepEntry = !box->lineEdit() && box->currentIndex() >= 0;
+        model->keepOnly(keepEntry ? QStringList{text} : QStringList());
+        return keepEntry ? 0 : -1;
+    });
 }

@@ -15,6 +15,7 @@
 #include "data/dataset.h"
 #include "platform/datagrid.h"
 #include "platform/numbertext.h"
+#include <sqlite3.h>
 
 namespace {
 
@@ -196,11 +197,15 @@ TEST_F(DataGridTest, FootersFromHeldRowsEqualTheSqlFooters)
         ASSERT_FALSE(mixed.canFetchMore());
         const QStringList held = footers();
         const QVector<int> all{0, 1, 2, 3};
-        RowTotals fromRows, fromSql = mixed.totals(all);
+        RowTotals fromRows;
         ASSERT_TRUE(mixed.requestTotals(all, fromRows, nullptr));
-        EXPECT_EQ(fromRows.rows, fromSql.rows);
+        sqlite3_stmt *sql = db.prepare(QStringLiteral(
+            "select count(*), total(实数), total(整数), total(文本), total(无类型) from (select * from 混合)"));
+        ASSERT_EQ(sqlite3_step(sql), SQLITE_ROW);
+        EXPECT_EQ(fromRows.rows, sqlite3_column_int(sql, 0));
         for (int i = 0; i < all.size(); ++i)
-            EXPECT_EQ(fromRows.sums[i], fromSql.sums[i]) << fields[i].toStdString();
+            EXPECT_EQ(fromRows.sums[i], sqlite3_column_double(sql, i + 1)) << fields[i].toStdString();
+        sqlite3_finalize(sql);
 
         // Not read whole: summed by SQL on the background reader.
         BatchSize one(1);
