@@ -126,12 +126,16 @@ bool backupOnExit()
 void manualBackup()
 {
     int filterIndex = 1;
+    // The dialog would ask about the name as typed; the copy may go to that
+    // name with ".bak" added, so the question about replacing it is ours.
     QString name = FileDialogs::save(host.window, QStringLiteral("数据备份"), kBackupFilter, filterIndex,
-                                     host.backupName ? host.backupName() : today());
+                                     host.backupName ? host.backupName() : today(), false);
     if (name.isEmpty())
         return;
     if (!name.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive))
         name += QStringLiteral(".bak");
+    if (!FileDialogs::replaceExisting(QStringLiteral("数据备份"), name))
+        return;
     try {
         if (!copyDatabaseTo(name))
             return;

@@ -1,5 +1,8 @@
 #include "platform/filedialogs.h"
+#include "platform/messagebox.h"
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace FileDialogs {
 QStringList toQtFilters(const QString &filter)
@@ -56,6 +59,12 @@ QString save(QWidget *parent, const QString &title, const QString &filter,
     if (chosen >= 0)
         filterIndex = chosen + 1;
     return dlg.selectedFiles().first();
+}
+
+bool replaceExisting(const QString &caption, const QString &path)
+{
+    return !QFileInfo::exists(path)
+        || Msg::question(caption, QStringLiteral("文件“%1”已经存在，要替换它吗？").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace FileDialogs

@@ -26,6 +26,10 @@ QString open(QWidget *parent, const QString &title, const QString &filter);
 QString save(QWidget *parent, const QString &title, const QString &filter,
              int &filterIndex, const QString &proposedName, bool confirmOverwrite = true);
 
+// Before writing a file whose name the caller completed (an extension
+// added): true when no such file exists or the operator agrees to replace it.
+bool replaceExisting(const QString &caption, const QString &path);
+
 // "文本|*.TXT|CSV|*.CSV" -> "文本 (*.TXT);;CSV (*.CSV)"
 QStringList toQtFilters(const QString &filter);
 

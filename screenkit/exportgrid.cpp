@@ -5,8 +5,6 @@
 #include "platform/filedialogs.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 const char *const kExtensions[] = {"txt", "csv", "htm", "rtf", "xls"};
@@ -32,9 +30,7 @@ bool ExportGrid(DataGrid *grid, const QString &proposedName, ExportDialog &dialo
         return false;
     dialog.filterIndex = validIndex(dialog.filterIndex);
     const QString path = exportFileName(typed, dialog.filterIndex);
-    if (QFileInfo::exists(path)
-        && !Msg::question(QStringLiteral("导出数据"), QStringLiteral("文件“%1”已经存在，要替换它吗？")
-                                                        .arg(QDir::toNativeSeparators(path))))
+    if (!FileDialogs::replaceExisting(QStringLiteral("导出数据"), path))
         return false;
     bool written = false;
     const bool ok = guard([&] {

@@ -116,6 +116,24 @@ TEST_F(DataMaintenance, ManualBackupAppendsBakOnlyWhenMissing)
     }
     EXPECT_EQ(fileDialogs.asked[0].proposedName, day(0));
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("b.BAK.bak"))));
+
+    // "a" does not exist, "a.bak", which would be written, does: the
+    // question names it, and Cancel keeps the earlier copy.
+    exec(QStringLiteral("insert into 颜色 values('红')"));
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "kept");
+        messages.clear();
+        messages.answer(replace);
+        fileDialogs.answer(typed[0]);
+        trigger(QStringLiteral("N9"));
+        EXPECT_FALSE(fileDialogs.asked.last().confirmOverwrite);
+        ASSERT_FALSE(messages.asked.isEmpty());
+        EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Question);
+        EXPECT_EQ(messages.asked[0].text,
+                  QStringLiteral("文件“%1”已经存在，要替换它吗？").arg(QDir::toNativeSeparators(written[0])));
+        EXPECT_EQ(countIn(written[0], QStringLiteral("颜色")), replace ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(messages.lastText() == QStringLiteral("备份数据成功！"), replace);
+    }
 }
 
 TEST_F(DataMaintenance, BackupWhileAnotherWriterIsBusyHoldsCommittedRows)
