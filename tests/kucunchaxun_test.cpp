@@ -474,9 +474,16 @@ TEST_F(StockQuery, DirectStockOutIsOneSaleInOneTransaction)
     EXPECT_EQ(table(QStringLiteral("select count(*) from 库存资料 where 串码=?"), {Imei1}).value(0).value(0),
               QStringLiteral("1"));
 
-    // Saved: the first number, the sale dated as picked, the cash row today.
+    // Saved: the first number, the sale dated as picked, the cash row today;
+    // committed before the success is said.
     messages.clear();
+    QString storedAtSuccess;
+    messages.onAsk = [&](const Msg::Asked &) {
+        storedAtSuccess = table(QStringLiteral("select count(*) from 收支记录")).value(0).value(0);
+    };
     click(d->BitBtn1);
+    messages.onAsk = nullptr;
+    EXPECT_EQ(storedAtSuccess, QStringLiteral("1"));
     EXPECT_EQ(messages.lastText(), QStringLiteral("保存成功!"));
     EXPECT_EQ(messages.asked.last().kind, Msg::Kind::Plain);
     EXPECT_FALSE(d->isVisible());
