@@ -281,6 +281,15 @@ TEST_F(StockQuery, DeletingAHandsetTakesTheRowShownAndKeepsItsStockInLines)
     ASSERT_EQ(messages.asked.size(), 2);
     EXPECT_EQ(messages.asked[1].kind, Msg::Kind::Error);
     EXPECT_NE(messages.asked[1].text, QStringLiteral("手机库存信息删除成功！"));
+    // So too on the accessory tab.
+    s->PageControl1->setCurrentIndex(1);
+    DM1->ADOQuery2->moveTo(column(DM1->ADOQuery2, QStringLiteral("配件名称")).indexOf(QStringLiteral("耳机")));
+    exec(QStringLiteral("delete from 配件管理 where 配件名称='耳机'"));
+    messages.clear();
+    click(s->BitBtn9);
+    ASSERT_EQ(messages.asked.size(), 2);
+    EXPECT_EQ(messages.asked[1].kind, Msg::Kind::Error);
+    EXPECT_NE(messages.asked[1].text, QStringLiteral("配件库存信息删除成功！"));
 
     // An empty list: delete, transfer, stock-out and modify do nothing.
     s->Edit5->setText(QStringLiteral("无此串码"));
