@@ -15,6 +15,7 @@
 #include "bench/programfoldercopy.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
+#include "data/schemaupgrade.h"
 #include "platform/datagrid.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -73,6 +74,18 @@ int main(int argc, char **argv)
     const QString path = copyIntoProgramFolder("bench_services", argc, argv, dir);
     if (path.isEmpty())
         return 2;
+    {
+        // A history made before the latest schema gets its upgrade steps here,
+        // as the shop's own file would at start-up.
+        Database copy;
+        copy.open(path);
+        QElapsedTimer t;
+        t.start();
+        const int from = schemaVersion(copy);
+        guard([&] { upgradeSchema(copy); });
+        if (from != schemaVersion(copy))
+            std::printf("schema upgraded from version %d in %.1f s\n", from, t.elapsed() / 1000.0);
+    }
     Msg::Script messages;
     Modal::Script modal;
     ReportPreview::Script previews;
