@@ -105,11 +105,15 @@ int main(int argc, char **argv)
         b->DBGridEh2->footerText(0, QStringLiteral("金额"));
     });
     const SqlCondition year = PeriodCondition(Period::ThisYear);
+    const QString yearRows = QStringLiteral("select * from 收支记录 where ") + year.sql + QStringLiteral(" order by 类别,日期");
+    // The same work as the screen: both lists, the period's sum and the rows' footers.
     const double reportBare =
-        bare(path, QStringLiteral("select * from 收支记录 where ") + year.sql + QStringLiteral(" order by 类别,日期"),
+        bare(path, yearRows,
              QStringLiteral("select 经手人,sum(金额) from 收支记录 where ") + year.sql
                  + QStringLiteral(" group by 经手人"),
-             year.params);
+             year.params)
+        + bare(path, QStringLiteral("select sum(金额) from 收支记录 where ") + year.sql,
+               QStringLiteral("select count(*),total(金额) from (\n") + yearRows + QStringLiteral("\n)"), year.params);
     std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "cash report, this year: first screen and footers", report,
                 reportBare);
     b->hide();

@@ -117,13 +117,13 @@ TEST_F(SchemaUpgradeTest, AnOlderShopFileIsCopiedAndUpgradedAtStartKeepingEveryR
     }
 
     // The cash report's period, per operator, in category order and its sum,
-    // reads the indexes and sorts nothing.
+    // reads indexes alone and sorts nothing.
     baobiao->N2Click();
     for (Dataset *q : {DM1->ADOQuery9, DM1->ADOQuery10, DM1->ADOQuery11}) {
         QString plan;
         for (const QStringList &step : db.query(QStringLiteral("explain query plan ") + q->sql(), q->params()).rows)
             plan += step.value(3) + QLatin1Char('\n');
-        EXPECT_TRUE(plan.contains(QStringLiteral("INDEX")) && !plan.contains(QStringLiteral("TEMP B-TREE")))
+        EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX")) && !plan.contains(QStringLiteral("TEMP B-TREE")))
             << plan.toStdString();
     }
 
