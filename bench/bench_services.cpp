@@ -105,7 +105,8 @@ int main(int argc, char **argv)
         b->DBGridEh2->footerText(0, QStringLiteral("金额"));
     });
     const SqlCondition year = PeriodCondition(Period::ThisYear);
-    const QString yearRows = QStringLiteral("select * from 收支记录 where ") + year.sql + QStringLiteral(" order by 类别,日期");
+    const QString yearRows
+        = QStringLiteral("select * from 收支记录 where ") + year.sql + QStringLiteral(" order by 类别,日期");
     // The same work as the screen: both lists, the period's sum and the rows' footers.
     const double reportBare =
         bare(path, yearRows,

@@ -42,7 +42,8 @@ const QList<QStringList> &steps()
             QStringLiteral(
                 "CREATE INDEX IF NOT EXISTS idx_收支记录_经手人_日期_金额 ON 收支记录(经手人, 日期, 金额)"),
             QStringLiteral("DROP INDEX IF EXISTS idx_收支记录_经手人"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_收支记录_类别_日期 ON 收支记录(类别, 日期, 时间, 经手人, 金额)"),
+            QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS idx_收支记录_类别_日期 ON 收支记录(类别, 日期, 时间, 经手人, 金额)"),
             QStringLiteral("ANALYZE sqlite_master"),
             QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = '收支记录'"),
             QStringLiteral("INSERT INTO sqlite_stat1(tbl, idx, stat) VALUES "
