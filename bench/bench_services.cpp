@@ -15,6 +15,7 @@
 #include "bench/programfoldercopy.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
+#include "data/schemaupgrade.h"
 #include "platform/datagrid.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -73,6 +74,18 @@ int main(int argc, char **argv)
     const QString path = copyIntoProgramFolder("bench_services", argc, argv, dir);
     if (path.isEmpty())
         return 2;
+    {
+        // A history made before the latest schema gets its upgrade steps here,
+        // as the shop's own file would at start-up.
+        Database copy;
+        copy.open(path);
+        QElapsedTimer t;
+        t.start();
+        const int from = schemaVersion(copy);
+        guard([&] { upgradeSchema(copy); });
+        if (from != schemaVersion(copy))
+            std::printf("schema upgraded from version %d in %.1f s\n", from, t.elapsed() / 1000.0);
+    }
     Msg::Script messages;
     Modal::Script modal;
     ReportPreview::Script previews;
@@ -92,11 +105,16 @@ int main(int argc, char **argv)
         b->DBGridEh2->footerText(0, QStringLiteral("金额"));
     });
     const SqlCondition year = PeriodCondition(Period::ThisYear);
+    const QString yearRows
+        = QStringLiteral("select * from 收支记录 where ") + year.sql + QStringLiteral(" order by 类别,日期");
+    // The same work as the screen: both lists, the period's sum and the rows' footers.
     const double reportBare =
-        bare(path, QStringLiteral("select * from 收支记录 where ") + year.sql + QStringLiteral(" order by 类别,日期"),
+        bare(path, yearRows,
              QStringLiteral("select 经手人,sum(金额) from 收支记录 where ") + year.sql
                  + QStringLiteral(" group by 经手人"),
-             year.params);
+             year.params)
+        + bare(path, QStringLiteral("select sum(金额) from 收支记录 where ") + year.sql,
+               QStringLiteral("select count(*),total(金额) from (\n") + yearRows + QStringLiteral("\n)"), year.params);
     std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "cash report, this year: first screen and footers", report,
                 reportBare);
     b->hide();

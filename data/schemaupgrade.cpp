@@ -32,6 +32,26 @@ const QList<QStringList> &steps()
             QStringLiteral("CREATE INDEX IF NOT EXISTS idx_收支记录_日期_金额 ON 收支记录(日期, 经手人, 金额)"),
             QStringLiteral("DROP INDEX IF EXISTS idx_收支记录_日期"),
         },
+        // 3: the operator cash report reads a period per operator, and its
+        // rows in category order, from indexes alone, sorting nothing. The
+        // planner walks the few operators and categories only when it knows
+        // there are few, so the journal's shape is written down for it (a few
+        // operators and categories, a few hundred rows a day), whatever the
+        // file's size now.
+        {
+            QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS idx_收支记录_经手人_日期_金额 ON 收支记录(经手人, 日期, 金额)"),
+            QStringLiteral("DROP INDEX IF EXISTS idx_收支记录_经手人"),
+            QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS idx_收支记录_类别_日期 ON 收支记录(类别, 日期, 时间, 经手人, 金额)"),
+            QStringLiteral("ANALYZE sqlite_master"),
+            QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = '收支记录'"),
+            QStringLiteral("INSERT INTO sqlite_stat1(tbl, idx, stat) VALUES "
+                           "('收支记录', 'idx_收支记录_日期_金额', '1000000 600 120 2'), "
+                           "('收支记录', 'idx_收支记录_经手人_日期_金额', '1000000 200000 120 2'), "
+                           "('收支记录', 'idx_收支记录_类别_日期', '1000000 250000 150 2 1 1')"),
+            QStringLiteral("ANALYZE sqlite_master"),
+        },
     };
     return all;
 }

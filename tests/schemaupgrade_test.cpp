@@ -1,7 +1,10 @@
 #include "support/shopfixture.h"
 #include "app/forms.h"
 #include "rules/permissions.h"
+#include "data/dataset.h"
+#include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
+#include "services/baobiaofrm.h"
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
@@ -25,12 +28,12 @@ void makeVersionZero(const QString &path)
     db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,'-')"), {AdministratorName});
 }
 
-// Every row of every table, in order, as text.
+// Every row of every table of the shop, in order, as text.
 QStringList everyRow(Database &db)
 {
     QStringList out;
-    const QueryResult tables
-        = db.query(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+    const QueryResult tables = db.query(QStringLiteral(
+        "select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\' order by name"));
     for (const QStringList &t : tables.rows)
         for (const QStringList &row : db.query(QStringLiteral("select * from \"%1\" order by rowid").arg(t[0])).rows)
             out << t[0] + QLatin1Char(':') + row.join(QLatin1Char('|'));
@@ -111,6 +114,17 @@ TEST_F(SchemaUpgradeTest, AnOlderShopFileIsCopiedAndUpgradedAtStartKeepingEveryR
                   .rows.value(0)
                   .value(3);
         EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX"))) << plan.toStdString();
+    }
+
+    // The cash report's period, per operator, in category order and its sum,
+    // reads indexes alone and sorts nothing.
+    baobiao->N2Click();
+    for (Dataset *q : {DM1->ADOQuery9, DM1->ADOQuery10, DM1->ADOQuery11}) {
+        QString plan;
+        for (const QStringList &step : db.query(QStringLiteral("explain query plan ") + q->sql(), q->params()).rows)
+            plan += step.value(3) + QLatin1Char('\n');
+        EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX")) && !plan.contains(QStringLiteral("TEMP B-TREE")))
+            << plan.toStdString();
     }
 
     // Started again, an up-to-date file is left alone.
