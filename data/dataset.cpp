@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -241,30 +242,73 @@ void Dataset::fetch(int rows)
         emit rowsAppended(first, first + got - 1);
 }
 
+namespace {
+// The lists reading their rows on idle turns, served in turn by one slice.
+std::vector<QPointer<Dataset>> &idleLists()
+{
+    static std::vector<QPointer<Dataset>> lists;
+    return lists;
+}
+// The idle turn: one timer of no delay for them all, so that several lists
+// loading hold the window no longer than one.
+QTimer &idleTimer()
+{
+    static QTimer *timer = [] {
+        auto *t = new QTimer; // lives as long as the program
+        t->setSingleShot(true);
+        t->setInterval(0);
+        return t;
+    }();
+    return *timer;
+}
+} // namespace
+
 void Dataset::scheduleIdleFetch()
 {
     if (!m_stmt || m_idleScheduled)
         return;
     m_idleScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_idleScheduled = false;
-        // Footers under way on the background reader come first: the rest of
-        // the rows waits for them (totalsArrived() goes on with it).
-        if (!m_stmt || m_totalsResult)
-            return;
-        // Short slices keep the window answering while a long list arrives.
-        QElapsedTimer slice;
-        slice.start();
-        try {
-            do
-                fetch(std::max(1, batchSize / 4));
-            while (m_stmt && slice.elapsed() < 30);
-        } catch (const std::exception &) {
-            // The error shows on the next explicit read of the list.
-            return;
+    idleLists().push_back(this);
+    QTimer &timer = idleTimer();
+    if (!timer.isActive()) {
+        static const QMetaObject::Connection turn = QObject::connect(&timer, &QTimer::timeout, [] { idleTurn(); });
+        Q_UNUSED(turn);
+        timer.start();
+    }
+}
+
+void Dataset::idleTurn()
+{
+    std::vector<QPointer<Dataset>> &lists = idleLists();
+    // One short slice for every list loading, a batch of each in turn: the
+    // window answers as soon with several lists loading as with one.
+    QElapsedTimer slice;
+    slice.start();
+    while (!lists.empty() && slice.elapsed() < 30) {
+        for (size_t i = 0; i < lists.size() && slice.elapsed() < 30;) {
+            Dataset *list = lists[i];
+            // Footers under way on the background reader come first: the rest
+            // of the rows waits for them (totalsArrived() goes on with it).
+            bool done = !list || !list->m_stmt || list->m_totalsResult;
+            if (!done) {
+                try {
+                    list->fetch(std::max(1, batchSize / 4));
+                } catch (const std::exception &) {
+                    // The error shows on the next explicit read of the list.
+                    done = true;
+                }
+            }
+            if (done) {
+                if (list)
+                    list->m_idleScheduled = false;
+                lists.erase(lists.begin() + qsizetype(i));
+                continue;
+            }
+            ++i;
         }
-        scheduleIdleFetch();
-    });
+    }
+    if (!lists.empty() && !idleTimer().isActive())
+        idleTimer().start();
 }
 
 void Dataset::fetchMore()

@@ -117,6 +117,7 @@ private:
     void fetch(int rows);
     void finishStatement();
     void scheduleIdleFetch();
+    static void idleTurn();
     QByteArray cellBytes(int storedRow, int column) const;
     RowTotals loadedTotals(const QVector<int> &sumColumns);
     std::optional<QString> totalsStatement(const QVector<int> &sumColumns) const;
