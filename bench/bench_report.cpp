@@ -78,6 +78,21 @@ void paintView(ReportPreviewDialog &preview, QImage &canvas)
     area->viewport()->render(&p);
 }
 
+// The preview as "打印" shows it: its first page painted.
+void showFirstPage(ReportPreviewDialog &preview, QImage &canvas)
+{
+    preview.resize(1000, 760);
+    preview.show();
+    QApplication::processEvents();
+    paintView(preview, canvas);
+}
+
+void showLastPage(ReportPreviewDialog &preview, QImage &canvas)
+{
+    preview.goToPage(preview.document().pageCount() - 1);
+    paintView(preview, canvas);
+}
+
 Report listReportOf(const ListCase &c, Dataset *list)
 {
     Report r = listReport(QString::fromUtf8(c.name), list, c.columns, c.sums);
@@ -116,16 +131,12 @@ void runList(Database &db, const QString &path, const ListCase &c)
     t.restart();
     const Report r = listReportOf(c, &list);
     ReportPreviewDialog preview(r);
-    preview.resize(1000, 760);
-    preview.show();
-    QApplication::processEvents();
-    paintView(preview, canvas);
+    showFirstPage(preview, canvas);
     report("  from \"打印\": preview shown, first page painted", ms(t));
     std::printf("%-56s %9d pages\n", "", preview.document().pageCount());
 
     t.restart();
-    preview.goToPage(preview.document().pageCount() - 1);
-    paintView(preview, canvas);
+    showLastPage(preview, canvas);
     report("  last page shown and painted", ms(t));
 
     const QString last = list.cellText(list.loadedRows() - 1, list.fieldIndex(QStringLiteral("串码")));
@@ -142,7 +153,8 @@ void runList(Database &db, const QString &path, const ListCase &c)
     for (const ListReportSum &sum : c.sums)
         counted += QStringLiteral(", total(\"%1\")").arg(sum.field);
     int one = 0;
-    report("  bare engine: the list's count and sums", bareRead(path, counted + QStringLiteral(" from (\n%1\n)").arg(c.sql), &one));
+    report("  bare engine: the list's count and sums",
+           bareRead(path, counted + QStringLiteral(" from (\n%1\n)").arg(c.sql), &one));
     Dataset loading(&db, QStringLiteral("loading"));
     loading.setSql(c.sql);
     loading.open();
@@ -152,16 +164,12 @@ void runList(Database &db, const QString &path, const ListCase &c)
     {
         const Report lr = listReportOf(c, &loading);
         ReportPreviewDialog lp(lr);
-        lp.resize(1000, 760);
-        lp.show();
-        QApplication::processEvents();
-        paintView(lp, canvas);
+        showFirstPage(lp, canvas);
         report("  list still reading: \"打印\" to the first page painted", ms(t));
         std::printf("%-56s %9d pages, %d rows read of %d\n", "", lp.document().pageCount(), loading.loadedRows(), rows);
         report("  peak memory above the list's own", memoryMB("VmHWM:") - loadingRss, "MB");
         t.restart();
-        lp.goToPage(lp.document().pageCount() - 1);
-        paintView(lp, canvas);
+        showLastPage(lp, canvas);
         report("  last page shown and painted (reads the rest)", ms(t));
         const QStringList lastTexts = lp.document().pageTexts(lp.document().pageCount() - 1);
         std::printf("  %s\n", qPrintable(lastTexts.value(lastTexts.size() - 2)));
