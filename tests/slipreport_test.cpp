@@ -222,8 +222,11 @@ TEST_F(SlipReports, ListPreviewKeepsTheRowsItWasMadeWithWhenTheListIsReopened)
 TEST_F(SlipReports, ListStillReadingPrintsItsWholeStatementReadingOnlyThePagesAsked)
 {
     addStockInLines(900);
-    const int oldBatch = Dataset::batchSize;
-    Dataset::batchSize = 40;
+    struct SmallBatches {
+        int old = Dataset::batchSize;
+        SmallBatches() { Dataset::batchSize = 40; }
+        ~SmallBatches() { Dataset::batchSize = old; }
+    } smallBatches;
     const QString sql = QStringLiteral("select 串码,机型,进价,底价 from 入库明细 order by 串码");
     auto print = [&](Dataset *list) {
         Report r = listReport(QStringLiteral("入库明细报表"), list,
@@ -290,5 +293,4 @@ TEST_F(SlipReports, ListStillReadingPrintsItsWholeStatementReadingOnlyThePagesAs
     EXPECT_FALSE(writePdf(print(&list), pdf, [](int done, int) { return done < 2; }));
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_LT(list.loadedRows(), 200);
-    Dataset::batchSize = oldBatch;
 }
