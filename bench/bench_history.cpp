@@ -26,7 +26,7 @@
 #include <sqlite3.h>
 #include <vector>
 #include "app/startup.h"
-#include "bench/programfoldercopy.h"
+#include "bench/benchsupport.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -39,31 +39,15 @@
 
 namespace {
 
+using bench::memoryMB;
+using bench::resetPeak;
+
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Resident and peak memory of this process, in MB; resetPeak() starts the
-// peak again from what is resident now.
-double memoryMB(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
 }
 
 // The bare engine: steps a statement on a connection of its own, reading

@@ -1,8 +1,10 @@
 // Times the handset history screens on a shop's worth of history, each beside
 // the bare engine running the same statements: the flexible sales query shown
 // and queried for a month, the summaries by model over all dates, a keystroke
-// of the handset history, the stock-in history and the operator reports shown,
-// and the first page of the printed list of every sale line. Run by hand:
+// of the handset history (to its lists painted, and until no event is left),
+// the stock-in history and the operator reports shown, and the printed list
+// of every sale line, "打印" pressed while the list still reads its rows: its
+// first page, memory, and its last page. Run by hand:
 //
 //   bench_query <history.db>     (a database made by makehistory)
 //
@@ -17,10 +19,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <functional>
 #include <sqlite3.h>
 #include "app/currentoperator.h"
+#include "bench/benchsupport.h"
 #include "app/startup.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
@@ -202,19 +207,37 @@ int main(int argc, char **argv)
                           + salesGroups + QLatin1Char(')'), {first, last}}}));
     huizong->hide();
 
-    // The printed list of every sale line: its first page.
+    // The printed list of every sale line, "打印" pressed while the list still
+    // reads its rows: its first page, then its last.
     q->CheckBox6->setChecked(true);
     guard([&] { q->BitBtn1Click(); });
+    const double listRss = bench::memoryMB("VmRSS:");
+    bench::resetPeak();
+    const int readBefore = DM1->ADOQuery45->loadedRows();
+    Report printed;
+    std::unique_ptr<ReportDocument> doc;
+    QImage page(800, 560, QImage::Format_ARGB32);
     const double print = timed([&] {
-        const Report r = q->RMReport1();
-        ReportDocument doc(r, QSizeF(800, 560));
-        QImage page(800, 560, QImage::Format_ARGB32);
+        printed = q->RMReport1();
+        doc = std::make_unique<ReportDocument>(printed, QSizeF(800, 560));
         QPainter painter(&page);
-        doc.paintPage(painter, 0);
-        std::printf("  printed list: %d pages\n", doc.pageCount());
+        doc->paintPage(painter, 0);
     });
+    const QString lines = QStringLiteral("select * from 出库明细");
     line("print of every sale line: first page laid out", print,
-         bare(path, {{QStringLiteral("select * from 出库明细")}}));
+         bare(path, {{QStringLiteral("select count(*), total(进价), total(售价), total(底价) from (\n") + lines
+                          + QStringLiteral("\n)")},
+                     {lines, {}, 100}}));
+    std::printf("  %d pages; rows read %d before, %d after; peak memory %.1f MB above the list's own\n",
+                doc->pageCount(), readBefore, DM1->ADOQuery45->loadedRows(), bench::memoryMB("VmHWM:") - listRss);
+    const double lastPage = timed([&] {
+        QPainter painter(&page);
+        doc->paintPage(painter, doc->pageCount() - 1);
+    });
+    line("print of every sale line: last page (reads the rest)", lastPage, bare(path, {{lines}}));
+    const QStringList lastTexts = doc->pageTexts(doc->pageCount() - 1);
+    std::printf("  %s | %s\n", qPrintable(lastTexts.value(lastTexts.size() - 2)), qPrintable(lastTexts.value(lastTexts.size() - 1)));
+    doc.reset();
     q->hide();
 
     // ---- the stock-in history and its summary ----
@@ -244,18 +267,47 @@ int main(int argc, char **argv)
     s->hide();
 
     // ---- the handset history: one keystroke ----
+    // Each length typed three times after the text one shorter. "painted" is
+    // the two lists queried and painted; "events" goes on until no event is
+    // left, which takes in the idle reading of other lists still loading.
     const QString imei = db.scalar(QStringLiteral("select 串码 from 出库明细 where rowid % 997 = 0 limit 1"));
     Tlishiziliao *h = lishiziliao;
     h->show();
+    QApplication::processEvents();
+    auto range = [](const QList<double> &v) {
+        return QStringLiteral("%1–%2").arg(*std::min_element(v.begin(), v.end()), 0, 'f', 0)
+            .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 0);
+    };
     for (const QString &typed : {imei.left(6), imei.left(12), imei}) {
-        const double key = timed([&] {
-            h->Edit1->setText(typed);
+        QList<double> painted, drained, engine, likeEngine;
+        for (int round = 0; round < 3; ++round) {
+            guard([&] { h->Edit1->setText(typed.chopped(1)); });
             QApplication::processEvents();
-        });
-        const QVariantList pattern = {containsPattern(typed)};
-        const QByteArray what = "handset history, keystroke (" + QByteArray::number(typed.size()) + " digits)";
-        line(what.constData(), key,
-             bare(path, {{DM1->ADOQuery46->sql(), pattern, FirstScreen}, {DM1->ADOQuery47->sql(), pattern, FirstScreen}}));
+            QElapsedTimer t;
+            t.start();
+            guard([&] {
+                h->Edit1->setText(typed);
+                h->DBGridEh1->repaint();
+                h->DBGridEh2->repaint();
+            });
+            painted << ms(t);
+            QApplication::processEvents();
+            drained << ms(t);
+            const SqlCondition found = containsCondition(QStringLiteral("i.串码"), typed);
+            const QString statement =
+                QStringLiteral("select t.* from %1 as i cross join %1 as t on t.rowid = i.rowid where ") + found.sql;
+            engine << bare(path, {{statement.arg(QStringLiteral("入库明细")), found.params, FirstScreen},
+                                  {statement.arg(QStringLiteral("出库明细")), found.params, FirstScreen}});
+            const QString like = QStringLiteral("select t.* from %1 as i cross join %1 as t on t.rowid = i.rowid "
+                                                "where i.串码 like ?") + kLikeEscape;
+            const QVariantList pattern = {containsPattern(typed)};
+            likeEngine << bare(path, {{like.arg(QStringLiteral("入库明细")), pattern, FirstScreen},
+                                      {like.arg(QStringLiteral("出库明细")), pattern, FirstScreen}});
+        }
+        std::printf("handset history, keystroke (%2lld digits): painted %s / events %s ms; bare engine %s ms "
+                    "(with LIKE %s ms)\n",
+                    qlonglong(typed.size()), qPrintable(range(painted)), qPrintable(range(drained)),
+                    qPrintable(range(engine)), qPrintable(range(likeEngine)));
     }
     h->hide();
 

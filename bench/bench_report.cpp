@@ -7,8 +7,9 @@
 // For each list: the bare sqlite3 read of every row and the list's own load;
 // then, from "打印": the report over the list's rows, the preview with its
 // first page painted, the last page, and a search for the list's last line;
-// and the peak memory above the list's own. Then a 100,000-line PDF with its
-// progress.
+// and the peak memory above the list's own; and again with "打印" pressed
+// while the list still reads its rows, beside the bare engine's count and
+// sums. Then a 100,000-line PDF with its progress.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+#include "bench/benchsupport.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "platform/report.h"
@@ -34,24 +36,8 @@ void report(const char *what, double value, const char *unit = "ms")
     std::fflush(stdout);
 }
 
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Starts a new peak: the high-water mark falls back to what is resident now.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using bench::memoryMB;
+using bench::resetPeak;
 
 // Every row of the statement stepped through with the C API, each cell read as text.
 double bareRead(const QString &path, const QString &sql, int *rows)
@@ -92,6 +78,21 @@ void paintView(ReportPreviewDialog &preview, QImage &canvas)
     area->viewport()->render(&p);
 }
 
+// The preview as "打印" shows it: its first page painted.
+void showFirstPage(ReportPreviewDialog &preview, QImage &canvas)
+{
+    preview.resize(1000, 760);
+    preview.show();
+    QApplication::processEvents();
+    paintView(preview, canvas);
+}
+
+void showLastPage(ReportPreviewDialog &preview, QImage &canvas)
+{
+    preview.goToPage(preview.document().pageCount() - 1);
+    paintView(preview, canvas);
+}
+
 Report listReportOf(const ListCase &c, Dataset *list)
 {
     Report r = listReport(QString::fromUtf8(c.name), list, c.columns, c.sums);
@@ -114,8 +115,8 @@ void runList(Database &db, const QString &path, const ListCase &c)
     list.open();
     list.fetchAll();
     report("the list's own load (Dataset, every row)", ms(t));
-    const long listRss = statusKb("VmRSS");
-    report("resident memory with the list held", listRss / 1024.0, "MB");
+    const double listRss = memoryMB("VmRSS:");
+    report("resident memory with the list held", listRss, "MB");
     resetPeak();
 
     {
@@ -130,16 +131,12 @@ void runList(Database &db, const QString &path, const ListCase &c)
     t.restart();
     const Report r = listReportOf(c, &list);
     ReportPreviewDialog preview(r);
-    preview.resize(1000, 760);
-    preview.show();
-    QApplication::processEvents();
-    paintView(preview, canvas);
+    showFirstPage(preview, canvas);
     report("  from \"打印\": preview shown, first page painted", ms(t));
     std::printf("%-56s %9d pages\n", "", preview.document().pageCount());
 
     t.restart();
-    preview.goToPage(preview.document().pageCount() - 1);
-    paintView(preview, canvas);
+    showLastPage(preview, canvas);
     report("  last page shown and painted", ms(t));
 
     const QString last = list.cellText(list.loadedRows() - 1, list.fieldIndex(QStringLiteral("串码")));
@@ -148,7 +145,35 @@ void runList(Database &db, const QString &path, const ListCase &c)
     report("  find the last line's IMEI from page 1", ms(t));
     std::printf("%-56s %9d of %d\n", "  found on page", found.page + 1, preview.document().pageCount());
 
-    report("  peak memory above the list's own", (statusKb("VmHWM") - listRss) / 1024.0, "MB");
+    report("  peak memory above the list's own", memoryMB("VmHWM:") - listRss, "MB");
+
+    // "打印" pressed while a list still reads its rows: counted and summed by
+    // SQL, its rows read only as far as the page shown.
+    QString counted = QStringLiteral("select count(*)");
+    for (const ListReportSum &sum : c.sums)
+        counted += QStringLiteral(", total(\"%1\")").arg(sum.field);
+    int one = 0;
+    report("  bare engine: the list's count and sums",
+           bareRead(path, counted + QStringLiteral(" from (\n%1\n)").arg(c.sql), &one));
+    Dataset loading(&db, QStringLiteral("loading"));
+    loading.setSql(c.sql);
+    loading.open();
+    const double loadingRss = memoryMB("VmRSS:");
+    resetPeak();
+    t.restart();
+    {
+        const Report lr = listReportOf(c, &loading);
+        ReportPreviewDialog lp(lr);
+        showFirstPage(lp, canvas);
+        report("  list still reading: \"打印\" to the first page painted", ms(t));
+        std::printf("%-56s %9d pages, %d rows read of %d\n", "", lp.document().pageCount(), loading.loadedRows(), rows);
+        report("  peak memory above the list's own", memoryMB("VmHWM:") - loadingRss, "MB");
+        t.restart();
+        showLastPage(lp, canvas);
+        report("  last page shown and painted (reads the rest)", ms(t));
+        const QStringList lastTexts = lp.document().pageTexts(lp.document().pageCount() - 1);
+        std::printf("  %s\n", qPrintable(lastTexts.value(lastTexts.size() - 2)));
+    }
 }
 
 } // namespace

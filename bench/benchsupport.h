@@ -25,6 +25,25 @@ inline double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
     std::exit(1);
 }
 
+// Resident ("VmRSS:") or peak ("VmHWM:") memory of this process, in MB;
+// resetPeak() starts the peak again from what is resident now.
+inline double memoryMB(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+inline void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 // The history database copied into the program folder (see
 // programfoldercopy.h), its pages put on disk so that the first commit timed
 // does not pay for them.

@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 #include <sqlite3.h>
 
 int Dataset::batchSize = 2000;
@@ -69,6 +71,7 @@ Dataset::Dataset(Database *db, const QString &name, QObject *parent) : RowSource
 
 Dataset::~Dataset()
 {
+    releaseFeed();
     finishStatement();
     cancelTotals();
 }
@@ -85,6 +88,7 @@ void Dataset::finishStatement()
 
 void Dataset::close()
 {
+    releaseFeed();
     cancelTotals();
     finishStatement();
     const bool wasActive = m_active || !m_columns.isEmpty();
@@ -171,6 +175,46 @@ void Dataset::open()
     scheduleIdleFetch();
 }
 
+void Dataset::storeRow(std::vector<Chunk> &chunks, int stored, sqlite3_stmt *stmt, int n, std::vector<char> *numeric)
+{
+    if ((stored & (ChunkRows - 1)) == 0) {
+        Chunk next;
+        next.offsets.reserve(qsizetype(ChunkRows) * n);
+        // The last run's size is the best guess at the next one's.
+        next.arena.reserve(chunks.empty() ? 64 * 1024 : chunks.back().arena.size() + 4096);
+        chunks.push_back(std::move(next));
+    }
+    Chunk &chunk = chunks.back();
+    for (int c = 0; c < n; ++c) {
+        chunk.offsets.push_back(quint32(chunk.arena.size()));
+        const int type = sqlite3_column_type(stmt, c);
+        if (type == SQLITE_INTEGER) {
+            chunk.arena += QByteArray::number(sqlite3_column_int64(stmt, c));
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(stmt, c);
+            char exact[32];
+            const auto written = std::to_chars(exact, exact + sizeof exact, v);
+            const int size = int(written.ptr - exact);
+            if (significantDigits(exact, written.ptr) > 15) {
+                chunk.arena += ExactNumber;
+                chunk.arena.append(exact, size);
+            } else if (v != 0 && !std::memchr(exact, 'e', size_t(size))) {
+                // The shortest form, without exponent, is how numbers are shown.
+                chunk.arena.append(exact, size);
+            } else {
+                chunk.arena += formatNumber(v).toLatin1();
+            }
+        } else if (type != SQLITE_NULL) {
+            chunk.arena.append(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                               sqlite3_column_bytes(stmt, c));
+        }
+        // An expression (a sum, a count) has no declared type: its values decide.
+        if (numeric && (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && !(*numeric)[c]
+            && !sqlite3_column_decltype(stmt, c))
+            (*numeric)[c] = 1;
+    }
+}
+
 void Dataset::fetch(int rows)
 {
     if (!m_stmt)
@@ -181,42 +225,7 @@ void Dataset::fetch(int rows)
     int rc = SQLITE_ROW;
     while (got < rows && (rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
         const int stored = m_stored++;
-        if ((stored & (ChunkRows - 1)) == 0) {
-            Chunk next;
-            next.offsets.reserve(qsizetype(ChunkRows) * n);
-            // The last run's size is the best guess at the next one's.
-            next.arena.reserve(m_chunks.empty() ? 64 * 1024 : m_chunks.back().arena.size() + 4096);
-            m_chunks.push_back(std::move(next));
-        }
-        Chunk &chunk = m_chunks.back();
-        for (int c = 0; c < n; ++c) {
-            chunk.offsets.push_back(quint32(chunk.arena.size()));
-            const int type = sqlite3_column_type(m_stmt, c);
-            if (type == SQLITE_INTEGER) {
-                chunk.arena += QByteArray::number(sqlite3_column_int64(m_stmt, c));
-            } else if (type == SQLITE_FLOAT) {
-                const double v = sqlite3_column_double(m_stmt, c);
-                char exact[32];
-                const auto written = std::to_chars(exact, exact + sizeof exact, v);
-                const int size = int(written.ptr - exact);
-                if (significantDigits(exact, written.ptr) > 15) {
-                    chunk.arena += ExactNumber;
-                    chunk.arena.append(exact, size);
-                } else if (v != 0 && !std::memchr(exact, 'e', size_t(size))) {
-                    // The shortest form, without exponent, is how numbers are shown.
-                    chunk.arena.append(exact, size);
-                } else {
-                    chunk.arena += formatNumber(v).toLatin1();
-                }
-            } else if (type != SQLITE_NULL) {
-                chunk.arena.append(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
-                                   sqlite3_column_bytes(m_stmt, c));
-            }
-            // An expression (a sum, a count) has no declared type: its values decide.
-            if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && !m_numeric[c]
-                && !sqlite3_column_decltype(m_stmt, c))
-                m_numeric[c] = 1;
-        }
+        storeRow(m_chunks, stored, m_stmt, n, &m_numeric);
         m_order.push_back(stored);
         ++got;
     }
@@ -233,30 +242,73 @@ void Dataset::fetch(int rows)
         emit rowsAppended(first, first + got - 1);
 }
 
+namespace {
+// The lists reading their rows on idle turns, served in turn by one slice.
+std::vector<QPointer<Dataset>> &idleLists()
+{
+    static std::vector<QPointer<Dataset>> lists;
+    return lists;
+}
+// The idle turn: one timer of no delay for them all, so that several lists
+// loading hold the window no longer than one.
+QTimer &idleTimer()
+{
+    static QTimer *timer = [] {
+        auto *t = new QTimer; // lives as long as the program
+        t->setSingleShot(true);
+        t->setInterval(0);
+        return t;
+    }();
+    return *timer;
+}
+} // namespace
+
 void Dataset::scheduleIdleFetch()
 {
     if (!m_stmt || m_idleScheduled)
         return;
     m_idleScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_idleScheduled = false;
-        // Footers under way on the background reader come first: the rest of
-        // the rows waits for them (totalsArrived() goes on with it).
-        if (!m_stmt || m_totalsResult)
-            return;
-        // Short slices keep the window answering while a long list arrives.
-        QElapsedTimer slice;
-        slice.start();
-        try {
-            do
-                fetch(std::max(1, batchSize / 4));
-            while (m_stmt && slice.elapsed() < 30);
-        } catch (const std::exception &) {
-            // The error shows on the next explicit read of the list.
-            return;
+    idleLists().push_back(this);
+    QTimer &timer = idleTimer();
+    if (!timer.isActive()) {
+        static const QMetaObject::Connection turn = QObject::connect(&timer, &QTimer::timeout, [] { idleTurn(); });
+        Q_UNUSED(turn);
+        timer.start();
+    }
+}
+
+void Dataset::idleTurn()
+{
+    std::vector<QPointer<Dataset>> &lists = idleLists();
+    // One short slice for every list loading, a batch of each in turn: the
+    // window answers as soon with several lists loading as with one.
+    QElapsedTimer slice;
+    slice.start();
+    while (!lists.empty() && slice.elapsed() < 30) {
+        for (size_t i = 0; i < lists.size() && slice.elapsed() < 30;) {
+            Dataset *list = lists[i];
+            // Footers under way on the background reader come first: the rest
+            // of the rows waits for them (totalsArrived() goes on with it).
+            bool done = !list || !list->m_stmt || list->m_totalsResult;
+            if (!done) {
+                try {
+                    list->fetch(std::max(1, batchSize / 4));
+                } catch (const std::exception &) {
+                    // The error shows on the next explicit read of the list.
+                    done = true;
+                }
+            }
+            if (done) {
+                if (list)
+                    list->m_idleScheduled = false;
+                lists.erase(lists.begin() + qsizetype(i));
+                continue;
+            }
+            ++i;
         }
-        scheduleIdleFetch();
-    });
+    }
+    if (!lists.empty() && !idleTimer().isActive())
+        idleTimer().start();
 }
 
 void Dataset::fetchMore()
@@ -365,44 +417,6 @@ QByteArray Dataset::cellIn(const std::vector<Chunk> &chunks, int columns, int st
 QByteArray Dataset::cellBytes(int storedRow, int column) const
 {
     return cellIn(m_chunks, int(m_columns.size()), storedRow, column);
-}
-
-class Dataset::HeldRows : public ExportTable {
-public:
-    HeldRows(const Dataset &list, const QStringList &fields)
-        : m_titles(fields), m_chunks(list.m_chunks), m_order(list.m_order),
-          m_stride(int(list.m_columns.size()))
-    {
-        for (const QString &name : fields) {
-            const int c = list.fieldIndex(name);
-            m_columns.push_back(c);
-            m_numeric.push_back(list.isNumericColumn(c));
-        }
-    }
-    int columnCount() const override { return int(m_titles.size()); }
-    QString title(int column) const override { return m_titles.value(column); }
-    int rowCount() const override { return int(m_order.size()); }
-    QString cell(int row, int column) const override
-    {
-        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() || m_columns[column] < 0)
-            return QString();
-        return shownText(cellIn(m_chunks, m_stride, m_order[row], m_columns[column]));
-    }
-    bool isNumeric(int column) const override { return column >= 0 && column < columnCount() && m_numeric[column]; }
-
-private:
-    QStringList m_titles;
-    std::vector<Chunk> m_chunks;     // shares the dataset's buffers
-    std::vector<int> m_order;
-    int m_stride;
-    std::vector<int> m_columns;
-    std::vector<char> m_numeric;
-};
-
-std::shared_ptr<const ExportTable> Dataset::heldRows(const QStringList &fields)
-{
-    fetchAll();
-    return std::make_shared<HeldRows>(*this, fields);
 }
 
 QString Dataset::cellText(int row, int column) const
@@ -838,4 +852,185 @@ void Dataset::cancelTotals()
     m_totalsResult.reset();
     m_totalsReady = nullptr;
     scheduleIdleFetch();
+}
+
+// ---- rows for printing ----
+
+struct Dataset::Feed {
+    Dataset *list = nullptr;       // reading into its own rows while it keeps its statement
+    // Once the list let them go: the rows it had read, the statement and those read since.
+    std::vector<Chunk> chunks;
+    int stored = 0;
+    int columns = 0;
+    sqlite3_stmt *stmt = nullptr;
+    Database *db = nullptr;
+
+    ~Feed() { finish(); }
+
+    void finish()
+    {
+        if (!stmt)
+            return;
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        db->removePendingReader(this);
+        if (!chunks.empty())
+            chunks.back().arena.squeeze();
+    }
+
+    // Reads until the row is held or the statement ends.
+    void readTo(int row)
+    {
+        if (list) {
+            while (row >= list->m_stored && list->m_stmt)
+                list->fetch(std::max(batchSize, row + 1 - list->m_stored));
+            return;
+        }
+        while (row >= stored && stmt) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                storeRow(chunks, stored++, stmt, columns, nullptr);
+                continue;
+            }
+            const QString msg = engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db->handle())));
+            finish();
+            if (rc != SQLITE_DONE)
+                throw DbError(msg, rc & 0xff);
+        }
+    }
+
+    // A row in the statement's order; empty past the rows it gave.
+    QByteArray cell(int row, int column) const
+    {
+        const std::vector<Chunk> &held = list ? list->m_chunks : chunks;
+        if (row >= (list ? list->m_stored : stored))
+            return QByteArray();
+        return cellIn(held, columns, row, column);
+    }
+};
+
+void Dataset::releaseFeed()
+{
+    const std::shared_ptr<Feed> feed = m_feed.lock();
+    m_feed.reset();
+    if (!feed)
+        return;
+    feed->list = nullptr;
+    feed->chunks = m_chunks;
+    feed->stored = m_stored;
+    if (!m_stmt)
+        return;
+    feed->stmt = std::exchange(m_stmt, nullptr);
+    feed->db = m_db;
+    m_db->removePendingReader(this);
+    // The rest is read before anything changes the database, as the list would have.
+    m_db->addPendingReader(feed.get(), [weak = std::weak_ptr<Feed>(feed)] {
+        if (const std::shared_ptr<Feed> f = weak.lock()) {
+            try {
+                f->readTo(std::numeric_limits<int>::max() - 1);
+            } catch (const std::exception &) {
+                // Rows past the failure print empty.
+            }
+        }
+    });
+}
+
+class Dataset::HeldRows : public ExportTable {
+public:
+    // The rows the list holds, in its order.
+    HeldRows(const Dataset &list, const QStringList &fields)
+        : HeldRows(list, fields, nullptr, int(list.m_order.size()))
+    {
+        m_chunks = list.m_chunks;
+        m_order = list.m_order;
+    }
+    // The statement's `rows` rows in its order, read as they are asked for.
+    HeldRows(const Dataset &list, const QStringList &fields, std::shared_ptr<Feed> feed, int rows)
+        : m_titles(fields), m_feed(std::move(feed)), m_rows(rows), m_stride(int(list.m_columns.size()))
+    {
+        for (const QString &name : fields) {
+            const int c = list.fieldIndex(name);
+            m_columns.push_back(c);
+            m_numeric.push_back(list.isNumericColumn(c));
+        }
+    }
+    void setSum(int column, double sum) { m_sums.insert(column, sum); }
+
+    int columnCount() const override { return int(m_titles.size()); }
+    QString title(int column) const override { return m_titles.value(column); }
+    int rowCount() const override { return m_rows; }
+    QString cell(int row, int column) const override
+    {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() || m_columns[column] < 0)
+            return QString();
+        if (!m_feed)
+            return shownText(cellIn(m_chunks, m_stride, m_order[row], m_columns[column]));
+        try {
+            m_feed->readTo(row);
+        } catch (const std::exception &) {
+            // Rows past a failed read print empty.
+        }
+        return shownText(m_feed->cell(row, m_columns[column]));
+    }
+    bool isNumeric(int column) const override { return column >= 0 && column < columnCount() && m_numeric[column]; }
+    bool knownSum(int column, double *sum) const override
+    {
+        const auto it = m_sums.constFind(column);
+        if (it == m_sums.constEnd())
+            return false;
+        *sum = *it;
+        return true;
+    }
+
+private:
+    QStringList m_titles;
+    std::shared_ptr<Feed> m_feed;    // rows still being read, else:
+    std::vector<Chunk> m_chunks;     // shares the dataset's buffers
+    std::vector<int> m_order;
+    int m_rows;
+    int m_stride;
+    std::vector<int> m_columns;
+    std::vector<char> m_numeric;
+    QHash<int, double> m_sums;       // by column
+};
+
+std::shared_ptr<const ExportTable> Dataset::heldRows(const QStringList &fields, const QStringList &summed)
+{
+    // The columns summed: where the table has them, and where the list has them.
+    QList<int> sumAt;
+    QVector<int> sumColumns;
+    for (const QString &name : summed) {
+        const int at = int(fields.indexOf(name));
+        const int c = fieldIndex(name);
+        if (at >= 0 && c >= 0) {
+            sumAt << at;
+            sumColumns << c;
+        }
+    }
+    auto withSums = [&](const std::shared_ptr<HeldRows> &table, const QVector<double> &sums) {
+        for (const QString &name : summed)
+            if (fields.contains(name))
+                table->setSum(int(fields.indexOf(name)), 0); // a column the list lacks is empty
+        for (int i = 0; i < sumAt.size(); ++i)
+            table->setSum(sumAt[i], sums.value(i));
+        return table;
+    };
+    // Still reading, in the statement's order (sorting or deleting reads every
+    // row first): counted and summed over the statement, on this connection so
+    // that it sees what the list's statement sees.
+    if (m_stmt && int(m_order.size()) == m_stored && m_dbMark == databaseMark())
+        if (const std::optional<QString> sql = totalsStatement(sumColumns))
+            if (const std::optional<RowTotals> t = countAndSum(*m_db, *sql, m_params, int(sumColumns.size()))) {
+                std::shared_ptr<Feed> feed = m_feed.lock();
+                if (!feed) {
+                    feed = std::make_shared<Feed>();
+                    feed->list = this;
+                    feed->columns = int(m_columns.size());
+                    m_feed = feed;
+                }
+                return withSums(std::make_shared<HeldRows>(*this, fields, feed, t->rows), t->sums);
+            }
+    fetchAll();
+    const RowTotals t = loadedTotals(sumColumns);
+    return withSums(std::make_shared<HeldRows>(*this, fields), t.sums);
 }

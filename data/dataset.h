@@ -73,12 +73,17 @@ public:
     // Reads every remaining row now.
     void fetchAll();
 
-    // Every row of the list (read whole first) in its current order, as a
-    // list of the named columns (a name the list lacks gives empty cells).
-    // It shares the cells the dataset holds rather than copying them, and
-    // keeps them as they are now: reopening, sorting or deleting from the
-    // dataset later does not reach it. For printing a list.
-    std::shared_ptr<const ExportTable> heldRows(const QStringList &fields);
+    // Every row of the list in its current order, as a list of the named
+    // columns (a name the list lacks gives empty cells) that knows the sums of
+    // the `summed` ones. It shares the cells the dataset holds rather than
+    // copying them, and keeps them as they are now: reopening, sorting or
+    // deleting from the dataset later does not reach it. For printing a list.
+    //
+    // A list still reading its rows is counted and summed by SQL over its
+    // statement and not read further: the rows past those held are read when
+    // asked for, into the list while it keeps its statement, and into the
+    // table itself once the list is closed or reopened.
+    std::shared_ptr<const ExportTable> heldRows(const QStringList &fields, const QStringList &summed = {});
 
     // RowSource
     int loadedRows() const override { return int(m_order.size()); }
@@ -112,6 +117,7 @@ private:
     void fetch(int rows);
     void finishStatement();
     void scheduleIdleFetch();
+    static void idleTurn();
     QByteArray cellBytes(int storedRow, int column) const;
     RowTotals loadedTotals(const QVector<int> &sumColumns);
     std::optional<QString> totalsStatement(const QVector<int> &sumColumns) const;
@@ -140,7 +146,15 @@ private:
         QList<quint32> offsets;   // per row, per column: start in arena
     };
     class HeldRows;
+    // The reading of a list's rows shared with the tables heldRows() made
+    // before it read them all.
+    struct Feed;
     static QByteArray cellIn(const std::vector<Chunk> &chunks, int columns, int storedRow, int column);
+    // Stores the statement's current row after the others.
+    static void storeRow(std::vector<Chunk> &chunks, int stored, sqlite3_stmt *stmt, int columns,
+                         std::vector<char> *numeric);
+    // Hands the rows read and the statement to the tables still reading them.
+    void releaseFeed();
     static constexpr int ChunkShift = 12;
     static constexpr int ChunkRows = 1 << ChunkShift;
     std::vector<Chunk> m_chunks;
@@ -148,6 +162,7 @@ private:
     std::vector<int> m_order;         // display position -> stored row
     sqlite3_stmt *m_stmt = nullptr;
     bool m_idleScheduled = false;
+    std::weak_ptr<Feed> m_feed;
 
     QPair<qint64, qint64> m_dbMark{-1, -1};
 

@@ -38,10 +38,10 @@ void openByImei(Dataset *q, const QString &table, const QString &text)
 {
     q->close();
     q->clearSql();
-    q->setSql(QStringLiteral("select t.* from %1 as i cross join %1 as t on t.rowid = i.rowid where i.串码 like ?")
-                      .arg(table)
-                  + kLikeEscape,
-              {containsPattern(text)});
+    const SqlCondition found = containsCondition(QStringLiteral("i.串码"), text);
+    q->setSql(QStringLiteral("select t.* from %1 as i cross join %1 as t on t.rowid = i.rowid where ").arg(table)
+                  + found.sql,
+              found.params);
     q->open();
 }
 } // namespace

@@ -13,6 +13,9 @@ public:
     virtual QString cell(int row, int column) const = 0;
     // Whether the column holds numbers (written as numbers where the format has them).
     virtual bool isNumeric(int column) const { Q_UNUSED(column); return false; }
+    // The sum of a column's cells when the table knows it without reading
+    // every row (a list counted and summed by its database); false otherwise.
+    virtual bool knownSum(int column, double *sum) const { Q_UNUSED(column); Q_UNUSED(sum); return false; }
 };
 
 // Reports progress of a long write; returning false cancels it.

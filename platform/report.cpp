@@ -265,7 +265,7 @@ struct ReportDocument::Impl {
         double sum = 0;
         if (s >= 0 && s < report.sections.size()) {
             const ReportSource &rows = report.sections[s].rows;
-            if (rows && column >= 0 && column < rows->columnCount())
+            if (rows && column >= 0 && column < rows->columnCount() && !rows->knownSum(column, &sum))
                 for (int r = 0; r < rows->rowCount(); ++r)
                     sum += numberOf(rows->cell(r, column));
         }

@@ -58,7 +58,8 @@ struct ReportField {
                     // (the last line printed before it when the page has none)
         Sum,        // the sum of `column` over the rows of the section the line
                     // belongs to (the last section for the page header and the
-                    // report summary); cells that are not numbers count as 0
+                    // report summary); cells that are not numbers count as 0,
+                    // and rows that know their sums (ExportTable::knownSum) give them
         Count,      // the number of rows of that section
     };
     Kind kind = Text;

@@ -20,11 +20,14 @@ Report listReport(const QString &title, Dataset *list, const QList<ListReportCol
         s.columns << ReportColumn{c.title, fieldAt(c.field), c.width, c.numeric ? Qt::AlignRight : Qt::AlignLeft,
                                   c.numeric};
     ReportLine sumLine;
-    for (const ListReportSum &sum : sums)
+    QStringList summed;
+    for (const ListReportSum &sum : sums) {
         sumLine.fields << ReportField::sum(sum.caption, fieldAt(sum.field));
+        summed << sum.field;
+    }
     if (!sums.isEmpty())
         report.summary << sumLine;
-    s.rows = list->heldRows(fields);
+    s.rows = list->heldRows(fields, summed);
     s.oneLine = true;
     printedFooter(report);
     return report;

@@ -26,9 +26,11 @@ struct ListReportSum {
 // in the order it holds them; the sums after the last line; and at the foot
 // of every page "打印日期：" with the date and time of printing and "N of M".
 //
-// The report shares the rows the dataset holds (read whole first) and keeps
-// them as they are, so reopening the dataset while the preview shows changes
-// nothing printed. Lines are one text high, cells too long for their column
-// cut short, so a list of any length shows its first page at once.
+// The report shares the rows the dataset holds and keeps them as they are, so
+// reopening the dataset while the preview shows changes nothing printed. A
+// list still reading its rows is counted and summed by SQL and read further
+// only as far as the pages shown or printed (Dataset::heldRows). Lines are one
+// text high, cells too long for their column cut short, so a list of any
+// length shows its first page at once.
 Report listReport(const QString &title, Dataset *list, const QList<ListReportColumn> &columns,
                   const QList<ListReportSum> &sums);

@@ -1,4 +1,5 @@
 #include "rules/likepattern.h"
+#include <algorithm>
 
 namespace {
 QString escaped(const QString &text)
@@ -16,3 +17,13 @@ QString escaped(const QString &text)
 
 QString containsPattern(const QString &text) { return QLatin1Char('%') + escaped(text) + QLatin1Char('%'); }
 QString prefixPattern(const QString &text) { return escaped(text) + QLatin1Char('%'); }
+
+SqlCondition containsCondition(const QString &column, const QString &text)
+{
+    const bool letters = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+    if (letters)
+        return {column + QStringLiteral(" like ?") + kLikeEscape, {containsPattern(text)}};
+    return {QStringLiteral("instr(%1, ?) > 0").arg(column), {text}};
+}

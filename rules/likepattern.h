@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "rules/periods.h"
 
 // Patterns for "like ? escape '\'": the typed text matches as written, so a
 // typed % or _ is no wildcard.
@@ -7,3 +8,9 @@ inline const QString kLikeEscape = QStringLiteral(" escape '\\'");
 
 QString containsPattern(const QString &text); // anywhere in the column
 QString prefixPattern(const QString &text);   // at the start of the column
+
+// `column` contains the typed text as written, ASCII letters in either case,
+// exactly as "like ? escape '\\'" with containsPattern(text) finds it. A text
+// without ASCII letters (an IMEI's digits) is looked for with instr(), which
+// reads a long column about a third quicker than LIKE's pattern matching.
+SqlCondition containsCondition(const QString &column, const QString &text);

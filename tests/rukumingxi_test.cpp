@@ -8,6 +8,7 @@
 #include "handset/lishiziliaofrm.h"
 #include "handset/rukumingxifrm.h"
 #include "platform/datagrid.h"
+#include "rules/likepattern.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -174,6 +175,33 @@ TEST_F(HandsetHistory, HandsetHistoryFollowsEveryKeystroke)
     trigger(QStringLiteral("N23"));
     EXPECT_TRUE(h->Edit1->text().isEmpty());
     EXPECT_EQ(imeis(DM1->ADOQuery47).size(), 3);
+}
+
+TEST_F(HandsetHistory, QuickImeiSearchFindsWhatTheLikePatternFinds)
+{
+    Database db;
+    db.open(file(QStringLiteral("shouji.db")));
+    db.exec(QStringLiteral("create temp table cells(c)"));
+    for (const QVariant &cell : {QVariant(QStringLiteral("ABC123")), QVariant(QStringLiteral("abc123")),
+                                 QVariant(QStringLiteral("12%3")), QVariant(QStringLiteral("12_3")),
+                                 QVariant(QStringLiteral("1\\2")), QVariant(), QVariant(QString()),
+                                 QVariant(qlonglong(123456)), QVariant(QStringLiteral("串码8Ä"))})
+        db.exec(QStringLiteral("insert into cells values(?)"), {cell.isNull() ? QVariant() : cell});
+    const auto found = [&](const QString &where, const QVariantList &params) {
+        return db.query(QStringLiteral("select group_concat(rowid) from (select rowid from cells where ") + where
+                            + QStringLiteral(" order by rowid)"),
+                        params)
+            .rows.value(0)
+            .value(0);
+    };
+    for (const QString &text : {QString(), QStringLiteral("123"), QStringLiteral("c1"), QStringLiteral("C1"),
+                                QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("\\"),
+                                QStringLiteral("2%3"), QStringLiteral("码8ä"), QStringLiteral("码8Ä"),
+                                QStringLiteral("3456"), QStringLiteral("'")}) {
+        SCOPED_TRACE(text.toStdString());
+        const SqlCondition c = containsCondition(QStringLiteral("c"), text);
+        EXPECT_EQ(found(c.sql, c.params), found(QStringLiteral("c like ?") + kLikeEscape, {containsPattern(text)}));
+    }
 }
 
 TEST_F(HandsetHistory, OperatorReportsAndTheirCriteria)

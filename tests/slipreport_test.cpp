@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QToolButton>
+#include <functional>
+#include <memory>
 
 // The printed slips, written as PDFs and read back as text, page by page and
 // line by line as placed, against the texts the slips printed when they
@@ -215,4 +217,80 @@ TEST_F(SlipReports, ListPreviewKeepsTheRowsItWasMadeWithWhenTheListIsReopened)
     const QString pdf = pdfText(file(QStringLiteral("list.pdf")));
     EXPECT_TRUE(pdf.contains(QStringLiteral("350000000000003"))) << pdf.toStdString();
     EXPECT_FALSE(pdf.contains(QStringLiteral("99350000000000"))) << pdf.toStdString();
+}
+
+TEST_F(SlipReports, ListStillReadingPrintsItsWholeStatementReadingOnlyThePagesAsked)
+{
+    addStockInLines(900);
+    struct SmallBatches {
+        int old = Dataset::batchSize;
+        SmallBatches() { Dataset::batchSize = 40; }
+        ~SmallBatches() { Dataset::batchSize = old; }
+    } smallBatches;
+    const QString sql = QStringLiteral("select 串码,机型,进价,底价 from 入库明细 order by 串码");
+    auto print = [&](Dataset *list) {
+        Report r = listReport(QStringLiteral("入库明细报表"), list,
+                              {{QStringLiteral("串码"), QStringLiteral("串码"), 2},
+                               {QStringLiteral("机型"), QStringLiteral("机型")},
+                               {QStringLiteral("进价"), QStringLiteral("进价"), 1, true}},
+                              {{QStringLiteral("合计进价:"), QStringLiteral("进价")},
+                               {QStringLiteral("合计底价:"), QStringLiteral("底价")}});
+        r.printedAt = QStringLiteral("2024-05-06 10:00:00");
+        return r;
+    };
+    Dataset whole(&db, QStringLiteral("whole"));
+    whole.setSql(sql);
+    whole.open();
+    whole.fetchAll();
+    const Report reference = print(&whole);
+    const QString expected = reportText(reference);
+    ASSERT_TRUE(expected.contains(QStringLiteral("900  350000000000900  华彩H8  709")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("合计进价:634050  合计底价:675225")));
+
+    // What becomes of the list once its report is made and its first page shown.
+    struct Case {
+        const char *what;
+        std::function<void(Dataset &)> then;
+    };
+    const Case cases[] = {
+        {"left reading", [](Dataset &) {}},
+        {"reopened", [](Dataset &list) { list.reopen(); }},
+        {"reopened, then the table emptied",
+         [&](Dataset &list) {
+             list.reopen();
+             db.exec(QStringLiteral("delete from 入库明细"));
+         }},
+        {"the table emptied, then reopened",
+         [&](Dataset &list) {
+             db.exec(QStringLiteral("delete from 入库明细"));
+             list.reopen();
+         }},
+        {"sorted the other way", [](Dataset &list) { list.sortRows({{0, false}}); }},
+        {"closed and gone", [](Dataset &list) { list.close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec(QStringLiteral("delete from 入库明细"));
+        addStockInLines(900);
+        auto list = std::make_unique<Dataset>(&db, QStringLiteral("list"));
+        list->setSql(sql);
+        list->open();
+        const Report r = print(list.get());
+        const ReportDocument doc(r, r.pageLayout.paintRect(QPageLayout::Point).size());
+        EXPECT_EQ(doc.pageTexts(0), ReportDocument(reference, doc.printableSize()).pageTexts(0));
+        EXPECT_LT(list->loadedRows(), 200);
+        c.then(*list);
+        if (QByteArray(c.what) == "closed and gone")
+            list.reset();
+        EXPECT_EQ(reportText(r), expected);
+    }
+
+    // A PDF cancelled after its first pages reads no further, and leaves no file.
+    Dataset list(&db, QStringLiteral("list"));
+    list.setSql(sql);
+    list.open();
+    const QString pdf = file(QStringLiteral("cancelled.pdf"));
+    EXPECT_FALSE(writePdf(print(&list), pdf, [](int done, int) { return done < 2; }));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_LT(list.loadedRows(), 200);
 }
