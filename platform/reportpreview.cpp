@@ -406,14 +406,23 @@ static QString withSuffix(const QString &path, const QString &suffix)
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
 }
 
+// The dialog would ask about the name as typed; the file written may be
+// another one, with its extension added, so the question is ours.
+QString ReportPreviewDialog::chooseTarget(const QString &title, const QString &filter, const QString &suffix)
+{
+    int filterIndex = 1;
+    const QString chosen = FileDialogs::save(this, title, filter, filterIndex, proposedName() + suffix, false);
+    if (chosen.isEmpty())
+        return QString();
+    const QString path = withSuffix(chosen, suffix);
+    return FileDialogs::replaceExisting(title, path) ? path : QString();
+}
+
 void ReportPreviewDialog::saveAsPdf()
 {
-    int filter = 1;
-    const QString chosen = FileDialogs::save(this, QStringLiteral("保存为PDF"), QStringLiteral("PDF 文件|*.pdf"), filter,
-                                             proposedName() + QStringLiteral(".pdf"));
-    if (chosen.isEmpty())
+    const QString path = chooseTarget(QStringLiteral("保存为PDF"), QStringLiteral("PDF 文件|*.pdf"), QStringLiteral(".pdf"));
+    if (path.isEmpty())
         return;
-    const QString path = withSuffix(chosen, QStringLiteral(".pdf"));
     guard([&] {
         ExportProgressDialog progress(this, QStringLiteral("正在保存PDF，请稍候……"));
         writePdf(m_report, path, progress.callback());
@@ -422,12 +431,10 @@ void ReportPreviewDialog::saveAsPdf()
 
 void ReportPreviewDialog::saveAsExcel()
 {
-    int filter = 1;
-    const QString chosen = FileDialogs::save(this, QStringLiteral("导出到Excel"), QStringLiteral("Excel 文件|*.xls"),
-                                             filter, proposedName() + QStringLiteral(".xls"));
-    if (chosen.isEmpty())
+    const QString path =
+        chooseTarget(QStringLiteral("导出到Excel"), QStringLiteral("Excel 文件|*.xls"), QStringLiteral(".xls"));
+    if (path.isEmpty())
         return;
-    const QString path = withSuffix(chosen, QStringLiteral(".xls"));
     guard([&] {
         const ReportSheet sheet(m_report);
         ExportProgressDialog progress(this);

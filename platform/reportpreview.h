@@ -59,6 +59,7 @@ public slots:
     bool findNext();
     void print();
     void pageSetup();
+    QString chooseTarget(const QString &title, const QString &filter, const QString &suffix);
     void saveAsPdf();
     void saveAsExcel();
 

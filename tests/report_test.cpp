@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -442,6 +443,16 @@ TEST_F(ShopFixture, PreviewZoomsFindsSavesAndNeverBlocks)
     EXPECT_GT(QFile(file(QStringLiteral("slip.xls"))).size(), 0);
     ASSERT_EQ(fileDialogs.asked.size(), 2);
     EXPECT_EQ(fileDialogs.asked[0].proposedName, QStringLiteral("入库单.pdf"));
+
+    // Saving under the same typed name asks about the file really written.
+    const qint64 pdfSize = QFileInfo(file(QStringLiteral("slip.pdf"))).size();
+    messages.answer(false);
+    fileDialogs.answer(file(QStringLiteral("slip")));
+    click(dialog.findChild<QToolButton *>(QStringLiteral("savePdfButton")));
+    EXPECT_FALSE(fileDialogs.asked.last().confirmOverwrite);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("文件“%1”已经存在，要替换它吗？")
+                                       .arg(QDir::toNativeSeparators(file(QStringLiteral("slip.pdf")))));
+    EXPECT_EQ(QFileInfo(file(QStringLiteral("slip.pdf"))).size(), pdfSize);
 
     // Print and page setup go through the modal seam: cancelled, nothing happens;
     // landscape paper gives wider, fewer pages.
