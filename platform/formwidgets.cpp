@@ -1,5 +1,6 @@
 #include "platform/formwidgets.h"
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -77,6 +78,11 @@ QPushButton *makeButton(QWidget *parent, QAnyStringView name, const QString &tex
 QLabel *makeLabel(QWidget *parent, QAnyStringView name, const QString &text)
 {
     return named(new QLabel(text, parent), name);
+}
+
+QCheckBox *makeCheck(QWidget *parent, QAnyStringView name, const QString &text)
+{
+    return named(new QCheckBox(text, parent), name);
 }
 
 QGroupBox *makeGroup(QWidget *parent, QAnyStringView name, const QString &caption)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -43,6 +44,7 @@ QDateEdit *makeDateEdit(QWidget *parent, QAnyStringView name);
 // Enter does not press it: Enter belongs to the inputs' chains.
 QPushButton *makeButton(QWidget *parent, QAnyStringView name, const QString &text, Width width = {});
 QLabel *makeLabel(QWidget *parent, QAnyStringView name, const QString &text);
+QCheckBox *makeCheck(QWidget *parent, QAnyStringView name, const QString &text);
 // An empty captioned frame; the caller lays out its contents.
 QGroupBox *makeGroup(QWidget *parent, QAnyStringView name, const QString &caption);
 
