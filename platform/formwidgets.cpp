@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,4 +113,12 @@ QHBoxLayout *makeButtonRow(const QList<QWidget *> &buttons)
     for (QWidget *b : buttons)
         row->addWidget(b);
     return row;
+}
+
+QFormLayout *makeFormRows(QWidget *parent, const QList<QPair<QString, QWidget *>> &rows)
+{
+    auto *form = parent ? new QFormLayout(parent) : new QFormLayout;
+    for (const auto &[caption, input] : rows)
+        form->addRow(caption, input);
+    return form;
 }

@@ -1,12 +1,14 @@
 #pragma once
 #include <QAnyStringView>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <Qt>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -51,5 +53,8 @@ QGroupBox *makeGroup(QWidget *parent, QAnyStringView name, const QString &captio
 // A captioned frame around inputs, side by side or one under another.
 QGroupBox *makeInputBox(QWidget *parent, const QString &caption, const QList<QWidget *> &inputs,
                         Qt::Orientation orientation = Qt::Horizontal);
+// Captioned inputs one under another, the layout of parent (a loose layout
+// when null). Made in the list, the inputs take the focus in that order.
+QFormLayout *makeFormRows(QWidget *parent, const QList<QPair<QString, QWidget *>> &rows);
 // The buttons at the right end of a row, in the order given.
 QHBoxLayout *makeButtonRow(const QList<QWidget *> &buttons);
