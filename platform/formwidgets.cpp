@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 template <class W>
@@ -121,4 +122,12 @@ QFormLayout *makeFormRows(QWidget *parent, const QList<QPair<QString, QWidget *>
     for (const auto &[caption, input] : rows)
         form->addRow(caption, input);
     return form;
+}
+
+QTabWidget *makePageControl(QWidget *parent, const QStringList &captions)
+{
+    auto *tabs = named(new QTabWidget(parent), "PageControl1");
+    for (int i = 0; i < captions.size(); ++i)
+        tabs->addTab(named(new QWidget, QStringLiteral("TabSheet%1").arg(i + 1)), captions[i]);
+    return tabs;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QCheckBox;
@@ -14,6 +15,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 // The controls the screens are built from. Each gets its object name, by which
@@ -47,6 +49,9 @@ QDateEdit *makeDateEdit(QWidget *parent, QAnyStringView name);
 QPushButton *makeButton(QWidget *parent, QAnyStringView name, const QString &text, Width width = {});
 QLabel *makeLabel(QWidget *parent, QAnyStringView name, const QString &text);
 QCheckBox *makeCheck(QWidget *parent, QAnyStringView name, const QString &text);
+// A page control named PageControl1 with an empty page a caption, the pages
+// named TabSheet1, TabSheet2, … in that order.
+QTabWidget *makePageControl(QWidget *parent, const QStringList &captions);
 // An empty captioned frame; the caller lays out its contents.
 QGroupBox *makeGroup(QWidget *parent, QAnyStringView name, const QString &caption);
 
