@@ -81,11 +81,7 @@ SalesHistoryList::Setup buildSalesTab(const SalesTab &t, QWidget **page)
     auto *dates = makeGroup(tab, t.datesBox, QStringLiteral("区间内销售情况"));
     QDateEdit *from = t.from.control = makeDateEdit(dates, t.from.name);
     QDateEdit *to = t.to.control = makeDateEdit(dates, t.to.name);
-    auto *d = new QHBoxLayout(dates);
-    d->addWidget(new QLabel(t.fromLabel, dates));
-    d->addWidget(from);
-    d->addWidget(new QLabel(QStringLiteral("到"), dates));
-    d->addWidget(to);
+    makeDateRangeRow(dates, t.fromLabel, from, to);
     auto *other = makeGroup(tab, t.otherBox, QStringLiteral("其他条件"));
     QComboBox *field = t.field.control = makeCombo(other, t.field.name, Width::atLeast(100));
     QComboBox *values = t.values.control = makeCombo(other, t.values.name, ComboWidth);

@@ -131,3 +131,13 @@ QTabWidget *makePageControl(QWidget *parent, const QStringList &captions)
         tabs->addTab(named(new QWidget, QStringLiteral("TabSheet%1").arg(i + 1)), captions[i]);
     return tabs;
 }
+
+QHBoxLayout *makeDateRangeRow(QWidget *box, const QString &fromLabel, QDateEdit *from, QDateEdit *to)
+{
+    auto *row = new QHBoxLayout(box);
+    row->addWidget(new QLabel(fromLabel, box));
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("到"), box));
+    row->addWidget(to);
+    return row;
+}

@@ -61,5 +61,7 @@ QGroupBox *makeInputBox(QWidget *parent, const QString &caption, const QList<QWi
 // Captioned inputs one under another, the layout of parent (a loose layout
 // when null). Made in the list, the inputs take the focus in that order.
 QFormLayout *makeFormRows(QWidget *parent, const QList<QPair<QString, QWidget *>> &rows);
+// "<fromLabel> [from] 到 [to]" as the row laid out on box, for more to follow.
+QHBoxLayout *makeDateRangeRow(QWidget *box, const QString &fromLabel, QDateEdit *from, QDateEdit *to);
 // The buttons at the right end of a row, in the order given.
 QHBoxLayout *makeButtonRow(const QList<QWidget *> &buttons);
