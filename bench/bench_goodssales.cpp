@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 #include <vector>
 #include "app/startup.h"
+#include "bench/programfoldercopy.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -121,18 +122,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ShopApplication app(argc, argv);
     prepareApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_goodssales <history.db>\n");
-        return 2;
-    }
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("shouji.db"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), file)) {
-        std::fprintf(stderr, "bench_goodssales: cannot copy %s\n", argv[1]);
-        return 1;
-    }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
+    const QString file = copyIntoProgramFolder("bench_goodssales", argc, argv, dir);
+    if (file.isEmpty())
+        return 2;
 
     Msg::Script messages;
     Modal::Script modal;
