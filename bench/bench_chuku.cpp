@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 #include "app/startup.h"
-#include "bench/programfoldercopy.h"
+#include "bench/benchsupport.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
 #include "handset/chukufrm.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
 
 void report(const char *what, double value)
 {

@@ -21,7 +21,7 @@
 #include <sqlite3.h>
 #include <vector>
 #include "app/startup.h"
-#include "bench/programfoldercopy.h"
+#include "bench/benchsupport.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -41,7 +41,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
 
 // The median and the slowest of the runs, screen and bare engine side by side.
 void report(const char *what, std::vector<double> screen, std::vector<double> bare)

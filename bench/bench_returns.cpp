@@ -38,11 +38,12 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "rules/likepattern.h"
-#include "bench/programfoldercopy.h"
+#include "bench/benchsupport.h"
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
+using bench::timed;
 
 [[noreturn]] void die(const char *what)
 {
@@ -107,15 +108,6 @@ QStringList column(const QString &sql)
     for (const QStringList &row : DM1->ADOConnection1.query(sql).rows)
         out << row.value(0);
     return out;
-}
-
-// Runs a step and times it.
-double timed(const std::function<void()> &step)
-{
-    QElapsedTimer t;
-    t.start();
-    guard(step);
-    return ms(t);
 }
 
 double footers(DataGrid *grid)

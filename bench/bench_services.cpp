@@ -12,7 +12,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include "app/startup.h"
-#include "bench/programfoldercopy.h"
+#include "bench/benchsupport.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
@@ -30,7 +30,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
+using bench::timed;
 
 // The bare engine: the first screen of rows of one statement and the sums of another.
 double bare(const QString &path, const QString &list, const QString &sums, const QVariantList &params)
@@ -52,14 +53,6 @@ double bare(const QString &path, const QString &list, const QString &sums, const
     const double result = ms(t);
     sqlite3_close(db);
     return result;
-}
-
-double timed(const std::function<void()> &step)
-{
-    QElapsedTimer t;
-    t.start();
-    guard(step);
-    return ms(t);
 }
 
 } // namespace

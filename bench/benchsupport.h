@@ -11,13 +11,24 @@
 #include <QVariant>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <sqlite3.h>
 #include "bench/programfoldercopy.h"
+#include "platform/guard.h"
 
 namespace bench {
 
 inline double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// Runs a step as a screen's command runs (an error is shown, not thrown) and times it.
+inline double timed(const std::function<void()> &step)
+{
+    QElapsedTimer t;
+    t.start();
+    guard(step);
+    return ms(t);
+}
 
 [[noreturn]] inline void die(const QString &what)
 {
