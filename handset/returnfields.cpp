@@ -170,18 +170,14 @@ void ReturnDialog::addShownFields(const QList<int> &numbers, int pairsPerRow)
             m_numbered.append({number, e});
         }
     }
-    Edit1 = shownField(1);
-    Edit2 = shownField(2);
-    Edit3 = shownField(3);
-    Edit4 = shownField(4);
-    Edit5 = shownField(5);
-    Edit6 = shownField(6);
-    Edit8 = shownField(8);
-    Edit9 = shownField(9);
-    Edit7 = shownField(7);
-    Edit20 = shownField(20);
-    Edit21 = shownField(21);
-    Edit22 = shownField(22);
+    // Each member holds the field of its number, or null.
+    using Member = QLineEdit *ReturnDialog::*;
+    const QPair<Member, int> members[] = {
+        {&ReturnDialog::Edit1, 1}, {&ReturnDialog::Edit2, 2}, {&ReturnDialog::Edit3, 3},   {&ReturnDialog::Edit4, 4},
+        {&ReturnDialog::Edit5, 5}, {&ReturnDialog::Edit6, 6}, {&ReturnDialog::Edit7, 7},   {&ReturnDialog::Edit8, 8},
+        {&ReturnDialog::Edit9, 9}, {&ReturnDialog::Edit20, 20}, {&ReturnDialog::Edit21, 21}, {&ReturnDialog::Edit22, 22}};
+    for (const auto &[member, number] : members)
+        this->*member = shownField(number);
     GroupBox1->setLayout(m_shown.layout(pairsPerRow));
 }
 
