@@ -216,16 +216,7 @@ QWidget *Tchukulinghuochaxun::buildCriteriaTab()
     DBGridEh1 = new DataGrid(tab);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setRowSelect(true);
-    auto col = [](const char *field, const GridFooter &footer = {}, const QString &title = {}) {
-        return GridColumn(QString::fromUtf8(field), title, footer);
-    };
-    DBGridEh1->setColumns({col("编号"), col("当前库"), col("出库日期", GridFooter::fixed(QStringLiteral("合计数量"))),
-                           col("串码", GridFooter::count()),
-                           col("机型", GridFooter::fixed(QStringLiteral("合计进价")), QStringLiteral("型号")),
-                           col("进价", GridFooter::sum()), col("配件", GridFooter::fixed(QStringLiteral("合计售价"))),
-                           col("售价", GridFooter::sum()), col("颜色", GridFooter::fixed(QStringLiteral("合计底价"))),
-                           col("底价", GridFooter::sum()), col("供应商"), col("出库原因"), col("会员卡号"),
-                           col("顾客名称"), col("联系电话"), col("经手人"), col("备注")});
+    DBGridEh1->setColumns(saleLineColumns());
     DBGridEh1->setFrozenFirstColumn(true);
     DBGridEh1->setSource(DM1->ADOQuery45);
     DBGridEh1->setFitToWidth(true);

@@ -100,25 +100,7 @@ Txiaoshoutuihuan::Txiaoshoutuihuan(QWidget *parent) : QDialog(parent)
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setRowSelect(true);
     DBGridEh1->setSortingEnabled(true);
-    DBGridEh1->setColumns({
-        GridColumn(QStringLiteral("编号")),
-        GridColumn(QStringLiteral("当前库")),
-        GridColumn(QStringLiteral("出库日期"), QString(), GridFooter::fixed(QStringLiteral("合计数量"))),
-        GridColumn(QStringLiteral("串码"), QString(), GridFooter::count()),
-        GridColumn(QStringLiteral("机型"), QStringLiteral("型号"), GridFooter::fixed(QStringLiteral("合计进价"))),
-        GridColumn(QStringLiteral("进价"), QString(), GridFooter::sum()),
-        GridColumn(QStringLiteral("配件"), QString(), GridFooter::fixed(QStringLiteral("合计售价"))),
-        GridColumn(QStringLiteral("售价"), QString(), GridFooter::sum()),
-        GridColumn(QStringLiteral("颜色"), QString(), GridFooter::fixed(QStringLiteral("合计底价"))),
-        GridColumn(QStringLiteral("底价"), QString(), GridFooter::sum()),
-        GridColumn(QStringLiteral("供应商")),
-        GridColumn(QStringLiteral("出库原因")),
-        GridColumn(QStringLiteral("会员卡号")),
-        GridColumn(QStringLiteral("顾客名称")),
-        GridColumn(QStringLiteral("联系电话")),
-        GridColumn(QStringLiteral("经手人")),
-        GridColumn(QStringLiteral("备注")),
-    });
+    DBGridEh1->setColumns(saleLineColumns());
     DBGridEh1->setFrozenFirstColumn(true);
     DBGridEh1->setSource(DM1->ADOQuery40);
     PopupMenu1 = new QMenu(this);

@@ -1,4 +1,5 @@
 #include "screenkit/salescriteriainputs.h"
+#include "platform/datagrid.h"
 #include "platform/formwidgets.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,4 +32,18 @@ SalesCriteria SalesCriteriaInputs::read(CustomerMatch match) const
     c.allCustomers = allCustomers->isChecked();
     c.customerMatch = match;
     return c;
+}
+
+QList<GridColumn> saleLineColumns()
+{
+    auto col = [](const char *field, const GridFooter &footer = {}, const QString &title = {}) {
+        return GridColumn(QString::fromUtf8(field), title, footer);
+    };
+    return {col("编号"), col("当前库"), col("出库日期", GridFooter::fixed(QStringLiteral("合计数量"))),
+            col("串码", GridFooter::count()),
+            col("机型", GridFooter::fixed(QStringLiteral("合计进价")), QStringLiteral("型号")),
+            col("进价", GridFooter::sum()), col("配件", GridFooter::fixed(QStringLiteral("合计售价"))),
+            col("售价", GridFooter::sum()), col("颜色", GridFooter::fixed(QStringLiteral("合计底价"))),
+            col("底价", GridFooter::sum()), col("供应商"), col("出库原因"), col("会员卡号"),
+            col("顾客名称"), col("联系电话"), col("经手人"), col("备注")};
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <QList>
 #include "rules/salescriteria.h"
 
+struct GridColumn;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -22,3 +24,7 @@ struct SalesCriteriaInputs {
     void create(QWidget *parent, const char *allDatesName, const Width &comboWidth) const;
     SalesCriteria read(CustomerMatch match) const;
 };
+
+// The columns and footers of the sale-line lists (the flexible query, the
+// sales returns): the count under 串码, the sums of the three prices.
+QList<GridColumn> saleLineColumns();
