@@ -119,17 +119,11 @@ QAction *item(QPushButton *menuButton, int index) { return menuButton->menu()->a
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ShopApplication app(argc, argv);
-    prepareApplication();
-    QTemporaryDir dir;
-    const QString file = copyIntoProgramFolder("bench_goodssales", argc, argv, dir);
+    bench::ShopRun run("bench_goodssales", argc, argv);
+    Msg::Script &messages = run.messages;
+    const QString file = run.path;
     if (file.isEmpty())
         return 2;
-
-    Msg::Script messages;
-    Modal::Script modal;
-    ReportPreview::Script previews;
     createForms();
     Bare bare;
     sqlite3_open(QFile::encodeName(file).constData(), &bare.db);

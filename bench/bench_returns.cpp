@@ -382,21 +382,12 @@ void addReturnRecords(const QString &path)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ShopApplication app(argc, argv);
-    prepareApplication();
-    QTemporaryDir dir;
-    QElapsedTimer copy;
-    copy.start();
-    const QString path = copyIntoProgramFolder("bench_returns", argc, argv, dir);
+    bench::ShopRun run("bench_returns", argc, argv);
+    Msg::Script &messages = run.messages;
+    const QString path = run.path;
     if (path.isEmpty())
         return 2;
-    std::printf("copied the database in %.1f s\n", copy.elapsed() / 1000.0);
     addReturnRecords(path);
-
-    // Nothing is shown: every box and dialog is answered.
-    Msg::Script messages;
-    Modal::Script modal;
     createForms();
     if (!caituihuan)
         die("the screens were not made");

@@ -59,16 +59,10 @@ double bare(const QString &path, const QString &list, const QString &sums, const
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ShopApplication app(argc, argv);
-    prepareApplication();
-    QTemporaryDir dir;
-    const QString path = copyIntoProgramFolder("bench_services", argc, argv, dir);
+    bench::ShopRun run("bench_services", argc, argv);
+    const QString path = run.path;
     if (path.isEmpty())
         return 2;
-    Msg::Script messages;
-    Modal::Script modal;
-    ReportPreview::Script previews;
     createForms();
 
     std::printf("%s cash journal rows, %s points journal rows\n",
