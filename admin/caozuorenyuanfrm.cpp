@@ -104,14 +104,9 @@ Tcaozuorenyuan::Tcaozuorenyuan(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("caozuorenyuan"));
     setWindowTitle(QStringLiteral("操作人员管理"));
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("操作人员管理"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("权限管理"));
+    PageControl1 = makePageControl(this, {QStringLiteral("操作人员管理"), QStringLiteral("权限管理")});
+    TabSheet1 = PageControl1->widget(0);
+    TabSheet2 = PageControl1->widget(1);
 
     // Tab 1: the operator list and what can be done with it.
     QGroupBox *listGroup = makeGroup(TabSheet1, "GroupBox1", QStringLiteral("操作人员列表"));

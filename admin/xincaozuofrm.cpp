@@ -30,11 +30,8 @@ Txincaozuo::Txincaozuo(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("新增操作人员"));
 
     QGroupBox *group = makeGroup(this, "GroupBox1", QStringLiteral("操作人员详细信息"));
-    Edit1 = makeEdit(group, "Edit1", Width::atLeast(200));
-    Edit2 = makePasswordEdit(group, "Edit2");
-    auto *fields = new QFormLayout(group);
-    fields->addRow(QStringLiteral("操作员"), Edit1);
-    fields->addRow(QStringLiteral("密码"), Edit2);
+    makeFormRows(group, {{QStringLiteral("操作员"), Edit1 = makeEdit(group, "Edit1", Width::atLeast(200))},
+                         {QStringLiteral("密码"), Edit2 = makePasswordEdit(group, "Edit2")}});
 
     BitBtn4 = makeButton(this, "BitBtn4", QStringLiteral("保存"));
     BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("退出"));

@@ -12,43 +12,30 @@ Txinchuyuan *xinchuyuan = nullptr;
 Txinpeijian *xinpeijian = nullptr;
 Txinkufang *xinkufang = nullptr;
 
-PickListEntryDialog::PickListEntryDialog(MasterList list, const QString &instance, QWidget *parent)
-    : NewEntryDialog(list, instance, parent), BitBtn1(saveButton), BitBtn3(closeButton)
+namespace {
+// The instance each list's dialog is registered as.
+QString instanceOf(MasterList list)
 {
+    switch (list) {
+    case MasterList::Colour: return QStringLiteral("xinyanse");
+    case MasterList::Supplier: return QStringLiteral("xinjgongying");
+    case MasterList::BrandModel: return QStringLiteral("xinjpinpai");
+    case MasterList::StockInReason: return QStringLiteral("xinruyuan");
+    case MasterList::StockOutReason: return QStringLiteral("xinchuyuan");
+    case MasterList::AccessoryKit: return QStringLiteral("xinpeijian");
+    case MasterList::Warehouse: break;
+    }
+    return QStringLiteral("xinkufang");
 }
+} // namespace
 
-Txinyanse::Txinyanse(QWidget *parent)
-    : PickListEntryDialog(MasterList::Colour, QStringLiteral("xinyanse"), parent)
-{
-}
-
-Txinjgongying::Txinjgongying(QWidget *parent)
-    : PickListEntryDialog(MasterList::Supplier, QStringLiteral("xinjgongying"), parent)
-{
-}
-
-Txinjpinpai::Txinjpinpai(QWidget *parent)
-    : PickListEntryDialog(MasterList::BrandModel, QStringLiteral("xinjpinpai"), parent)
-{
-}
-
-Txinruyuan::Txinruyuan(QWidget *parent)
-    : PickListEntryDialog(MasterList::StockInReason, QStringLiteral("xinruyuan"), parent)
-{
-}
-
-Txinchuyuan::Txinchuyuan(QWidget *parent)
-    : PickListEntryDialog(MasterList::StockOutReason, QStringLiteral("xinchuyuan"), parent)
-{
-}
-
-Txinpeijian::Txinpeijian(QWidget *parent)
-    : PickListEntryDialog(MasterList::AccessoryKit, QStringLiteral("xinpeijian"), parent)
+PickListEntryDialog::PickListEntryDialog(MasterList list, QWidget *parent)
+    : NewEntryDialog(list, instanceOf(list), parent), BitBtn1(saveButton), BitBtn3(closeButton)
 {
 }
 
 Txinkufang::Txinkufang(QWidget *parent)
-    : NewEntryDialog(MasterList::Warehouse, QStringLiteral("xinkufang"), parent), BitBtn4(saveButton),
+    : NewEntryDialog(MasterList::Warehouse, instanceOf(MasterList::Warehouse), parent), BitBtn4(saveButton),
       BitBtn5(closeButton)
 {
     Edit1->installEventFilter(this);

@@ -10,44 +10,22 @@ public:
     QPushButton *BitBtn1, *BitBtn3;
 
 protected:
-    PickListEntryDialog(MasterList list, const QString &instance, QWidget *parent);
+    PickListEntryDialog(MasterList list, QWidget *parent);
 };
 
-class Txinyanse : public PickListEntryDialog {
-    Q_OBJECT
+// One dialog a list, alike but for the list.
+template <MasterList List>
+class PickListDialog : public PickListEntryDialog {
 public:
-    explicit Txinyanse(QWidget *parent = nullptr);
+    explicit PickListDialog(QWidget *parent = nullptr) : PickListEntryDialog(List, parent) {}
 };
 
-class Txinjgongying : public PickListEntryDialog {
-    Q_OBJECT
-public:
-    explicit Txinjgongying(QWidget *parent = nullptr);
-};
-
-class Txinjpinpai : public PickListEntryDialog {
-    Q_OBJECT
-public:
-    explicit Txinjpinpai(QWidget *parent = nullptr);
-};
-
-class Txinruyuan : public PickListEntryDialog {
-    Q_OBJECT
-public:
-    explicit Txinruyuan(QWidget *parent = nullptr);
-};
-
-class Txinchuyuan : public PickListEntryDialog {
-    Q_OBJECT
-public:
-    explicit Txinchuyuan(QWidget *parent = nullptr);
-};
-
-class Txinpeijian : public PickListEntryDialog {
-    Q_OBJECT
-public:
-    explicit Txinpeijian(QWidget *parent = nullptr);
-};
+using Txinyanse = PickListDialog<MasterList::Colour>;
+using Txinjgongying = PickListDialog<MasterList::Supplier>;
+using Txinjpinpai = PickListDialog<MasterList::BrandModel>;
+using Txinruyuan = PickListDialog<MasterList::StockInReason>;
+using Txinchuyuan = PickListDialog<MasterList::StockOutReason>;
+using Txinpeijian = PickListDialog<MasterList::AccessoryKit>;
 
 // The warehouse dialog also refuses a name already there as soon as the
 // operator leaves the input.

@@ -28,16 +28,11 @@ Txiugaimima::Txiugaimima(QWidget *parent) : QDialog(parent)
 
     QGroupBox *group = makeGroup(this, "GroupBox1", QStringLiteral("密码修改"));
     const Width width = Width::atLeast(200);
-    Edit1 = makeEdit(group, "Edit1", width);
+    makeFormRows(group, {{QStringLiteral("操作员"), Edit1 = makeEdit(group, "Edit1", width)},
+                         {QStringLiteral("旧密码"), Edit2 = makePasswordEdit(group, "Edit2", width)},
+                         {QStringLiteral("新密码"), Edit3 = makePasswordEdit(group, "Edit3", width)},
+                         {QStringLiteral("确认新密码"), Edit4 = makePasswordEdit(group, "Edit4", width)}});
     Edit1->setEnabled(false);
-    Edit2 = makePasswordEdit(group, "Edit2", width);
-    Edit3 = makePasswordEdit(group, "Edit3", width);
-    Edit4 = makePasswordEdit(group, "Edit4", width);
-    auto *fields = new QFormLayout(group);
-    fields->addRow(QStringLiteral("操作员"), Edit1);
-    fields->addRow(QStringLiteral("旧密码"), Edit2);
-    fields->addRow(QStringLiteral("新密码"), Edit3);
-    fields->addRow(QStringLiteral("确认新密码"), Edit4);
 
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确认"));
     BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"));

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -57,150 +58,96 @@ Tmain::Tmain(QWidget *parent) : QMainWindow(parent)
     guard([this] { FormCreate(); });
 }
 
-QAction *Tmain::item(QMenu *menu, const char *name, const QString &caption)
+QMenu *Tmain::addMenu(const QString &title, const QList<Command> &commands)
 {
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
+    QMenu *m = menuBar()->addMenu(title);
+    for (const Command &c : commands) {
+        if (!c.action) {
+            m->addSeparator();
+            continue;
+        }
+        QAction *a = *c.action = m->addAction(c.caption);
+        a->setObjectName(QString::fromLatin1(c.name));
+        if (c.run)
+            connect(a, &QAction::triggered, this, [run = c.run] { guard(run); });
+    }
+    return m;
+}
+
+std::function<void()> Tmain::opens(const char *instance)
+{
+    return [this, name = QString::fromLatin1(instance)] { openModal(name); };
 }
 
 void Tmain::buildMenus()
 {
-    QMenuBar *bar = menuBar();
-    QMenu *m = bar->addMenu(QStringLiteral("资料管理"));
-    N2 = item(m, "N2", QStringLiteral("操作人员及权限管理"));
-    N37 = item(m, "N37", QStringLiteral("修改操作人员密码"));
-    N18 = item(m, "N18", QStringLiteral("手机基本信息设置"));
-    m->addSeparator();
-    N49 = item(m, "N49", QStringLiteral("店铺名称设置"));
-    N55 = item(m, "N55", QStringLiteral("库房信息设置"));
-    m->addSeparator();
-    N9 = item(m, "N9", QStringLiteral("数据备份"));
-    N68 = item(m, "N68", QStringLiteral("数据恢复"));
-    N10 = item(m, "N10", QStringLiteral("历史数据删除"));
-    N31 = item(m, "N31", QStringLiteral("数据初始化"));
-    m->addSeparator();
-    N12 = item(m, "N12", QStringLiteral("退出系统"));
+    const Command separator{};
+    addMenu(QStringLiteral("资料管理"),
+            {{&N2, "N2", QStringLiteral("操作人员及权限管理"), [this] { N2Click(); }},
+             {&N37, "N37", QStringLiteral("修改操作人员密码"), opens("xiugaimima")},
+             {&N18, "N18", QStringLiteral("手机基本信息设置"), opens("xiangmu")}, separator,
+             {&N49, "N49", QStringLiteral("店铺名称设置"), opens("dayinshezhi")},
+             {&N55, "N55", QStringLiteral("库房信息设置"), opens("kuming")}, separator,
+             {&N9, "N9", QStringLiteral("数据备份"), [] { manualBackup(); }},
+             {&N68, "N68", QStringLiteral("数据恢复"), [] { restoreDatabase(); }},
+             {&N10, "N10", QStringLiteral("历史数据删除"), [] { deleteHistory(); }},
+             {&N31, "N31", QStringLiteral("数据初始化"), [] { initialiseData(); }}, separator,
+             {&N12, "N12", QStringLiteral("退出系统"), [this] { N12Click(); }}});
+    addMenu(QStringLiteral("会员管理"), {{&N56, "N56", QStringLiteral("会员档案信息管理"), opens("xinhuiyuan")},
+                                         {&N58, "N58", QStringLiteral("会员积分增减历史记录"), opens("xiangxijilu")}});
+    addMenu(QStringLiteral("入库/出库"),
+            {{&N14, "N14", QStringLiteral("入库"), [this] { N14Click(); }},
+             {&N15, "N15", QStringLiteral("出库（销售）"), [this] { N15Click(); }}, separator,
+             {&N7, "N7", QStringLiteral("计算器"), [this] { N7Click(); }},
+             {&N19, "N19", QStringLiteral("记事本"), [this] { N19Click(); }}});
 
-    m = bar->addMenu(QStringLiteral("会员管理"));
-    N56 = item(m, "N56", QStringLiteral("会员档案信息管理"));
-    N58 = item(m, "N58", QStringLiteral("会员积分增减历史记录"));
+    // The entry screen of a mode opens in that mode; the histories filter by kind.
+    auto mode = [this](QAction *const *item, const char *instance) {
+        return [this, item, instance] { setReturnMode(QString::fromLatin1(instance), (*item)->text()); };
+    };
+    auto history = [this](const QString &kind) { return [this, kind] { openReturnHistory(kind); }; };
+    addMenu(QStringLiteral("退/换货管理"),
+            {{&N60, "N60", QStringLiteral("采购退货"), mode(&N60, "caituihuan")},
+             {&N61, "N61", QStringLiteral("采购换货"), mode(&N61, "caituihuan")},
+             {&N62, "N62", QStringLiteral("销售退货"), mode(&N62, "xiaoshoutuihuan")},
+             {&N63, "N63", QStringLiteral("销售换货"), mode(&N63, "xiaoshoutuihuan")},
+             {&N64, "N64", QStringLiteral("采购退货历史记录"), history(QStringLiteral("采购退货"))},
+             {&N65, "N65", QStringLiteral("采购换货历史记录"), history(QStringLiteral("采购换货"))},
+             {&N66, "N66", QStringLiteral("销售退货历史记录"), history(QStringLiteral("销售退货"))},
+             {&N67, "N67", QStringLiteral("销售换货历史记录"), history(QStringLiteral("销售换货"))}});
 
-    m = bar->addMenu(QStringLiteral("入库/出库"));
-    N14 = item(m, "N14", QStringLiteral("入库"));
-    N15 = item(m, "N15", QStringLiteral("出库（销售）"));
-    m->addSeparator();
-    N7 = item(m, "N7", QStringLiteral("计算器"));
-    N19 = item(m, "N19", QStringLiteral("记事本"));
-
-    m = bar->addMenu(QStringLiteral("退/换货管理"));
-    N60 = item(m, "N60", QStringLiteral("采购退货"));
-    N61 = item(m, "N61", QStringLiteral("采购换货"));
-    N62 = item(m, "N62", QStringLiteral("销售退货"));
-    N63 = item(m, "N63", QStringLiteral("销售换货"));
-    N64 = item(m, "N64", QStringLiteral("采购退货历史记录"));
-    N65 = item(m, "N65", QStringLiteral("采购换货历史记录"));
-    N66 = item(m, "N66", QStringLiteral("销售退货历史记录"));
-    N67 = item(m, "N67", QStringLiteral("销售换货历史记录"));
-
-    m = bar->addMenu(QStringLiteral("日常收支管理"));
-    N44 = item(m, "N44", QStringLiteral("日常收入支出"));
-    N45 = item(m, "N45", QStringLiteral("日常收入支出报表"));
-
-    m = bar->addMenu(QStringLiteral("操作员报表"));
-    N46 = item(m, "N46", QStringLiteral("操作员收款报表"));
-    N3 = item(m, "N3", QStringLiteral("操作员入库明细报表"));
-    N5 = item(m, "N5", QStringLiteral("操作员出库明细报表"));
-
-    m = bar->addMenu(QStringLiteral("明细查询"));
-    N17 = item(m, "N17", QStringLiteral("库存明细查询"));
-    m->addSeparator();
-    N20 = item(m, "N20", QStringLiteral("入库明细"));
-    N21 = item(m, "N21", QStringLiteral("出库明细"));
+    addMenu(QStringLiteral("日常收支管理"), {{&N44, "N44", QStringLiteral("日常收入支出"), opens("chichu")},
+                                             {&N45, "N45", QStringLiteral("日常收入支出报表"), opens("zhichubaobiao")}});
+    addMenu(QStringLiteral("操作员报表"),
+            {{&N46, "N46", QStringLiteral("操作员收款报表"), opens("baobiao")},
+             {&N3, "N3", QStringLiteral("操作员入库明细报表"), opens("caozuorumingxi")},
+             {&N5, "N5", QStringLiteral("操作员出库明细报表"), opens("caozuochumingxi")}});
+    QMenu *details = addMenu(QStringLiteral("明细查询"),
+                             {{&N17, "N17", QStringLiteral("库存明细查询"), opens("kucunchaxun")}, separator,
+                              {&N20, "N20", QStringLiteral("入库明细"), [this] { N20Click(); }},
+                              {&N21, "N21", QStringLiteral("出库明细"), nullptr},
+                              {&N22, "N22", QStringLiteral("出库灵活查询"), opens("chukulinghuochaxun")}, separator,
+                              {&N23, "N23", QStringLiteral("手机历史资料查询"), opens("lishiziliao")}});
     // Hidden and without action: kept as a governed command, left out of the menu.
-    m->removeAction(N21);
-    N22 = item(m, "N22", QStringLiteral("出库灵活查询"));
-    m->addSeparator();
-    N23 = item(m, "N23", QStringLiteral("手机历史资料查询"));
+    details->removeAction(N21);
 
-    m = bar->addMenu(QStringLiteral("配件管理"));
-    N33 = item(m, "N33", QStringLiteral("配件入库"));
-    N34 = item(m, "N34", QStringLiteral("配件销售"));
-    N35 = item(m, "N35", QStringLiteral("配件库存查询"));
-    N47 = item(m, "N47", QStringLiteral("配件入库明细查询"));
-    N36 = item(m, "N36", QStringLiteral("配件销售情况查询"));
-
-    m = bar->addMenu(QStringLiteral("号卡管理"));
-    N39 = item(m, "N39", QStringLiteral("号卡入库"));
-    N40 = item(m, "N40", QStringLiteral("号卡销售"));
-    N41 = item(m, "N41", QStringLiteral("号卡库存查询"));
-    N48 = item(m, "N48", QStringLiteral("号卡入库明细查询"));
-    N42 = item(m, "N42", QStringLiteral("号卡销售情况查询"));
-
-    m = bar->addMenu(QStringLiteral("手机维修"));
-    N52 = item(m, "N52", QStringLiteral("手机送修登记"));
-    N53 = item(m, "N53", QStringLiteral("取机"));
-    N54 = item(m, "N54", QStringLiteral("手机维修记录"));
-
-    m = bar->addMenu(QStringLiteral("帮助"));
-    N25 = item(m, "N25", QStringLiteral("帮助主题"));
-    N26 = item(m, "N26", QStringLiteral("关于本系统"));
-
-    auto on = [this](QAction *a, auto fn) {
-        connect(a, &QAction::triggered, this, [fn] { guard(fn); });
-    };
-    auto modal = [this, on](QAction *a, const char *instance) {
-        const QString name = QString::fromLatin1(instance);
-        on(a, [this, name] { openModal(name); });
-    };
-    on(N2, [this] { N2Click(); });
-    modal(N37, "xiugaimima");
-    modal(N18, "xiangmu");
-    modal(N49, "dayinshezhi");
-    modal(N55, "kuming");
-    on(N9, [] { manualBackup(); });
-    on(N68, [] { restoreDatabase(); });
-    on(N10, [] { deleteHistory(); });
-    on(N31, [] { initialiseData(); });
-    on(N12, [this] { N12Click(); });
-    modal(N56, "xinhuiyuan");
-    modal(N58, "xiangxijilu");
-    on(N14, [this] { N14Click(); });
-    on(N15, [this] { N15Click(); });
-    on(N7, [this] { N7Click(); });
-    on(N19, [this] { N19Click(); });
-    on(N60, [this] { setReturnMode(QStringLiteral("caituihuan"), N60->text()); });
-    on(N61, [this] { setReturnMode(QStringLiteral("caituihuan"), N61->text()); });
-    on(N62, [this] { setReturnMode(QStringLiteral("xiaoshoutuihuan"), N62->text()); });
-    on(N63, [this] { setReturnMode(QStringLiteral("xiaoshoutuihuan"), N63->text()); });
-    on(N64, [this] { openReturnHistory(QStringLiteral("采购退货")); });
-    on(N65, [this] { openReturnHistory(QStringLiteral("采购换货")); });
-    on(N66, [this] { openReturnHistory(QStringLiteral("销售退货")); });
-    on(N67, [this] { openReturnHistory(QStringLiteral("销售换货")); });
-    modal(N44, "chichu");
-    modal(N45, "zhichubaobiao");
-    modal(N46, "baobiao");
-    modal(N3, "caozuorumingxi");
-    modal(N5, "caozuochumingxi");
-    modal(N17, "kucunchaxun");
-    on(N20, [this] { N20Click(); });
-    modal(N22, "chukulinghuochaxun");
-    modal(N23, "lishiziliao");
-    modal(N33, "peijianruku");
-    modal(N34, "peijianxiaoshou");
-    modal(N35, "peijiankucun");
-    modal(N47, "peijianrukuchaxun");
-    modal(N36, "peijianxiaoshouchaxun");
-    modal(N39, "haokaruku");
-    modal(N40, "haokaxiaoshou");
-    modal(N41, "haokakucun");
-    modal(N48, "haokarukuchaxun");
-    modal(N42, "haokaxiaoshouchaxun");
-    modal(N52, "songxiu");
-    modal(N53, "quji");
-    modal(N54, "weixiulishi");
-    on(N25, [this] { N25Click(); });
-    on(N26, [this] { N26Click(); });
+    addMenu(QStringLiteral("配件管理"),
+            {{&N33, "N33", QStringLiteral("配件入库"), opens("peijianruku")},
+             {&N34, "N34", QStringLiteral("配件销售"), opens("peijianxiaoshou")},
+             {&N35, "N35", QStringLiteral("配件库存查询"), opens("peijiankucun")},
+             {&N47, "N47", QStringLiteral("配件入库明细查询"), opens("peijianrukuchaxun")},
+             {&N36, "N36", QStringLiteral("配件销售情况查询"), opens("peijianxiaoshouchaxun")}});
+    addMenu(QStringLiteral("号卡管理"),
+            {{&N39, "N39", QStringLiteral("号卡入库"), opens("haokaruku")},
+             {&N40, "N40", QStringLiteral("号卡销售"), opens("haokaxiaoshou")},
+             {&N41, "N41", QStringLiteral("号卡库存查询"), opens("haokakucun")},
+             {&N48, "N48", QStringLiteral("号卡入库明细查询"), opens("haokarukuchaxun")},
+             {&N42, "N42", QStringLiteral("号卡销售情况查询"), opens("haokaxiaoshouchaxun")}});
+    addMenu(QStringLiteral("手机维修"), {{&N52, "N52", QStringLiteral("手机送修登记"), opens("songxiu")},
+                                         {&N53, "N53", QStringLiteral("取机"), opens("quji")},
+                                         {&N54, "N54", QStringLiteral("手机维修记录"), opens("weixiulishi")}});
+    addMenu(QStringLiteral("帮助"), {{&N25, "N25", QStringLiteral("帮助主题"), [this] { N25Click(); }},
+                                     {&N26, "N26", QStringLiteral("关于本系统"), [this] { N26Click(); }}});
 }
 
 void Tmain::buildToolBar()

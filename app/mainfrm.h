@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
@@ -78,7 +79,16 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    QAction *item(QMenu *menu, const char *name, const QString &caption);
+    // A menu item, the member it is kept in and what it runs (nothing when
+    // empty); no member: a separator.
+    struct Command {
+        QAction **action = nullptr;
+        const char *name = nullptr;
+        QString caption;
+        std::function<void()> run;
+    };
+    QMenu *addMenu(const QString &title, const QList<Command> &commands);
+    std::function<void()> opens(const char *instance);
     void openModal(const QString &instance);
     void dockInstance(const QString &instance, int sheet);
     void setReturnMode(const QString &instance, const QString &mode);

@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 #include "app/startup.h"
-#include "bench/programfoldercopy.h"
+#include "bench/benchsupport.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
 #include "handset/chukufrm.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
 
 void report(const char *what, double value)
 {
@@ -72,20 +72,10 @@ QString count(const QString &table)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ShopApplication app(argc, argv);
-    prepareApplication();
-    QTemporaryDir dir;
-    QElapsedTimer copy;
-    copy.start();
-    if (copyIntoProgramFolder("bench_chuku", argc, argv, dir).isEmpty())
+    bench::ShopRun run("bench_chuku", argc, argv);
+    Msg::Script &messages = run.messages;
+    if (run.path.isEmpty())
         return 2;
-    std::printf("copied the database in %.1f s\n", copy.elapsed() / 1000.0);
-
-    // Nothing is shown: every box, dialog and preview is answered.
-    Msg::Script messages;
-    Modal::Script modal;
-    ReportPreview::Script previews;
     createForms();
     if (!chuku) {
         std::fprintf(stderr, "bench_chuku: the sale slip was not made\n");

@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 #include <vector>
 #include "app/startup.h"
+#include "bench/benchsupport.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -40,7 +41,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
 
 // The median and the slowest of the runs, screen and bare engine side by side.
 void report(const char *what, std::vector<double> screen, std::vector<double> bare)
@@ -118,25 +119,11 @@ QAction *item(QPushButton *menuButton, int index) { return menuButton->menu()->a
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ShopApplication app(argc, argv);
-    prepareApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_goodssales <history.db>\n");
+    bench::ShopRun run("bench_goodssales", argc, argv);
+    Msg::Script &messages = run.messages;
+    const QString file = run.path;
+    if (file.isEmpty())
         return 2;
-    }
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("shouji.db"));
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), file)) {
-        std::fprintf(stderr, "bench_goodssales: cannot copy %s\n", argv[1]);
-        return 1;
-    }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
-
-    Msg::Script messages;
-    Modal::Script modal;
-    ReportPreview::Script previews;
     createForms();
     Bare bare;
     sqlite3_open(QFile::encodeName(file).constData(), &bare.db);

@@ -11,6 +11,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "platform/datagrid.h"
+#include "bench/benchsupport.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ qint64 statusKb(const char *key)
     return -1;
 }
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
 
 void report(const char *what, double value, const char *unit)
 {

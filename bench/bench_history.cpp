@@ -27,6 +27,7 @@
 #include <vector>
 #include "app/startup.h"
 #include "bench/benchsupport.h"
+#include "screenkit/salescriteriainputs.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -40,9 +41,8 @@
 namespace {
 
 using bench::memoryMB;
+using bench::ms;
 using bench::resetPeak;
-
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 double median(std::vector<double> v)
 {
@@ -112,42 +112,16 @@ private:
 const QString SumsOverList
     = QStringLiteral("select count(*), total(\"进价\"), total(\"售价\"), total(\"底价\") from (\n%1\n)");
 
-QList<GridColumn> saleLineColumns()
-{
-    // The sales lists' columns and footers (flexible query, sales returns).
-    return {GridColumn(QStringLiteral("编号")),
-            GridColumn(QStringLiteral("当前库")),
-            GridColumn(QStringLiteral("出库日期"), {}, GridFooter::fixed(QStringLiteral("合计数量"))),
-            GridColumn(QStringLiteral("串码"), {}, GridFooter::count()),
-            GridColumn(QStringLiteral("机型"), QStringLiteral("型号"), GridFooter::fixed(QStringLiteral("合计进价"))),
-            GridColumn(QStringLiteral("进价"), {}, GridFooter::sum()),
-            GridColumn(QStringLiteral("配件"), {}, GridFooter::fixed(QStringLiteral("合计售价"))),
-            GridColumn(QStringLiteral("售价"), {}, GridFooter::sum()),
-            GridColumn(QStringLiteral("颜色"), {}, GridFooter::fixed(QStringLiteral("合计底价"))),
-            GridColumn(QStringLiteral("底价"), {}, GridFooter::sum()),
-            GridColumn(QStringLiteral("供应商")),
-            GridColumn(QStringLiteral("出库原因")),
-            GridColumn(QStringLiteral("会员卡号")),
-            GridColumn(QStringLiteral("顾客名称")),
-            GridColumn(QStringLiteral("联系电话")),
-            GridColumn(QStringLiteral("经手人")),
-            GridColumn(QStringLiteral("备注"))};
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ShopApplication app(argc, argv);
-    prepareApplication();
-    QTemporaryDir dir;
-    const QString path = copyIntoProgramFolder("bench_history", argc, argv, dir);
+    bench::ShopRun run("bench_history", argc, argv);
+    Msg::Script &messages = run.messages;
+    const QString path = run.path;
     if (path.isEmpty())
         return 2;
-    Msg::Script messages;
-    Modal::Script modal;
-    ReportPreview::Script previews;
 
     // One year of sale lines, counted and summed as the footers do.
     const QString lastDay = [&] {

@@ -38,10 +38,12 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "rules/likepattern.h"
+#include "bench/benchsupport.h"
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
+using bench::timed;
 
 [[noreturn]] void die(const char *what)
 {
@@ -108,18 +110,30 @@ QStringList column(const QString &sql)
     return out;
 }
 
-// Runs a step and times it.
-double timed(const std::function<void()> &step)
-{
-    QElapsedTimer t;
-    t.start();
-    guard(step);
-    return ms(t);
-}
-
 double footers(DataGrid *grid)
 {
     return timed([grid] { grid->refreshFooters(); });
+}
+
+// An IMEI typed one key at a time into the search field of a list: the
+// slowest keystroke's list and footers beside the bare engine's.
+void typeImeiKeyByKey(Bare &bare, const QString &imei, QLineEdit *field, DataGrid *grid, Dataset *listed,
+                      const QString &list, const QStringList &sums)
+{
+    const int screen = Dataset::batchSize;
+    double worstOpen = 0, worstFooter = 0, worstBare = 0, worstBareFooter = 0;
+    for (int n = 1; n <= imei.size(); ++n) {
+        const QString typed = imei.left(n);
+        worstOpen = std::max(worstOpen, timed([&] { field->setText(typed); }));
+        worstFooter = std::max(worstFooter, footers(grid));
+        const QString sql = list + QStringLiteral(" where 串码 like ?") + kLikeEscape;
+        worstBare = std::max(worstBare, bare.run(sql, {containsPattern(typed)}, screen));
+        worstBareFooter = std::max(worstBareFooter, bare.totals(sql, {containsPattern(typed)}, sums));
+    }
+    std::printf("IMEI typed key by key: %lld keys, %lld rows at the end\n", static_cast<long long>(imei.size()),
+                static_cast<long long>(listed->recordCount()));
+    report("  slowest keystroke, list opened", worstOpen, worstBare);
+    report("  slowest keystroke, footers", worstFooter, worstBareFooter);
 }
 
 void purchaseReturns(Bare &bare)
@@ -137,19 +151,7 @@ void purchaseReturns(Bare &bare)
 
     // An IMEI typed one key at a time.
     const QString imei = column(QStringLiteral("select 串码 from 库存资料 where rowid % 997 = 0 limit 1")).value(0);
-    double worstOpen = 0, worstFooter = 0, worstBare = 0, worstBareFooter = 0;
-    for (int n = 1; n <= imei.size(); ++n) {
-        const QString typed = imei.left(n);
-        worstOpen = std::max(worstOpen, timed([&] { s->Edit4->setText(typed); }));
-        worstFooter = std::max(worstFooter, footers(s->DBGridEh1));
-        const QString sql = list + QStringLiteral(" where 串码 like ?") + kLikeEscape;
-        worstBare = std::max(worstBare, bare.run(sql, {containsPattern(typed)}, screen));
-        worstBareFooter = std::max(worstBareFooter, bare.totals(sql, {containsPattern(typed)}, sums));
-    }
-    std::printf("IMEI typed key by key: %lld keys, %lld rows at the end\n", static_cast<long long>(imei.size()),
-                static_cast<long long>(DM1->ADOQuery39->recordCount()));
-    report("  slowest keystroke, list opened", worstOpen, worstBare);
-    report("  slowest keystroke, footers", worstFooter, worstBareFooter);
+    typeImeiKeyByKey(bare, imei, s->Edit4, s->DBGridEh1, DM1->ADOQuery39, list, sums);
 
     const QString brand = column(QStringLiteral("select 机型 from 库存资料 limit 1")).value(0).left(2);
     const QString byBrand = list + QStringLiteral(" where 机型 like ?") + kLikeEscape;
@@ -217,19 +219,7 @@ void salesReturns(Bare &bare)
     report("  its footers (count, three sums)", footers(s->DBGridEh1), bare.totals(list, {}, sums));
 
     const QString imei = column(QStringLiteral("select 串码 from 出库明细 where 编号 % 997 = 0 limit 1")).value(0);
-    double worstOpen = 0, worstFooter = 0, worstBare = 0, worstBareFooter = 0;
-    for (int n = 1; n <= imei.size(); ++n) {
-        const QString typed = imei.left(n);
-        worstOpen = std::max(worstOpen, timed([&] { s->Edit4->setText(typed); }));
-        worstFooter = std::max(worstFooter, footers(s->DBGridEh1));
-        const QString sql = list + QStringLiteral(" where 串码 like ?") + kLikeEscape;
-        worstBare = std::max(worstBare, bare.run(sql, {containsPattern(typed)}, screen));
-        worstBareFooter = std::max(worstBareFooter, bare.totals(sql, {containsPattern(typed)}, sums));
-    }
-    std::printf("IMEI typed key by key: %lld keys, %lld rows at the end\n", static_cast<long long>(imei.size()),
-                static_cast<long long>(DM1->ADOQuery40->recordCount()));
-    report("  slowest keystroke, list opened", worstOpen, worstBare);
-    report("  slowest keystroke, footers", worstFooter, worstBareFooter);
+    typeImeiKeyByKey(bare, imei, s->Edit4, s->DBGridEh1, DM1->ADOQuery40, list, sums);
 
     // "查询" with one criterion on at a time.
     const QString latest = DM1->ADOConnection1.scalar(QStringLiteral("select max(出库日期) from 出库明细"));
@@ -392,27 +382,12 @@ void addReturnRecords(const QString &path)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ShopApplication app(argc, argv);
-    prepareApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_returns <history.db>\n");
+    bench::ShopRun run("bench_returns", argc, argv);
+    Msg::Script &messages = run.messages;
+    const QString path = run.path;
+    if (path.isEmpty())
         return 2;
-    }
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("shouji.db"));
-    QElapsedTimer copy;
-    copy.start();
-    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path))
-        die("cannot copy the database");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    std::printf("copied the database in %.1f s\n", copy.elapsed() / 1000.0);
-    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
     addReturnRecords(path);
-
-    // Nothing is shown: every box and dialog is answered.
-    Msg::Script messages;
-    Modal::Script modal;
     createForms();
     if (!caituihuan)
         die("the screens were not made");

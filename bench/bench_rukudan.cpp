@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include "app/startup.h"
+#include "bench/benchsupport.h"
 #include "data/dm1frm.h"
 #include "handset/daoruchuanmafrm.h"
 #include "handset/rukudanfrm.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
 
 void report(const char *what, double value, const char *unit)
 {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include "app/startup.h"
-#include "bench/programfoldercopy.h"
+#include "bench/benchsupport.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
@@ -31,7 +31,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+using bench::ms;
+using bench::timed;
 
 // The bare engine: the first screen of rows of one statement and the sums of another.
 double bare(const QString &path, const QString &list, const QString &sums, const QVariantList &params)
@@ -55,23 +56,12 @@ double bare(const QString &path, const QString &list, const QString &sums, const
     return result;
 }
 
-double timed(const std::function<void()> &step)
-{
-    QElapsedTimer t;
-    t.start();
-    guard(step);
-    return ms(t);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ShopApplication app(argc, argv);
-    prepareApplication();
-    QTemporaryDir dir;
-    const QString path = copyIntoProgramFolder("bench_services", argc, argv, dir);
+    bench::ShopRun run("bench_services", argc, argv);
+    const QString path = run.path;
     if (path.isEmpty())
         return 2;
     {
@@ -86,9 +76,6 @@ int main(int argc, char **argv)
         if (from != schemaVersion(copy))
             std::printf("schema upgraded from version %d in %.1f s\n", from, t.elapsed() / 1000.0);
     }
-    Msg::Script messages;
-    Modal::Script modal;
-    ReportPreview::Script previews;
     createForms();
 
     std::printf("%s cash journal rows, %s points journal rows\n",

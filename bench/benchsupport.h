@@ -11,13 +11,28 @@
 #include <QVariant>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <sqlite3.h>
+#include "app/startup.h"
 #include "bench/programfoldercopy.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/modal.h"
+#include "platform/reportpreview.h"
 
 namespace bench {
 
 inline double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// Runs a step as a screen's command runs (an error is shown, not thrown) and times it.
+inline double timed(const std::function<void()> &step)
+{
+    QElapsedTimer t;
+    t.start();
+    guard(step);
+    return ms(t);
+}
 
 [[noreturn]] inline void die(const QString &what)
 {
@@ -55,6 +70,37 @@ inline QString copyShop(const char *program, int argc, char **argv, const QTempo
     QProcess::execute(QStringLiteral("sync"), {db});
     return db;
 }
+
+// The whole program, off screen, on a private copy of the history named on the
+// command line (see programfoldercopy.h), with every box, dialog and preview
+// answered. The caller makes the forms once the copy is as it wants it.
+class ShopRun {
+    struct Offscreen {
+        Offscreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+    };
+
+public:
+    ShopRun(const char *program, int &argc, char **argv) : app(argc, argv)
+    {
+        prepareApplication();
+        QElapsedTimer copy;
+        copy.start();
+        path = copyIntoProgramFolder(program, argc, argv, m_dir);
+        if (!path.isEmpty())
+            std::printf("copied the database in %.1f s\n", copy.elapsed() / 1000.0);
+    }
+
+private:
+    Offscreen m_offscreen;
+    QTemporaryDir m_dir;
+
+public:
+    ShopApplication app;
+    QString path;   // the copy; empty when it failed, after saying why
+    Msg::Script messages;
+    Modal::Script modal;
+    ReportPreview::Script previews;
+};
 
 // The bare engine on its own connection to the same file.
 class Bare {

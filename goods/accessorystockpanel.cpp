@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 const QString Caption = QStringLiteral("提示");
@@ -108,4 +109,11 @@ void AccessoryStockPanel::reopenList()
     q->reopen();
     for (AccessoryStockPanel *p : panels())
         p->computeTotals();
+}
+
+void AccessoryStockPanel::expose(DataGrid *&grid, QLineEdit *&purchaseTotal, QLineEdit *&saleTotal,
+                                 QPushButton *&remove, QPushButton *&exportTo, QPushButton *&exit) const
+{
+    std::tie(grid, purchaseTotal, saleTotal, remove, exportTo, exit) =
+        std::tie(this->grid, this->purchaseTotal, this->saleTotal, deleteButton, exportButton, exitButton);
 }

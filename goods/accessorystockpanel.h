@@ -39,6 +39,10 @@ public:
     static inline const QString ListSql =
         QStringLiteral("select rowid as _rowid_, * from 配件管理 order by 配件名称,单位");
 
+    // Hands the controls to the screen's members of its own names.
+    void expose(DataGrid *&grid, QLineEdit *&purchaseTotal, QLineEdit *&saleTotal, QPushButton *&remove,
+                QPushButton *&exportTo, QPushButton *&exit) const;
+
     // Opens the list and computes the totals (at each showing).
     void open();
     void computeTotals();

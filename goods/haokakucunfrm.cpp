@@ -37,13 +37,7 @@ Thaokakucun::Thaokakucun(QWidget *parent) : QDialog(parent)
                                QString(),
                                true};
     list = new SimStockPanel(texts, Edit1, this);
-    DBGridEh1 = list->grid;
-    ComboBox1 = list->carrier;
-    BitBtn4 = list->queryButton;
-    BitBtn3 = list->allButton;
-    BitBtn2 = list->deleteButton;
-    BitBtn5 = list->exportButton;
-    BitBtn1 = list->exitButton;
+    list->expose(DBGridEh1, ComboBox1, BitBtn4, BitBtn3, BitBtn2, BitBtn5, BitBtn1);
     (new QVBoxLayout(this))->addWidget(list);
 
     connectGuarded(DBGridEh1, &DataGrid::doubleClicked, this, &Thaokakucun::DBGridEh1DblClick);

@@ -37,12 +37,7 @@ Tpeijiankucun::Tpeijiankucun(QWidget *parent) : QDialog(parent)
                                      QStringLiteral("配件库存信息"),
                                      QStringLiteral("请鼠标双击要修改的配件库存信息")};
     list = new AccessoryStockPanel(texts, Edit3, this);
-    DBGridEh1 = list->grid;
-    Edit1 = list->purchaseTotal;
-    Edit2 = list->saleTotal;
-    BitBtn1 = list->deleteButton;
-    BitBtn3 = list->exportButton;
-    BitBtn2 = list->exitButton;
+    list->expose(DBGridEh1, Edit1, Edit2, BitBtn1, BitBtn3, BitBtn2);
     (new QVBoxLayout(this))->addWidget(list);
 
     connectGuarded(DBGridEh1, &DataGrid::doubleClicked, this, &Tpeijiankucun::DBGridEh1DblClick);

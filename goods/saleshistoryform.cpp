@@ -54,16 +54,15 @@ SalesHistoryForm::SalesHistoryForm(const Kind &kind, QWidget *parent) : QDialog(
     col->addWidget(GroupBox3, 1);
     col->addLayout(m_bottom);
 
-    SalesHistoryList::Setup setup;
-    setup.grid = DBGridEh1;
-    setup.profit = Edit1;
-    setup.from = DateTimePicker1;
-    setup.to = DateTimePicker2;
-    setup.filter = [this, column = kind.filterColumn] {
-        return SalesFilter{!m_allBox->isChecked(), column, m_filterBox->currentText()};
-    };
-    setup.exportName = kind.exportName;
-    setup.saveDialog = &SaveDialog1;
+    const SalesHistoryList::Setup setup{.grid = DBGridEh1,
+                                        .profit = Edit1,
+                                        .from = DateTimePicker1,
+                                        .to = DateTimePicker2,
+                                        .filter = [this, column = kind.filterColumn] {
+                                            return SalesFilter{!m_allBox->isChecked(), column, m_filterBox->currentText()};
+                                        },
+                                        .exportName = kind.exportName,
+                                        .saveDialog = &SaveDialog1};
     if (kind.kind == SalesKind::Accessory)
         m_list = new AccessorySalesList(setup, this);
     else

@@ -25,11 +25,11 @@ public:
         QLineEdit *profit = nullptr;              // "毛利"
         QDateEdit *from = nullptr, *to = nullptr; // the days of "区间内销售情况"
         // The screen's filter as it stands when an item runs; none when empty.
-        std::function<SalesFilter()> filter;
+        std::function<SalesFilter()> filter = {};
         // Whether an item's list is ordered by day (filtered: the filter took
         // part); always when empty.
-        std::function<bool(Period, bool filtered)> orderByDay;
-        QString exportName;                       // proposed file name
+        std::function<bool(Period, bool filtered)> orderByDay = {};
+        QString exportName = {};                  // proposed file name
         ExportDialog *saveDialog = nullptr;       // the screen's save dialog
     };
 

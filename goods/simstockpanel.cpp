@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 const QString Caption = QStringLiteral("提示");
@@ -126,4 +127,11 @@ void SimStockPanel::reopenList()
     if (q->sql().isEmpty())
         return;
     q->reopen();
+}
+
+void SimStockPanel::expose(DataGrid *&grid, QComboBox *&carrier, QPushButton *&query, QPushButton *&all,
+                           QPushButton *&remove, QPushButton *&exportTo, QPushButton *&exit) const
+{
+    std::tie(grid, carrier, query, all, remove, exportTo, exit) =
+        std::tie(this->grid, this->carrier, queryButton, allButton, deleteButton, exportButton, exitButton);
 }

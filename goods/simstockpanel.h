@@ -40,6 +40,10 @@ public:
 
     static inline const QString ListSql = QStringLiteral("select rowid as _rowid_, * from 号卡管理 ");
 
+    // Hands the controls to the screen's members of its own names.
+    void expose(DataGrid *&grid, QComboBox *&carrier, QPushButton *&query, QPushButton *&all, QPushButton *&remove,
+                QPushButton *&exportTo, QPushButton *&exit) const;
+
     // Empties the carrier filter and lists every card (at each showing).
     void open();
     void showAll();

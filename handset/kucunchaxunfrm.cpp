@@ -50,17 +50,11 @@ Tkucunchaxun::Tkucunchaxun(QWidget *parent) : QDialog(parent)
 
     CheckBox5 = new QCheckBox(QStringLiteral("表格中显示进价"), this);
     CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    TabSheet3 = new QWidget;
-    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("手机库存查询"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("配件库存查询"));
-    PageControl1->addTab(TabSheet3, QStringLiteral("号卡库存查询"));
+    PageControl1 = makePageControl(
+        this, {QStringLiteral("手机库存查询"), QStringLiteral("配件库存查询"), QStringLiteral("号卡库存查询")});
+    TabSheet1 = PageControl1->widget(0);
+    TabSheet2 = PageControl1->widget(1);
+    TabSheet3 = PageControl1->widget(2);
 
     buildHandsetTab();
 
@@ -72,25 +66,14 @@ Tkucunchaxun::Tkucunchaxun(QWidget *parent) : QDialog(parent)
                                            QStringLiteral("配件库存信息删除成功！"), QStringLiteral("配件库存信息"),
                                            ExportHint},
                                           Edit6, TabSheet2);
-    DBGridEh2 = accessories->grid;
-    Edit3 = accessories->purchaseTotal;
-    Edit4 = accessories->saleTotal;
-    BitBtn9 = accessories->deleteButton;
-    BitBtn16 = accessories->exportButton;
-    BitBtn10 = accessories->exitButton;
+    accessories->expose(DBGridEh2, Edit3, Edit4, BitBtn9, BitBtn16, BitBtn10);
     (new QVBoxLayout(TabSheet2))->addWidget(accessories);
 
     sims = new SimStockPanel({"DBGridEh3", "ComboBox2", "BitBtn13", "BitBtn14", "BitBtn11", "BitBtn15", "BitBtn12",
                               QString(), DeleteRefusal, QStringLiteral("号卡库存信息删除成功！"),
                               QStringLiteral("号卡库存信息"), ExportHint, false},
                              Edit6, TabSheet3);
-    DBGridEh3 = sims->grid;
-    ComboBox2 = sims->carrier;
-    BitBtn13 = sims->queryButton;
-    BitBtn14 = sims->allButton;
-    BitBtn11 = sims->deleteButton;
-    BitBtn15 = sims->exportButton;
-    BitBtn12 = sims->exitButton;
+    sims->expose(DBGridEh3, ComboBox2, BitBtn13, BitBtn14, BitBtn11, BitBtn15, BitBtn12);
     (new QVBoxLayout(TabSheet3))->addWidget(sims);
 
     auto *col = new QVBoxLayout(this);

@@ -1,15 +1,19 @@
 #include "handset/returnfields.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "platform/formshow.h"
 #include "platform/formwidgets.h"
 #include "platform/messagebox.h"
+#include "rules/returns.h"
 #include "screenkit/screenroutines.h"
+#include <QGroupBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ReturnFields {
 
@@ -128,3 +132,135 @@ void saveAndClose(QDialog *dialog, Dataset *list, const std::function<void(Datab
 }
 
 } // namespace ReturnFields
+
+namespace {
+struct ShownColumn {
+    int number;
+    const char *column;
+    const char *label;
+};
+const ShownColumn ShownColumns[] = {
+    {1, "串码", nullptr},     {2, "机型", nullptr},     {3, "配件", nullptr},
+    {4, "颜色", nullptr},     {5, "供应商", nullptr},   {6, "进价", nullptr},
+    {7, "售价", nullptr},     {8, "底价", nullptr},     {9, "当前库", nullptr},
+    {20, "会员卡号", nullptr}, {21, "顾客名称", "会员姓名"}, {22, "联系电话", nullptr},
+};
+} // namespace
+
+ReturnDialog::ReturnDialog(QWidget *parent, const char *name, const QString &title, const QString &groupTitle)
+    : QDialog(parent), m_shown(this)
+{
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(title);
+    GroupBox1 = makeGroup(this, "GroupBox1", groupTitle);
+    FormShowRoutine::install(this, [this] { FormShow(); });
+}
+
+void ReturnDialog::addShownFields(const QList<int> &numbers, int pairsPerRow)
+{
+    for (int n : numbers) {
+        const int number = qAbs(n);
+        for (const ShownColumn &c : ShownColumns) {
+            if (c.number != number)
+                continue;
+            const QByteArray name = "Edit" + QByteArray::number(number);
+            QLineEdit *e = n < 0 ? m_shown.addHidden(name.constData(), c.column)
+                                 : m_shown.add(name.constData(), c.column,
+                                               c.label ? QString::fromUtf8(c.label) : QString());
+            m_numbered.append({number, e});
+        }
+    }
+    // Each member holds the field of its number, or null.
+    using Member = QLineEdit *ReturnDialog::*;
+    const QPair<Member, int> members[] = {
+        {&ReturnDialog::Edit1, 1}, {&ReturnDialog::Edit2, 2}, {&ReturnDialog::Edit3, 3},   {&ReturnDialog::Edit4, 4},
+        {&ReturnDialog::Edit5, 5}, {&ReturnDialog::Edit6, 6}, {&ReturnDialog::Edit7, 7},   {&ReturnDialog::Edit8, 8},
+        {&ReturnDialog::Edit9, 9}, {&ReturnDialog::Edit20, 20}, {&ReturnDialog::Edit21, 21}, {&ReturnDialog::Edit22, 22}};
+    for (const auto &[member, number] : members)
+        this->*member = shownField(number);
+    GroupBox1->setLayout(m_shown.layout(pairsPerRow));
+}
+
+QLineEdit *ReturnDialog::shownField(int number) const
+{
+    for (const auto &[n, e] : m_numbered)
+        if (n == number)
+            return e;
+    return nullptr;
+}
+
+QVBoxLayout *ReturnDialog::finishPage(const QString &saveCaption)
+{
+    Edit18 = makeEdit(this, "Edit18");
+    BitBtn1 = makeButton(this, "BitBtn1", saveCaption, Width::atLeast(90));
+    BitBtn4 = makeButton(this, "BitBtn4", QStringLiteral("退出"), Width::atLeast(90));
+    auto *page = new QVBoxLayout(this);
+    page->addLayout(ReturnFields::labelled({{QStringLiteral("备注"), Edit18}}, 1));
+    page->addLayout(makeButtonRow({BitBtn1, BitBtn4}));
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+    return page;
+}
+
+ReturnDialog::Row ReturnDialog::showRow(Dataset *list, const QString &keyColumn)
+{
+    const Row row{list->eof() ? -1 : list->fieldAsString(keyColumn).toLongLong(),
+                  list->fieldAsString(QStringLiteral("串码"))};
+    m_shown.fill(list);
+    Edit18->clear();
+    return row;
+}
+
+void ExchangeDialog::addNewHandset(bool salePriceShown)
+{
+    m_salePriceShown = salePriceShown;
+    GroupBox2 = makeGroup(this, "GroupBox2", QStringLiteral("新手机信息"));
+    Edit10 = makeEdit(GroupBox2, "Edit10", Width::atLeast(150));
+    Edit11 = makeEdit(GroupBox2, "Edit11", Width::atLeast(150));
+    Edit12 = makeEdit(GroupBox2, "Edit12", Width::atLeast(150));
+    Edit13 = makeEdit(GroupBox2, "Edit13", Width::atLeast(150));
+    Edit14 = makeEdit(GroupBox2, "Edit14", Width::atLeast(150));
+    Edit15 = makeEdit(GroupBox2, "Edit15", Width::atLeast(150));
+    Edit17 = makeEdit(GroupBox2, "Edit17", Width::atLeast(150));
+    Edit16 = makeEdit(GroupBox2, "Edit16", Width::atLeast(150));
+    QList<ReturnFields::Labelled> rows = {{QStringLiteral("新串码"), Edit10},   {QStringLiteral("新机型"), Edit11},
+                                          {QStringLiteral("新配件"), Edit12},   {QStringLiteral("新颜色"), Edit13},
+                                          {QStringLiteral("新供应商"), Edit14}, {QStringLiteral("新进价"), Edit15},
+                                          {QStringLiteral("新底价"), Edit17}};
+    if (salePriceShown)
+        rows.append({QStringLiteral("新售价"), Edit16});
+    else
+        Edit16->hide();
+    GroupBox2->setLayout(ReturnFields::labelled(rows, 1));
+}
+
+void ExchangeDialog::chainNewHandset()
+{
+    QList<QWidget *> order = {Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit17};
+    if (m_salePriceShown)
+        order.append(Edit16);
+    order.append(Edit18);
+    FocusNextOnEnter::chain(order, BitBtn1, false);
+    for (QLineEdit *price : {Edit15, Edit16, Edit17})
+        new NumericKeyFilter(price, true);
+}
+
+bool ExchangeDialog::readNewHandset(ReplacementHandset *n, double *price)
+{
+    using ReturnFields::filled;
+    Edit10->setText(Edit10->text().trimmed());
+    if (!filled(Edit10, QStringLiteral("新串码不能为空！"))
+        || !filled(Edit15, QStringLiteral("新进价不能为空，如果不管理进价请写“0”！"))
+        || (price && !filled(Edit16, QStringLiteral("新售价不能为空，如果不管理售价请写“0”！")))
+        || !filled(Edit17, QStringLiteral("新底价不能为空，如果不管理底价请写“0”！")))
+        return false;
+    if (!readTypedNumber(Edit15->text().trimmed(), Edit15, &n->cost)
+        || (price && !readTypedNumber(Edit16->text().trimmed(), Edit16, price))
+        || !readTypedNumber(Edit17->text().trimmed(), Edit17, &n->floor))
+        return false;
+    n->imei = Edit10->text();
+    n->model = Edit11->text().trimmed();
+    n->kit = Edit12->text().trimmed();
+    n->colour = Edit13->text().trimmed();
+    n->supplier = Edit14->text().trimmed();
+    return true;
+}

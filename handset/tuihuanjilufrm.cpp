@@ -60,13 +60,6 @@ const QList<Layout> &layouts()
     return l;
 }
 
-QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &text)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 } // namespace
 
 const QStringList &Ttuihuanjilu::ListedColumns()

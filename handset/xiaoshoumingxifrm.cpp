@@ -14,6 +14,7 @@
 #include "reports/historyreports.h"
 #include "rules/conditions.h"
 #include "screenkit/periodmenu.h"
+#include "screenkit/salescriteriainputs.h"
 #include "screenkit/screenroutines.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,11 +49,78 @@ QLineEdit *makeFigure(QWidget *parent, const char *name, bool profit)
     return e;
 }
 
-QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &text)
+// The controls tabs 2 and 3 have alike, bound to the screen's members and
+// named after them: the days of "区间内销售情况", the filter's field, value
+// and the box that turns it off, the period menu, the profit and the list.
+template <typename T>
+struct Bound {
+    T *&control;
+    const char *name;
+};
+struct SalesTab {
+    const char *tab, *datesBox, *otherBox;
+    QString fromLabel, allCaption;
+    Bound<QDateEdit> from, to;
+    Bound<QComboBox> field, values;
+    Bound<QCheckBox> all;
+    // Beside the filter, before the period menu; none when null.
+    std::function<QWidget *(QWidget *tab)> extra;
+    Bound<QPushButton> menu;
+    Bound<QLineEdit> profit;
+    QList<Bound<QPushButton>> buttons;
+    QStringList buttonCaptions;
+    Bound<DataGrid> grid;
+};
+
+// Builds a tab in the order its controls take the focus and returns the
+// list's set-up with the controls and the filter filled in.
+SalesHistoryList::Setup buildSalesTab(const SalesTab &t, QWidget **page)
 {
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
+    auto *tab = new QWidget;
+    tab->setObjectName(QString::fromLatin1(t.tab));
+    auto *dates = makeGroup(tab, t.datesBox, QStringLiteral("区间内销售情况"));
+    QDateEdit *from = t.from.control = makeDateEdit(dates, t.from.name);
+    QDateEdit *to = t.to.control = makeDateEdit(dates, t.to.name);
+    makeDateRangeRow(dates, t.fromLabel, from, to);
+    auto *other = makeGroup(tab, t.otherBox, QStringLiteral("其他条件"));
+    QComboBox *field = t.field.control = makeCombo(other, t.field.name, Width::atLeast(100));
+    QComboBox *values = t.values.control = makeCombo(other, t.values.name, ComboWidth);
+    QCheckBox *all = t.all.control = makeCheck(other, t.all.name, t.allCaption);
+    auto *o = new QHBoxLayout(other);
+    o->addWidget(field);
+    o->addWidget(new QLabel(QStringLiteral("="), other));
+    o->addWidget(values, 1);
+    o->addWidget(all);
+    QWidget *extra = t.extra ? t.extra(tab) : nullptr;
+    QPushButton *menu = t.menu.control = makeButton(tab, t.menu.name, QStringLiteral("查询方式"));
+    QLineEdit *profit = t.profit.control = makeEdit(tab, t.profit.name, Width::exactly(110));
+    QList<QPushButton *> buttons;
+    for (int i = 0; i < t.buttons.size(); ++i)
+        buttons << (t.buttons[i].control = makeButton(tab, t.buttons[i].name, t.buttonCaptions[i]));
+    DataGrid *grid = t.grid.control = new DataGrid(tab);
+    grid->setObjectName(QString::fromLatin1(t.grid.name));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(dates);
+    top->addWidget(other, 1);
+    if (extra)
+        top->addWidget(extra);
+    top->addWidget(menu, 0, Qt::AlignBottom);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("毛利"), tab));
+    bottom->addWidget(profit);
+    bottom->addStretch(1);
+    for (QPushButton *b : buttons)
+        bottom->addWidget(b);
+    auto *layout = new QVBoxLayout(tab);
+    layout->addLayout(top);
+    layout->addWidget(grid, 1);
+    layout->addLayout(bottom);
+    *page = tab;
+
+    return {.grid = grid, .profit = profit, .from = from, .to = to, .filter = [all, field, values] {
+                return SalesFilter{!all->isChecked(), field->currentText(), values->currentText()};
+            }};
 }
 
 } // namespace
@@ -89,16 +157,8 @@ QWidget *Tchukulinghuochaxun::buildCriteriaTab()
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("TabSheet1"));
     auto *box = makeGroup(tab, "GroupBox1", QStringLiteral("设置查询条件"));
-    DateTimePicker1 = makeDateEdit(box, "DateTimePicker1");
-    DateTimePicker2 = makeDateEdit(box, "DateTimePicker2");
-    CheckBox6 = makeCheck(box, "CheckBox6", QStringLiteral("全部日期"));
-    ComboBox1 = makeCombo(box, "ComboBox1", ComboWidth);
-    ComboBox2 = makeCombo(box, "ComboBox2", ComboWidth);
-    ComboBox3 = makeCombo(box, "ComboBox3", ComboWidth);
-    CheckBox1 = makeCheck(box, "CheckBox1", QStringLiteral("显示全部供应商"));
-    ComboBox4 = makeCombo(box, "ComboBox4", ComboWidth);
+    criteriaInputs().create(box, "CheckBox6", ComboWidth);
     ComboBox4->setToolTip(QStringLiteral("这里可以输入会员卡号或者顾客名称进行查询！"));
-    CheckBox2 = makeCheck(box, "CheckBox2", QStringLiteral("显示全部顾客"));
     auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
     auto *criteria = new QGridLayout(box);
     criteria->addWidget(label(box, QStringLiteral("日期从")), 0, 0);
@@ -156,16 +216,7 @@ QWidget *Tchukulinghuochaxun::buildCriteriaTab()
     DBGridEh1 = new DataGrid(tab);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setRowSelect(true);
-    auto col = [](const char *field, const GridFooter &footer = {}, const QString &title = {}) {
-        return GridColumn(QString::fromUtf8(field), title, footer);
-    };
-    DBGridEh1->setColumns({col("编号"), col("当前库"), col("出库日期", GridFooter::fixed(QStringLiteral("合计数量"))),
-                           col("串码", GridFooter::count()),
-                           col("机型", GridFooter::fixed(QStringLiteral("合计进价")), QStringLiteral("型号")),
-                           col("进价", GridFooter::sum()), col("配件", GridFooter::fixed(QStringLiteral("合计售价"))),
-                           col("售价", GridFooter::sum()), col("颜色", GridFooter::fixed(QStringLiteral("合计底价"))),
-                           col("底价", GridFooter::sum()), col("供应商"), col("出库原因"), col("会员卡号"),
-                           col("顾客名称"), col("联系电话"), col("经手人"), col("备注")});
+    DBGridEh1->setColumns(saleLineColumns());
     DBGridEh1->setFrozenFirstColumn(true);
     DBGridEh1->setSource(DM1->ADOQuery45);
     DBGridEh1->setFitToWidth(true);
@@ -194,53 +245,14 @@ QWidget *Tchukulinghuochaxun::buildCriteriaTab()
 
 QWidget *Tchukulinghuochaxun::buildAccessoryTab()
 {
-    auto *tab = new QWidget;
-    tab->setObjectName(QStringLiteral("TabSheet2"));
-    auto *dates = makeGroup(tab, "GroupBox3", QStringLiteral("区间内销售情况"));
-    DateTimePicker3 = makeDateEdit(dates, "DateTimePicker3");
-    DateTimePicker4 = makeDateEdit(dates, "DateTimePicker4");
-    auto *d = new QHBoxLayout(dates);
-    d->addWidget(new QLabel(QStringLiteral("从"), dates));
-    d->addWidget(DateTimePicker3);
-    d->addWidget(new QLabel(QStringLiteral("到"), dates));
-    d->addWidget(DateTimePicker4);
-    auto *other = makeGroup(tab, "GroupBox4", QStringLiteral("其他条件"));
-    ComboBox7 = makeCombo(other, "ComboBox7", Width::atLeast(100));
-    ComboBox5 = makeCombo(other, "ComboBox5", ComboWidth);
-    CheckBox3 = makeCheck(other, "CheckBox3", QStringLiteral("显示全部其他条件"));
-    auto *o = new QHBoxLayout(other);
-    o->addWidget(ComboBox7);
-    o->addWidget(new QLabel(QStringLiteral("="), other));
-    o->addWidget(ComboBox5, 1);
-    o->addWidget(CheckBox3);
-    RzMenuButton1 = makeButton(tab, "RzMenuButton1", QStringLiteral("查询方式"));
-    Edit6 = makeEdit(tab, "Edit6", Width::exactly(110));
-    BitBtn7 = makeButton(tab, "BitBtn7", QStringLiteral("删除记录"));
-    BitBtn8 = makeButton(tab, "BitBtn8", QStringLiteral("退出"));
-    DBGridEh2 = new DataGrid(tab);
-    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(dates);
-    top->addWidget(other, 1);
-    top->addWidget(RzMenuButton1, 0, Qt::AlignBottom);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("毛利"), tab));
-    bottom->addWidget(Edit6);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtn7);
-    bottom->addWidget(BitBtn8);
-    auto *layout = new QVBoxLayout(tab);
-    layout->addLayout(top);
-    layout->addWidget(DBGridEh2, 1);
-    layout->addLayout(bottom);
-
-    SalesHistoryList::Setup setup;
-    setup.grid = DBGridEh2;
-    setup.profit = Edit6;
-    setup.from = DateTimePicker3;
-    setup.to = DateTimePicker4;
-    setup.filter = [this] { return SalesFilter{!CheckBox3->isChecked(), ComboBox7->currentText(), ComboBox5->currentText()}; };
+    QWidget *tab = nullptr;
+    SalesHistoryList::Setup setup = buildSalesTab(
+        {"TabSheet2", "GroupBox3", "GroupBox4", QStringLiteral("从"), QStringLiteral("显示全部其他条件"),
+         {DateTimePicker3, "DateTimePicker3"}, {DateTimePicker4, "DateTimePicker4"}, {ComboBox7, "ComboBox7"},
+         {ComboBox5, "ComboBox5"}, {CheckBox3, "CheckBox3"}, nullptr, {RzMenuButton1, "RzMenuButton1"},
+         {Edit6, "Edit6"}, {{BitBtn7, "BitBtn7"}, {BitBtn8, "BitBtn8"}},
+         {QStringLiteral("删除记录"), QStringLiteral("退出")}, {DBGridEh2, "DBGridEh2"}},
+        &tab);
     // Only this month's list without the filter comes ordered by day.
     setup.orderByDay = [](Period p, bool filtered) { return p == Period::ThisMonth && !filtered; };
     setup.exportName = QStringLiteral("配件销售情况");
@@ -255,59 +267,20 @@ QWidget *Tchukulinghuochaxun::buildAccessoryTab()
 
 QWidget *Tchukulinghuochaxun::buildSimTab()
 {
-    auto *tab = new QWidget;
-    tab->setObjectName(QStringLiteral("TabSheet3"));
-    auto *dates = makeGroup(tab, "GroupBox5", QStringLiteral("区间内销售情况"));
-    DateTimePicker5 = makeDateEdit(dates, "DateTimePicker5");
-    DateTimePicker6 = makeDateEdit(dates, "DateTimePicker6");
-    auto *d = new QHBoxLayout(dates);
-    d->addWidget(new QLabel(QStringLiteral("日期从"), dates));
-    d->addWidget(DateTimePicker5);
-    d->addWidget(new QLabel(QStringLiteral("到"), dates));
-    d->addWidget(DateTimePicker6);
-    auto *other = makeGroup(tab, "GroupBox6", QStringLiteral("其他条件"));
-    ComboBox8 = makeCombo(other, "ComboBox8", Width::atLeast(100));
-    ComboBox6 = makeCombo(other, "ComboBox6", ComboWidth);
-    CheckBox4 = makeCheck(other, "CheckBox4", QStringLiteral("查询全部其他条件"));
-    auto *o = new QHBoxLayout(other);
-    o->addWidget(ComboBox8);
-    o->addWidget(new QLabel(QStringLiteral("="), other));
-    o->addWidget(ComboBox6, 1);
-    o->addWidget(CheckBox4);
-    auto *number = makeGroup(tab, "GroupBox7", QStringLiteral("输入单个号码查询记录"));
-    Edit12 = makeEdit(number, "Edit12", Width::atLeast(130));
-    (new QHBoxLayout(number))->addWidget(Edit12);
-    RzMenuButton2 = makeButton(tab, "RzMenuButton2", QStringLiteral("查询方式"));
-    Edit7 = makeEdit(tab, "Edit7", Width::exactly(110));
-    BitBtn9 = makeButton(tab, "BitBtn9", QStringLiteral("删除记录"));
-    BitBtn10 = makeButton(tab, "BitBtn10", QStringLiteral("导出到EXCEL"));
-    BitBtn11 = makeButton(tab, "BitBtn11", QStringLiteral("退出"));
-    DBGridEh3 = new DataGrid(tab);
-    DBGridEh3->setObjectName(QStringLiteral("DBGridEh3"));
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(dates);
-    top->addWidget(other, 1);
-    top->addWidget(number);
-    top->addWidget(RzMenuButton2, 0, Qt::AlignBottom);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("毛利"), tab));
-    bottom->addWidget(Edit7);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtn9);
-    bottom->addWidget(BitBtn10);
-    bottom->addWidget(BitBtn11);
-    auto *layout = new QVBoxLayout(tab);
-    layout->addLayout(top);
-    layout->addWidget(DBGridEh3, 1);
-    layout->addLayout(bottom);
-
-    SalesHistoryList::Setup setup;
-    setup.grid = DBGridEh3;
-    setup.profit = Edit7;
-    setup.from = DateTimePicker5;
-    setup.to = DateTimePicker6;
-    setup.filter = [this] { return SalesFilter{!CheckBox4->isChecked(), ComboBox8->currentText(), ComboBox6->currentText()}; };
+    auto number = [this](QWidget *tab) {
+        auto *box = makeGroup(tab, "GroupBox7", QStringLiteral("输入单个号码查询记录"));
+        Edit12 = makeEdit(box, "Edit12", Width::atLeast(130));
+        (new QHBoxLayout(box))->addWidget(Edit12);
+        return box;
+    };
+    QWidget *tab = nullptr;
+    SalesHistoryList::Setup setup = buildSalesTab(
+        {"TabSheet3", "GroupBox5", "GroupBox6", QStringLiteral("日期从"), QStringLiteral("查询全部其他条件"),
+         {DateTimePicker5, "DateTimePicker5"}, {DateTimePicker6, "DateTimePicker6"}, {ComboBox8, "ComboBox8"},
+         {ComboBox6, "ComboBox6"}, {CheckBox4, "CheckBox4"}, number, {RzMenuButton2, "RzMenuButton2"},
+         {Edit7, "Edit7"}, {{BitBtn9, "BitBtn9"}, {BitBtn10, "BitBtn10"}, {BitBtn11, "BitBtn11"}},
+         {QStringLiteral("删除记录"), QStringLiteral("导出到EXCEL"), QStringLiteral("退出")}, {DBGridEh3, "DBGridEh3"}},
+        &tab);
     setup.orderByDay = [](Period, bool) { return false; };
     setup.exportName = QStringLiteral("号卡销售情况");
     setup.saveDialog = &SaveDialog3;
@@ -381,21 +354,12 @@ void Tchukulinghuochaxun::FormShow()
 
 // ---- tab 1 ----------------------------------------------------------------------
 
-SalesCriteria Tchukulinghuochaxun::criteria() const
+SalesCriteriaInputs Tchukulinghuochaxun::criteriaInputs()
 {
-    SalesCriteria c;
-    c.from = DateTimePicker1->date();
-    c.to = DateTimePicker2->date();
-    c.allDates = CheckBox6->isChecked();
-    c.reason = ComboBox1->currentText();
-    c.operatorName = ComboBox2->currentText();
-    c.supplier = ComboBox3->currentText();
-    c.allSuppliers = CheckBox1->isChecked();
-    c.customer = ComboBox4->currentText();
-    c.allCustomers = CheckBox2->isChecked();
-    c.customerMatch = CustomerMatch::NameOrCard;
-    return c;
+    return {DateTimePicker1, DateTimePicker2, CheckBox6, ComboBox1, ComboBox2, ComboBox3, CheckBox1, ComboBox4, CheckBox2};
 }
+
+SalesCriteria Tchukulinghuochaxun::criteria() { return criteriaInputs().read(CustomerMatch::NameOrCard); }
 
 void Tchukulinghuochaxun::clearFigures()
 {

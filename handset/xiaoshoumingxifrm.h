@@ -16,6 +16,7 @@ class QTabWidget;
 class SalesHistoryList;
 class ShowPurchasePrice;
 class SimSalesList;
+struct SalesCriteriaInputs;
 
 // "出库灵活查询": the handset sale lines under five optional criteria with the
 // sales and gross profit of handsets, accessories and SIM cards (tab 1), and
@@ -81,7 +82,7 @@ public:
     SimSalesList *simList() const { return m_sims; }
 
     // The five criteria of tab 1 as they stand.
-    SalesCriteria criteria() const;
+    SalesCriteria criteria();
 
     // "出库灵活查询" over DM1->ADOQuery45, with and without purchase prices.
     Report RMReport1() const;
@@ -101,6 +102,7 @@ public slots:
     void BitBtn9Click();
 
 private:
+    SalesCriteriaInputs criteriaInputs();
     QWidget *buildCriteriaTab();
     QWidget *buildAccessoryTab();
     QWidget *buildSimTab();

@@ -10,6 +10,7 @@
 #include "platform/modal.h"
 #include "rules/likepattern.h"
 #include "rules/salescriteria.h"
+#include "screenkit/salescriteriainputs.h"
 #include "screenkit/screenroutines.h"
 #include <QAction>
 #include <QCheckBox>
@@ -45,12 +46,6 @@ void fillCriterion(QComboBox *box, const QString &all, const QString &column)
     box->setCurrentIndex(0);
 }
 
-QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &text)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
 } // namespace
 
 Txiaoshoutuihuan::Txiaoshoutuihuan(QWidget *parent) : QDialog(parent)
@@ -61,15 +56,7 @@ Txiaoshoutuihuan::Txiaoshoutuihuan(QWidget *parent) : QDialog(parent)
 
     Edit2 = makeEdit(this, "Edit2");
     Edit2->hide();
-    DateTimePicker1 = makeDateEdit(this, "DateTimePicker1");
-    DateTimePicker2 = makeDateEdit(this, "DateTimePicker2");
-    CheckBox3 = makeCheck(this, "CheckBox3", QStringLiteral("全部日期"));
-    ComboBox1 = makeCombo(this, "ComboBox1", ComboWidth);
-    ComboBox2 = makeCombo(this, "ComboBox2", ComboWidth);
-    ComboBox3 = makeCombo(this, "ComboBox3", ComboWidth);
-    CheckBox1 = makeCheck(this, "CheckBox1", QStringLiteral("显示全部供应商"));
-    ComboBox4 = makeCombo(this, "ComboBox4", ComboWidth);
-    CheckBox2 = makeCheck(this, "CheckBox2", QStringLiteral("显示全部顾客"));
+    criteriaInputs().create(this, "CheckBox3", ComboWidth);
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("查询"), ButtonWidth);
     BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("销售退货"), Width::atLeast(96));
     BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("刷新"), ButtonWidth);
@@ -113,25 +100,7 @@ Txiaoshoutuihuan::Txiaoshoutuihuan(QWidget *parent) : QDialog(parent)
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setRowSelect(true);
     DBGridEh1->setSortingEnabled(true);
-    DBGridEh1->setColumns({
-        GridColumn(QStringLiteral("编号")),
-        GridColumn(QStringLiteral("当前库")),
-        GridColumn(QStringLiteral("出库日期"), QString(), GridFooter::fixed(QStringLiteral("合计数量"))),
-        GridColumn(QStringLiteral("串码"), QString(), GridFooter::count()),
-        GridColumn(QStringLiteral("机型"), QStringLiteral("型号"), GridFooter::fixed(QStringLiteral("合计进价"))),
-        GridColumn(QStringLiteral("进价"), QString(), GridFooter::sum()),
-        GridColumn(QStringLiteral("配件"), QString(), GridFooter::fixed(QStringLiteral("合计售价"))),
-        GridColumn(QStringLiteral("售价"), QString(), GridFooter::sum()),
-        GridColumn(QStringLiteral("颜色"), QString(), GridFooter::fixed(QStringLiteral("合计底价"))),
-        GridColumn(QStringLiteral("底价"), QString(), GridFooter::sum()),
-        GridColumn(QStringLiteral("供应商")),
-        GridColumn(QStringLiteral("出库原因")),
-        GridColumn(QStringLiteral("会员卡号")),
-        GridColumn(QStringLiteral("顾客名称")),
-        GridColumn(QStringLiteral("联系电话")),
-        GridColumn(QStringLiteral("经手人")),
-        GridColumn(QStringLiteral("备注")),
-    });
+    DBGridEh1->setColumns(saleLineColumns());
     DBGridEh1->setFrozenFirstColumn(true);
     DBGridEh1->setSource(DM1->ADOQuery40);
     PopupMenu1 = new QMenu(this);
@@ -185,21 +154,15 @@ void Txiaoshoutuihuan::listLines(const QString &condition, const QVariantList &p
     q->open();
 }
 
+SalesCriteriaInputs Txiaoshoutuihuan::criteriaInputs()
+{
+    return {DateTimePicker1, DateTimePicker2, CheckBox3, ComboBox1, ComboBox2, ComboBox3, CheckBox1, ComboBox4, CheckBox2};
+}
+
 void Txiaoshoutuihuan::BitBtn1Click()
 {
-    SalesCriteria c;
-    c.from = DateTimePicker1->date();
-    c.to = DateTimePicker2->date();
-    c.allDates = CheckBox3->isChecked();
-    c.reason = ComboBox1->currentText();
-    c.operatorName = ComboBox2->currentText();
-    c.supplier = ComboBox3->currentText();
-    c.allSuppliers = CheckBox1->isChecked();
-    c.customer = ComboBox4->currentText();
-    c.allCustomers = CheckBox2->isChecked();
     // A card number typed as the customer finds nothing here.
-    c.customerMatch = CustomerMatch::NameOnly;
-    const SqlCondition where = BuildSalesCriteria(c);
+    const SqlCondition where = BuildSalesCriteria(criteriaInputs().read(CustomerMatch::NameOnly));
     listLines(where.sql, where.params);
 }
 

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+struct SalesCriteriaInputs;
 
 // Sales returns and exchanges: the sale lines over DM1->ADOQuery40, queried
 // by the sales criteria or by part of the IMEI. The main window writes the
@@ -52,6 +53,7 @@ public slots:
     void N1Click();
 
 private:
+    SalesCriteriaInputs criteriaInputs();
     void listLines(const QString &condition, const QVariantList &params);
 };
 

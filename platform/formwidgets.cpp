@@ -1,12 +1,15 @@
 #include "platform/formwidgets.h"
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 template <class W>
@@ -79,6 +82,11 @@ QLabel *makeLabel(QWidget *parent, QAnyStringView name, const QString &text)
     return named(new QLabel(text, parent), name);
 }
 
+QCheckBox *makeCheck(QWidget *parent, QAnyStringView name, const QString &text)
+{
+    return named(new QCheckBox(text, parent), name);
+}
+
 QGroupBox *makeGroup(QWidget *parent, QAnyStringView name, const QString &caption)
 {
     return named(new QGroupBox(caption, parent), name);
@@ -105,5 +113,31 @@ QHBoxLayout *makeButtonRow(const QList<QWidget *> &buttons)
     row->addStretch();
     for (QWidget *b : buttons)
         row->addWidget(b);
+    return row;
+}
+
+QFormLayout *makeFormRows(QWidget *parent, const QList<QPair<QString, QWidget *>> &rows)
+{
+    auto *form = parent ? new QFormLayout(parent) : new QFormLayout;
+    for (const auto &[caption, input] : rows)
+        form->addRow(caption, input);
+    return form;
+}
+
+QTabWidget *makePageControl(QWidget *parent, const QStringList &captions)
+{
+    auto *tabs = named(new QTabWidget(parent), "PageControl1");
+    for (int i = 0; i < captions.size(); ++i)
+        tabs->addTab(named(new QWidget, QStringLiteral("TabSheet%1").arg(i + 1)), captions[i]);
+    return tabs;
+}
+
+QHBoxLayout *makeDateRangeRow(QWidget *box, const QString &fromLabel, QDateEdit *from, QDateEdit *to)
+{
+    auto *row = new QHBoxLayout(box);
+    row->addWidget(new QLabel(fromLabel, box));
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("到"), box));
+    row->addWidget(to);
     return row;
 }

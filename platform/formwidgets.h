@@ -1,16 +1,21 @@
 #pragma once
 #include <QAnyStringView>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 // The controls the screens are built from. Each gets its object name, by which
@@ -43,11 +48,20 @@ QDateEdit *makeDateEdit(QWidget *parent, QAnyStringView name);
 // Enter does not press it: Enter belongs to the inputs' chains.
 QPushButton *makeButton(QWidget *parent, QAnyStringView name, const QString &text, Width width = {});
 QLabel *makeLabel(QWidget *parent, QAnyStringView name, const QString &text);
+QCheckBox *makeCheck(QWidget *parent, QAnyStringView name, const QString &text);
+// A page control named PageControl1 with an empty page a caption, the pages
+// named TabSheet1, TabSheet2, … in that order.
+QTabWidget *makePageControl(QWidget *parent, const QStringList &captions);
 // An empty captioned frame; the caller lays out its contents.
 QGroupBox *makeGroup(QWidget *parent, QAnyStringView name, const QString &caption);
 
 // A captioned frame around inputs, side by side or one under another.
 QGroupBox *makeInputBox(QWidget *parent, const QString &caption, const QList<QWidget *> &inputs,
                         Qt::Orientation orientation = Qt::Horizontal);
+// Captioned inputs one under another, the layout of parent (a loose layout
+// when null). Made in the list, the inputs take the focus in that order.
+QFormLayout *makeFormRows(QWidget *parent, const QList<QPair<QString, QWidget *>> &rows);
+// "<fromLabel> [from] 到 [to]" as the row laid out on box, for more to follow.
+QHBoxLayout *makeDateRangeRow(QWidget *box, const QString &fromLabel, QDateEdit *from, QDateEdit *to);
 // The buttons at the right end of a row, in the order given.
 QHBoxLayout *makeButtonRow(const QList<QWidget *> &buttons);

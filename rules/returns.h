@@ -56,9 +56,8 @@ struct SalesReturn {
 };
 
 // The handset the customer takes instead, from stock (texts already trimmed).
-struct SalesReplacement {
-    QString imei, model, kit, colour, supplier;
-    double cost = 0, floor = 0, price = 0;
+struct SalesReplacement : ReplacementHandset {
+    double price = 0;
 };
 
 struct SalesExchange {

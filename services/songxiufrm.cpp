@@ -36,33 +36,20 @@ Tsongxiu::Tsongxiu(QWidget *parent) : QDialog(parent)
     auto *hint = new QLabel(QStringLiteral("输入串码后回车，即可调出手机历史资料，也可以逐条输入！"), this);
     hint->setStyleSheet(QStringLiteral("color: blue"));
     const Width width = Width::atLeast(220);
-    Edit1 = makeEdit(this, "Edit1", width);
-    DateTimePicker1 = makeDateEdit(this, "DateTimePicker1");
-    auto *top = new QFormLayout;
-    top->addRow(QStringLiteral("串码"), Edit1);
-    top->addRow(QStringLiteral("日期"), DateTimePicker1);
+    QFormLayout *top = makeFormRows(nullptr, {{QStringLiteral("串码"), Edit1 = makeEdit(this, "Edit1", width)},
+                                              {QStringLiteral("日期"), DateTimePicker1 = makeDateEdit(this, "DateTimePicker1")}});
 
     QGroupBox *handset = makeGroup(this, "GroupBox1", QStringLiteral("手机信息"));
-    ComboBox1 = makeCombo(handset, "ComboBox1", width);
-    ComboBox2 = makeCombo(handset, "ComboBox2", width);
-    ComboBox4 = makeCombo(handset, "ComboBox4", width);
-    ComboBox5 = makeCombo(handset, "ComboBox5", width);
-    auto *handsetForm = new QFormLayout(handset);
-    handsetForm->addRow(QStringLiteral("机型"), ComboBox1);
-    handsetForm->addRow(QStringLiteral("颜色"), ComboBox2);
-    handsetForm->addRow(QStringLiteral("供应商"), ComboBox4);
-    handsetForm->addRow(QStringLiteral("配件"), ComboBox5);
+    makeFormRows(handset, {{QStringLiteral("机型"), ComboBox1 = makeCombo(handset, "ComboBox1", width)},
+                           {QStringLiteral("颜色"), ComboBox2 = makeCombo(handset, "ComboBox2", width)},
+                           {QStringLiteral("供应商"), ComboBox4 = makeCombo(handset, "ComboBox4", width)},
+                           {QStringLiteral("配件"), ComboBox5 = makeCombo(handset, "ComboBox5", width)}});
 
     QGroupBox *customer = makeGroup(this, "GroupBox2", QStringLiteral("顾客信息"));
-    Edit2 = makeEdit(customer, "Edit2", width);
-    Edit3 = makeEdit(customer, "Edit3", width);
-    ComboBox3 = makeCombo(customer, "ComboBox3", width);
-    Edit4 = makeEdit(customer, "Edit4", width);
-    auto *customerForm = new QFormLayout(customer);
-    customerForm->addRow(QStringLiteral("顾客姓名"), Edit2);
-    customerForm->addRow(QStringLiteral("联系电话"), Edit3);
-    customerForm->addRow(QStringLiteral("故障现象"), ComboBox3);
-    customerForm->addRow(QStringLiteral("备注"), Edit4);
+    makeFormRows(customer, {{QStringLiteral("顾客姓名"), Edit2 = makeEdit(customer, "Edit2", width)},
+                            {QStringLiteral("联系电话"), Edit3 = makeEdit(customer, "Edit3", width)},
+                            {QStringLiteral("故障现象"), ComboBox3 = makeCombo(customer, "ComboBox3", width)},
+                            {QStringLiteral("备注"), Edit4 = makeEdit(customer, "Edit4", width)}});
 
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"));
     BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("退出"));

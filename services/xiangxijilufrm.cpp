@@ -37,11 +37,7 @@ Txiangxijilu::Txiangxijilu(QWidget *parent) : QDialog(parent)
     QGroupBox *dates = makeGroup(this, "GroupBox1", QStringLiteral("日期条件"));
     DateTimePicker1 = makeDateEdit(dates, "DateTimePicker1");
     DateTimePicker2 = makeDateEdit(dates, "DateTimePicker2");
-    auto *dateRow = new QHBoxLayout(dates);
-    dateRow->addWidget(new QLabel(QStringLiteral("日期从"), dates));
-    dateRow->addWidget(DateTimePicker1);
-    dateRow->addWidget(new QLabel(QStringLiteral("到"), dates));
-    dateRow->addWidget(DateTimePicker2);
+    makeDateRangeRow(dates, QStringLiteral("日期从"), DateTimePicker1, DateTimePicker2);
 
     QGroupBox *other = makeGroup(this, "GroupBox2", QStringLiteral("其他条件"));
     ComboBox1 = makeCombo(other, "ComboBox1", Width::atLeast(100));

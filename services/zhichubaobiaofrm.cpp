@@ -28,11 +28,7 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget *parent) : QDialog(parent)
     BitBtn3 = makeButton(dates, "BitBtn3", QStringLiteral("显示全部"));
     BitBtn4 = makeButton(dates, "BitBtn4", QStringLiteral("EXCEL"));
     BitBtn2 = makeButton(dates, "BitBtn2", QStringLiteral("退出"));
-    auto *row = new QHBoxLayout(dates);
-    row->addWidget(new QLabel(QStringLiteral("日期从"), dates));
-    row->addWidget(DateTimePicker1);
-    row->addWidget(new QLabel(QStringLiteral("到"), dates));
-    row->addWidget(DateTimePicker2);
+    QHBoxLayout *row = makeDateRangeRow(dates, QStringLiteral("日期从"), DateTimePicker1, DateTimePicker2);
     row->addStretch(1);
     for (QPushButton *b : {BitBtn1, BitBtn3, BitBtn4, BitBtn2})
         row->addWidget(b);

@@ -49,6 +49,7 @@ protected:
         ASSERT_TRUE(login(Clerk, QStringLiteral("pw")));
         s = caituihuan;
         ASSERT_NE(s, nullptr);
+        setEntryScreen(s, DM1->ADOQuery39, s->BitBtn5, s->N1);
     }
 
     void stockIn(const Handset &h)
@@ -58,20 +59,6 @@ protected:
              {h.warehouse, h.imei, h.model, h.cost, h.floor, h.kit, h.colour, h.supplier});
     }
 
-    // Opens the entry screen from the main window's menu item, made active so
-    // that the focus moves as on a desktop.
-    void open(const QString &command)
-    {
-        trigger(command);
-        ASSERT_TRUE(s->isVisible());
-        activate(s);
-    }
-    // Makes a handset current in the list and opens the dialog of the mode.
-    void openDialogOn(const QString &imei, QDialog *dialog)
-    {
-        ReturnsFixture::openDialogOn(DM1->ADOQuery39, s->BitBtn5, imei, dialog);
-    }
-    QStringList listed() { return imeisOf(DM1->ADOQuery39); }
     QStringList stockRow(const QString &imei)
     {
         const QueryResult r = rows(QStringLiteral("select 串码,机型,配件,颜色,供应商,进价,底价,入库日期,入库原因,当前库,"
@@ -129,19 +116,10 @@ TEST_F(PurchaseReturns, ReturnTakesTheHandsetOutOfStockAndRecordsIt)
         {d->Edit1, Stock[1].imei}, {d->Edit2, QStringLiteral("星辰X2")}, {d->Edit3, QStringLiteral("裸机")},
         {d->Edit4, QStringLiteral("白")}, {d->Edit5, QStringLiteral("乙商家")}, {d->Edit6, QString()},
         {d->Edit8, QStringLiteral("950")}, {d->Edit9, QStringLiteral("分库")}};
-    for (const auto &[field, text] : shown) {
-        EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
-        EXPECT_TRUE(field->isReadOnly());
-    }
+    expectShown(shown);
     EXPECT_TRUE(d->Edit18->text().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), d->Edit18);
-    type(d->Edit18, QStringLiteral("屏幕坏点'"));
-    QTest::keyClick(d->Edit18, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d->BitBtn1);
-    EXPECT_TRUE(messages.asked.isEmpty());
-    expectSuccessAfterCommit(QStringLiteral("采购退货成功！"));
-    QTest::keyClick(d->BitBtn1, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(expectOneSuccess(QStringLiteral("采购退货成功！")));
+    ASSERT_NO_FATAL_FAILURE(
+        noteThenSaveByEnter(d->Edit18, d->BitBtn1, QStringLiteral("屏幕坏点'"), QStringLiteral("采购退货成功！")));
 
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(stockRow(Stock[1].imei).isEmpty());
@@ -167,10 +145,7 @@ TEST_F(PurchaseReturns, ExchangeRewritesTheStockRowAsTheNewHandset)
     EXPECT_EQ(s->BitBtn5->text(), QStringLiteral("采购换货"));
     Tcaigouhuanhuo *d = caigouhuanhuo;
     // The popup item opens the same dialog.
-    DM1->ADOQuery39->moveTo(listed().indexOf(Stock[0].imei));
-    s->N1->trigger();
-    ASSERT_TRUE(d->isVisible());
-    activate(d);
+    ASSERT_NO_FATAL_FAILURE(openFromPopup(Stock[0].imei, d));
 
     // New fields start as copies of the old, but for the IMEI, which takes the focus.
     EXPECT_EQ(d->Edit1->text(), Stock[0].imei);

@@ -71,19 +71,9 @@ protected:
         ASSERT_TRUE(login(Clerk, QStringLiteral("pw")));
         s = xiaoshoutuihuan;
         ASSERT_NE(s, nullptr);
+        setEntryScreen(s, DM1->ADOQuery40, s->BitBtn5, s->N1);
     }
 
-    void open(const QString &command)
-    {
-        trigger(command);
-        ASSERT_TRUE(s->isVisible());
-        activate(s);
-    }
-    QStringList listed() { return imeisOf(DM1->ADOQuery40); }
-    void openDialogOn(const QString &imei, QDialog *dialog)
-    {
-        ReturnsFixture::openDialogOn(DM1->ADOQuery40, s->BitBtn5, imei, dialog);
-    }
     QString points() { return scalar(QStringLiteral("select 积分 from 会员卡信息 where 会员卡号=?"), {Card}); }
     QVector<QStringList> table(const QString &name)
     {
@@ -157,18 +147,9 @@ TEST_F(SalesReturns, ReturnPutsTheHandsetBackAndTakesThePointsOff)
         {d->Edit4, QStringLiteral("黑")},  {d->Edit5, QStringLiteral("甲商家")}, {d->Edit9, QStringLiteral("主库")},
         {d->Edit6, QStringLiteral("800")}, {d->Edit8, QStringLiteral("900")},    {d->Edit7, QStringLiteral("1234.56")},
         {d->Edit20, Card},                 {d->Edit21, QStringLiteral("王五")},  {d->Edit22, QStringLiteral("13900000001")}};
-    for (const auto &[field, text] : shown) {
-        EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
-        EXPECT_TRUE(field->isReadOnly());
-    }
-    EXPECT_EQ(QApplication::focusWidget(), d->Edit18);
-    type(d->Edit18, QStringLiteral("不想要了'"));
-    QTest::keyClick(d->Edit18, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d->BitBtn1);
-    EXPECT_TRUE(messages.asked.isEmpty());
-    expectSuccessAfterCommit(QStringLiteral("销售退货成功！"));
-    QTest::keyClick(d->BitBtn1, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(expectOneSuccess(QStringLiteral("销售退货成功！")));
+    expectShown(shown);
+    ASSERT_NO_FATAL_FAILURE(
+        noteThenSaveByEnter(d->Edit18, d->BitBtn1, QStringLiteral("不想要了'"), QStringLiteral("销售退货成功！")));
     EXPECT_FALSE(d->isVisible());
 
     EXPECT_EQ(points(), QStringLiteral("376.54"));
@@ -214,10 +195,7 @@ TEST_F(SalesReturns, ExchangeBySearchAndPickMovesHandsetsLineAndPoints)
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("N63")));
     EXPECT_EQ(s->BitBtn5->text(), QStringLiteral("销售换货"));
     Txiaoshouhuanhuo *d = xiaoshouhuanhuo;
-    DM1->ADOQuery40->moveTo(listed().indexOf(Lines[0].imei));
-    s->N1->trigger();
-    ASSERT_TRUE(d->isVisible());
-    activate(d);
+    ASSERT_NO_FATAL_FAILURE(openFromPopup(Lines[0].imei, d));
     EXPECT_EQ(d->Edit1->text(), Lines[0].imei);
     EXPECT_EQ(d->Edit7->text(), QStringLiteral("1234.56"));
     EXPECT_EQ(d->Edit21->text(), QStringLiteral("王五"));
