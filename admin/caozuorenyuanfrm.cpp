@@ -87,7 +87,7 @@ QList<RightBox> boxesByNumber()
     return all;
 }
 
-const QString Prompt = QStringLiteral("提示");
+const QString kPrompt = QStringLiteral("提示");
 
 } // namespace
 
@@ -200,7 +200,7 @@ void Tcaozuorenyuan::FormShow()
     Dataset *list = DM1->ADOQuery4;
     list->close();
     list->setSql(QStringLiteral("select rowid as _rowid_, 操作员 from 操作员 where 操作员<>? order by rowid"),
-                 {AdministratorName});
+                 {kAdministratorName});
     list->open();
     LoadRights();
 }
@@ -210,7 +210,7 @@ void Tcaozuorenyuan::fillOperatorCombo()
     const QSignalBlocker block(ComboBox1);
     const QueryResult names = DM1->ADOConnection1.query(
         QStringLiteral("select 操作员 from 操作员 where 操作员<>? group by 操作员 order by min(rowid)"),
-        {AdministratorName});
+        {kAdministratorName});
     ComboBox1->clear();
     for (int r = 0; r < names.rows.size(); ++r)
         ComboBox1->addItem(names.value(r, QStringLiteral("操作员")));
@@ -254,21 +254,21 @@ void Tcaozuorenyuan::BitBtn2Click()
 {
     const QString typed = ComboBox1->currentText().trimmed();
     if (typed.isEmpty()) {
-        Msg::error(Prompt, QStringLiteral("操作员不能为空！"));
+        Msg::error(kPrompt, QStringLiteral("操作员不能为空！"));
         ComboBox1->setFocus();
         return;
     }
     if (IsAdministrator(typed)) {
-        Msg::error(Prompt, QStringLiteral("系统管理员拥有全部权限，无需修改！"));
+        Msg::error(kPrompt, QStringLiteral("系统管理员拥有全部权限，无需修改！"));
         ComboBox1->setFocus();
         return;
     }
     Database &db = DM1->ADOConnection1;
     // Rights are stored under the name as the operator list holds it.
     const QString name = db.scalar(QStringLiteral("select 操作员 from 操作员 where 操作员=? and 操作员<>?"),
-                                   {typed, AdministratorName});
+                                   {typed, kAdministratorName});
     if (name.isEmpty()) {
-        Msg::error(Prompt, QStringLiteral("该操作员不存在！请选择一个已有的操作员！"));
+        Msg::error(kPrompt, QStringLiteral("该操作员不存在！请选择一个已有的操作员！"));
         ComboBox1->setFocus();
         return;
     }
@@ -281,7 +281,7 @@ void Tcaozuorenyuan::BitBtn2Click()
                         {name, box->text()});
         t.commit();
     }
-    Msg::information(Prompt, QStringLiteral("权限修改成功！"));
+    Msg::information(kPrompt, QStringLiteral("权限修改成功！"));
 }
 
 void Tcaozuorenyuan::BitBtn3Click()
@@ -313,5 +313,5 @@ void Tcaozuorenyuan::BitBtn4Click()
         }
         throw;
     }
-    Msg::information(Prompt, QStringLiteral("删除当前操作人员成功！"));
+    Msg::information(kPrompt, QStringLiteral("删除当前操作人员成功！"));
 }

@@ -168,7 +168,7 @@ void restoreDatabase()
             chosen.open(source, true);
             chosen.backupTo(incoming);
             chosen.close();
-            fault = shopDatabaseFault(incoming, AdministratorName);
+            fault = shopDatabaseFault(incoming, kAdministratorName);
         } catch (const std::exception &e) {
             fault = errorText(e);
         }
@@ -250,7 +250,7 @@ void initialiseData()
         db.exec(QStringLiteral("update 积分比例 set 积分比例=1"));
         for (const char *table : kInitialisedTables)
             db.exec(QStringLiteral("delete from %1").arg(QString::fromUtf8(table)));
-        db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,?)"), {AdministratorName, adminHash});
+        db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,?)"), {kAdministratorName, adminHash});
         t.commit();
     } catch (const std::exception &e) {
         Msg::plain(errorText(e));

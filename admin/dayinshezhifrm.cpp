@@ -42,9 +42,9 @@ Tdayinshezhi::Tdayinshezhi(QWidget *parent) : QDialog(parent)
 void Tdayinshezhi::FormShow()
 {
     const IniFile ini = ShopSettings::open();
-    Edit1->setText(ini.readString(ShopSettings::Section, ShopSettings::ShopName, QString()));
-    Edit2->setText(ini.readString(ShopSettings::Section, ShopSettings::Slogan, QString()));
-    Edit3->setText(ini.readString(ShopSettings::Section, ShopSettings::AddressLine, QString()));
+    Edit1->setText(ini.readString(ShopSettings::kSection, ShopSettings::kShopName, QString()));
+    Edit2->setText(ini.readString(ShopSettings::kSection, ShopSettings::kSlogan, QString()));
+    Edit3->setText(ini.readString(ShopSettings::kSection, ShopSettings::kAddressLine, QString()));
     Edit1->setFocus();
 }
 
@@ -75,9 +75,9 @@ void Tdayinshezhi::BitBtn1Click()
     }
     try {
         IniFile ini = ShopSettings::open();
-        ini.writeStrings(ShopSettings::Section, {{ShopSettings::ShopName, Edit1->text()},
-                                                 {ShopSettings::Slogan, Edit2->text()},
-                                                 {ShopSettings::AddressLine, Edit3->text()}});
+        ini.writeStrings(ShopSettings::kSection, {{ShopSettings::kShopName, Edit1->text()},
+                                                 {ShopSettings::kSlogan, Edit2->text()},
+                                                 {ShopSettings::kAddressLine, Edit3->text()}});
     } catch (const std::exception &) {
         Msg::error(QStringLiteral("提示"), QStringLiteral("保存失败！"));
         return;

@@ -21,7 +21,7 @@
 Txincaozuo *xincaozuo = nullptr;
 
 namespace {
-const QString Prompt = QStringLiteral("提示");
+const QString kPrompt = QStringLiteral("提示");
 }
 
 Txincaozuo::Txincaozuo(QWidget *parent) : QDialog(parent)
@@ -78,7 +78,7 @@ void Txincaozuo::Edit1Exit()
     const QString name = Edit1->text().trimmed();
     if (name.isEmpty() || !nameTaken(name))
         return;
-    Msg::error(Prompt, QStringLiteral("该操作员已经存在！请重新设定一个新的操作员名称！"));
+    Msg::error(kPrompt, QStringLiteral("该操作员已经存在！请重新设定一个新的操作员名称！"));
     Edit1->clear();
     Edit1->setFocus();
 }
@@ -87,18 +87,18 @@ void Txincaozuo::BitBtn4Click()
 {
     const QString name = Edit1->text().trimmed();
     if (name.isEmpty()) {
-        Msg::error(Prompt, QStringLiteral("操作员不能为空！"));
+        Msg::error(kPrompt, QStringLiteral("操作员不能为空！"));
         Edit1->setFocus();
         return;
     }
     if (nameTaken(name)) {
-        Msg::error(Prompt, QStringLiteral("该操作员已经存在！请重新设定一个新的操作员！"));
+        Msg::error(kPrompt, QStringLiteral("该操作员已经存在！请重新设定一个新的操作员！"));
         Edit1->clear();
         Edit1->setFocus();
         return;
     }
     if (Edit2->text().isEmpty()) {
-        Msg::error(Prompt, QStringLiteral("密码不能为空！"));
+        Msg::error(kPrompt, QStringLiteral("密码不能为空！"));
         Edit2->setFocus();
         return;
     }
@@ -112,7 +112,7 @@ void Txincaozuo::BitBtn4Click()
         Msg::plain(errorText(e));
         return;
     }
-    Msg::information(Prompt, QStringLiteral("新增操作员成功！目前该操作人员没有任何权限！请打开“操作人员管理”的“权限管理”，"
+    Msg::information(kPrompt, QStringLiteral("新增操作员成功！目前该操作人员没有任何权限！请打开“操作人员管理”的“权限管理”，"
                                             "为该操作人员开放适当的权限！请该操作人员登陆软件后，点“资料管理”→“修改操作人员密码”"
                                             "来修改自己的登陆密码！"));
     Edit1->clear();

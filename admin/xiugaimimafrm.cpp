@@ -18,7 +18,7 @@
 Txiugaimima *xiugaimima = nullptr;
 
 namespace {
-const QString Wrong = QStringLiteral("错误！");
+const QString kWrong = QStringLiteral("错误！");
 }
 
 Txiugaimima::Txiugaimima(QWidget *parent) : QDialog(parent)
@@ -65,12 +65,12 @@ void Txiugaimima::BitBtn1Click()
         if (verifyPassword(rows.value(r, QStringLiteral("密码")), Edit2->text()))
             id = rows.value(r, QStringLiteral("id"));
     if (id.isEmpty()) {
-        Msg::error(Wrong, QStringLiteral("旧密码不正确！"));
+        Msg::error(kWrong, QStringLiteral("旧密码不正确！"));
         Edit2->setFocus();
         return;
     }
     if (Edit3->text() != Edit4->text()) {
-        Msg::error(Wrong, QStringLiteral("两次密码不一致！"));
+        Msg::error(kWrong, QStringLiteral("两次密码不一致！"));
         Edit3->setFocus();
         return;
     }
@@ -84,7 +84,7 @@ void Txiugaimima::BitBtn1Click()
             t.commit();
     }
     if (changed != 1) {
-        Msg::error(Wrong, QStringLiteral("修改失败！该操作员已不存在！"));
+        Msg::error(kWrong, QStringLiteral("修改失败！该操作员已不存在！"));
         return;
     }
     Msg::information(QStringLiteral("提示"), QStringLiteral("修改成功！"));

@@ -64,7 +64,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Edit1->installEventFilter(this);
 
     // Created with the administrator picked and the password cleared.
-    DBLookupComboBox1->addItem(AdministratorName);
+    DBLookupComboBox1->addItem(kAdministratorName);
     Edit1->clear();
     resize(360, 230);
 }
@@ -141,7 +141,7 @@ void TForm1::BitBtn1Click()
     mainForm->RzStatusPane1->setText(QStringLiteral("当前用户为:") + name);
     CurrentOperator::writeCarriers(name);
     mainForm->setGovernedEnabled(governedCommands(), false);
-    if (picked == AdministratorName) {
+    if (picked == kAdministratorName) {
         mainForm->setGovernedEnabled(governedCommands(), true);
     } else {
         for (const PermissionRule &rule : permissionRules())

@@ -295,8 +295,8 @@ void Tmain::buildWorkArea(const QString &title)
 void Tmain::FormCreate()
 {
     const IniFile ini = ShopSettings::open();
-    const QString shop = ini.readString(ShopSettings::Section, ShopSettings::ShopName, QStringLiteral("请修改"));
-    const QString slogan = ini.readString(ShopSettings::Section, ShopSettings::Slogan, QStringLiteral("请修改"));
+    const QString shop = ini.readString(ShopSettings::kSection, ShopSettings::kShopName, QStringLiteral("请修改"));
+    const QString slogan = ini.readString(ShopSettings::kSection, ShopSettings::kSlogan, QStringLiteral("请修改"));
     setWindowTitle(shop + kSystemName);
     for (QLabel *l : TitleLabel)
         l->setText(shop + kSystemName);

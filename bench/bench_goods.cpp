@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     // ---- the SIM-card list: shown, filtered (first screen and footers painted)
     const char *listSql = "select rowid as _rowid_, * from 号卡管理 ";
     const char *footSql = "select count(*), total(进价), total(售价), total(佣金) from (select rowid as _rowid_, * from 号卡管理 )";
-    haokakucun->Edit1->setText(AdministratorName);
+    haokakucun->Edit1->setText(kAdministratorName);
     t.restart();
     Modal::exec(haokakucun);
     haokakucun->DBGridEh1->refreshFooters();

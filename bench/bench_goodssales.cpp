@@ -134,7 +134,7 @@ int main(int argc, char **argv)
                 qPrintable(count("配件销售记录")), qPrintable(count("号卡销售记录")), qPrintable(count("配件管理")),
                 qPrintable(count("号卡管理")));
 
-    const QString admin = AdministratorName;
+    const QString admin = kAdministratorName;
     for (QLineEdit *e : {peijianxiaoshou->Edit2, haokaxiaoshou->Edit2, peijianxiaoshouchaxun->Edit11,
                          haokaxiaoshouchaxun->Edit11, peijianrukuchaxun->Edit1, haokarukuchaxun->Edit1})
         e->setText(admin);

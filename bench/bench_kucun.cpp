@@ -56,7 +56,7 @@ public:
     }
 };
 
-const QString HandsetSums = QStringLiteral(", total(\"进价\"), total(\"底价\")");
+const QString kHandsetSums = QStringLiteral(", total(\"进价\"), total(\"底价\")");
 
 // The visible rows drawn, then the footers counted: the time of each.
 struct Painted {
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     Bare bare(db);
     Tkucunchaxun *s = kucunchaxun;
     for (QLineEdit *carrier : {s->Edit6, zhijiechuku->Edit9})
-        carrier->setText(AdministratorName);
+        carrier->setText(kAdministratorName);
     std::printf("handsets in stock: %s\n",
                 qPrintable(DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 库存资料"))));
     // A running program has painted its windows before: fonts are loaded.
@@ -101,15 +101,15 @@ int main(int argc, char **argv)
     Modal::exec(s);
     Painted p = paint(s->DBGridEh1, t);
     report(QStringLiteral("stock query shown, first screen painted"), p.rows,
-           bare.rows(Tkucunchaxun::HandsetListSql)
+           bare.rows(Tkucunchaxun::kHandsetListSql)
                + bare.time(QStringLiteral("select rowid as _rowid_, * from 配件管理 order by 配件名称,单位"))
                + bare.rows(QStringLiteral("select rowid as _rowid_, * from 号卡管理 ")));
     report(QStringLiteral("  its footers (count and sums of 200,000)"), p.footers,
-           bare.footers(Tkucunchaxun::HandsetListSql, {}, HandsetSums));
+           bare.footers(Tkucunchaxun::kHandsetListSql, {}, kHandsetSums));
 
     // ---- each IMEI keystroke
     const QString imei = DM1->ADOConnection1.scalar(QStringLiteral("select 串码 from 库存资料 order by rowid desc limit 1"));
-    const QString byImei = Tkucunchaxun::HandsetListSql + QStringLiteral(" where 串码 like ? escape '\\'");
+    const QString byImei = Tkucunchaxun::kHandsetListSql + QStringLiteral(" where 串码 like ? escape '\\'");
     Painted worst{0, 0};
     double worstRows = 0, worstFooters = 0;
     for (int n = 1; n <= 6; ++n) {
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
         p = paint(s->DBGridEh1, t);
         worst = {qMax(worst.rows, p.rows), qMax(worst.footers, p.footers)};
         worstRows = qMax(worstRows, bare.rows(byImei, typed));
-        worstFooters = qMax(worstFooters, bare.footers(byImei, typed, HandsetSums));
+        worstFooters = qMax(worstFooters, bare.footers(byImei, typed, kHandsetSums));
     }
     report(QStringLiteral("IMEI keystroke, slowest of 6"), worst.rows, worstRows);
     report(QStringLiteral("  its footers"), worst.footers, worstFooters);
@@ -152,10 +152,10 @@ int main(int argc, char **argv)
         t.restart();
         f.button->click();
         p = paint(s->DBGridEh1, t);
-        const QString sql = Tkucunchaxun::HandsetListSql + f.condition;
+        const QString sql = Tkucunchaxun::kHandsetListSql + f.condition;
         const QStringList bound = f.condition.isEmpty() ? QStringList() : QStringList{f.bound};
         report(f.name, p.rows, bare.rows(sql, bound));
-        report(QStringLiteral("  its footers"), p.footers, bare.footers(sql, bound, HandsetSums));
+        report(QStringLiteral("  its footers"), p.footers, bare.footers(sql, bound, kHandsetSums));
     }
 
     // ---- a save while the list still has 190,000 rows unread
@@ -165,7 +165,7 @@ int main(int argc, char **argv)
         DM1->ADOConnection1.settleReaders();
         const double settled = ms(t);
         report(QStringLiteral("reading the rest of the list before a save"), settled,
-               bare.time(Tkucunchaxun::HandsetListSql));
+               bare.time(Tkucunchaxun::kHandsetListSql));
     }
 
     // ---- the summary by model, the whole stock
@@ -264,7 +264,7 @@ int main(int argc, char **argv)
         preview.grab();
         const double previewed = ms(t);
         report(QStringLiteral("preview of the whole stock, first page shown"), previewed,
-               bare.time(Tkucunchaxun::HandsetListSql));
+               bare.time(Tkucunchaxun::kHandsetListSql));
     }
     destroyForms();
     return 0;

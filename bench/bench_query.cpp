@@ -97,7 +97,7 @@ void line(const char *what, double ours, double engine)
 }
 
 // A list's first screen as the grid asks for it, and its footers.
-const int FirstScreen = 2000;
+const int kFirstScreen = 2000;
 
 } // namespace
 
@@ -165,12 +165,12 @@ int main(int argc, char **argv)
     QList<Statement> showStatements = {
         {QStringLiteral("select distinct 出库原因 from 出库明细")},
         {QStringLiteral("select distinct 经手人 from 出库明细")},
-        {QStringLiteral("select * from 出库明细"), {}, FirstScreen},
+        {QStringLiteral("select * from 出库明细"), {}, kFirstScreen},
         {QStringLiteral("select total(进价), total(售价) from 出库明细")},
         {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细")},
-        {QStringLiteral("select rowid, * from 配件销售记录 where 日期 between ? and ?"), {today, today}, FirstScreen},
+        {QStringLiteral("select rowid, * from 配件销售记录 where 日期 between ? and ?"), {today, today}, kFirstScreen},
         {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录 where 日期 between ? and ?"), {today, today}},
-        {QStringLiteral("select rowid, * from 号卡销售记录 where 日期 between ? and ?"), {today, today}, FirstScreen},
+        {QStringLiteral("select rowid, * from 号卡销售记录 where 日期 between ? and ?"), {today, today}, kFirstScreen},
         {QStringLiteral("select total(进价), total(售价) from 号卡销售记录 where 日期 between ? and ?"), {today, today}},
     };
     showStatements += sumsAll;
@@ -186,7 +186,7 @@ int main(int argc, char **argv)
     });
     const QVariantList monthDays = {monthStart, last};
     line("flexible query, one month: list, figures, footers", month,
-         bare(path, {{QStringLiteral("select * from 出库明细 where (出库日期 between ? and ?)"), monthDays, FirstScreen},
+         bare(path, {{QStringLiteral("select * from 出库明细 where (出库日期 between ? and ?)"), monthDays, kFirstScreen},
                      {QStringLiteral("select total(进价), total(售价) from 出库明细 where (出库日期 between ? and ?)"), monthDays},
                      {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细 "
                                      "where (出库日期 between ? and ?)"), monthDays},
@@ -252,7 +252,7 @@ int main(int argc, char **argv)
          bare(path, {{QStringLiteral("select * from 商家")},
                      {QStringLiteral("select distinct 机型 from 机型")},
                      {QStringLiteral("select distinct 库房名称 from 库房名称")},
-                     {QStringLiteral("select * from 入库明细"), {}, FirstScreen},
+                     {QStringLiteral("select * from 入库明细"), {}, kFirstScreen},
                      {QStringLiteral("select count(*), total(进价), total(底价) from 入库明细")}}));
     const double stockInSummary = timed([&] {
         s->BitBtn9Click();
@@ -296,13 +296,13 @@ int main(int argc, char **argv)
             const SqlCondition found = containsCondition(QStringLiteral("i.串码"), typed);
             const QString statement =
                 QStringLiteral("select t.* from %1 as i cross join %1 as t on t.rowid = i.rowid where ") + found.sql;
-            engine << bare(path, {{statement.arg(QStringLiteral("入库明细")), found.params, FirstScreen},
-                                  {statement.arg(QStringLiteral("出库明细")), found.params, FirstScreen}});
+            engine << bare(path, {{statement.arg(QStringLiteral("入库明细")), found.params, kFirstScreen},
+                                  {statement.arg(QStringLiteral("出库明细")), found.params, kFirstScreen}});
             const QString like = QStringLiteral("select t.* from %1 as i cross join %1 as t on t.rowid = i.rowid "
                                                 "where i.串码 like ?") + kLikeEscape;
             const QVariantList pattern = {containsPattern(typed)};
-            likeEngine << bare(path, {{like.arg(QStringLiteral("入库明细")), pattern, FirstScreen},
-                                      {like.arg(QStringLiteral("出库明细")), pattern, FirstScreen}});
+            likeEngine << bare(path, {{like.arg(QStringLiteral("入库明细")), pattern, kFirstScreen},
+                                      {like.arg(QStringLiteral("出库明细")), pattern, kFirstScreen}});
         }
         std::printf("handset history, keystroke (%2lld digits): painted %s / events %s ms; bare engine %s ms "
                     "(with LIKE %s ms)\n",
@@ -319,7 +319,7 @@ int main(int argc, char **argv)
     });
     line("operator stock-in report shown", rin,
          bare(path, {{QStringLiteral("select distinct 经手人 from 入库明细")},
-                     {QStringLiteral("select * from 入库明细"), {}, FirstScreen},
+                     {QStringLiteral("select * from 入库明细"), {}, kFirstScreen},
                      {QStringLiteral("select count(*), total(进价), total(底价) from 入库明细")}}));
     caozuorumingxi->hide();
     const double rout = timed([&] {
@@ -330,7 +330,7 @@ int main(int argc, char **argv)
     line("operator stock-out report shown", rout,
          bare(path, {{QStringLiteral("select distinct 经手人 from 出库明细")},
                      {QStringLiteral("select distinct 出库原因 from 出库明细")},
-                     {QStringLiteral("select * from 出库明细"), {}, FirstScreen},
+                     {QStringLiteral("select * from 出库明细"), {}, kFirstScreen},
                      {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细")}}));
     caozuochumingxi->hide();
 

@@ -142,7 +142,7 @@ void purchaseReturns(Bare &bare)
                 qPrintable(DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 库存资料"))));
     Tcaituihuan *s = caituihuan;
     const QStringList sums = {QStringLiteral("进价"), QStringLiteral("底价")};
-    const QString list = Tcaituihuan::StockListSql;
+    const QString list = Tcaituihuan::kStockListSql;
     const int screen = Dataset::batchSize;
 
     report("show: warehouses, whole stock opened", timed([&] { s->show(); }),
@@ -210,7 +210,7 @@ void salesReturns(Bare &bare)
                 qPrintable(DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 出库明细"))));
     Txiaoshoutuihuan *s = xiaoshoutuihuan;
     const QStringList sums = {QStringLiteral("进价"), QStringLiteral("售价"), QStringLiteral("底价")};
-    const QString list = Txiaoshoutuihuan::LinesSql;
+    const QString list = Txiaoshoutuihuan::kLinesSql;
     const int screen = Dataset::batchSize;
 
     report("show: criteria lists, every line opened", timed([&] { s->show(); }),

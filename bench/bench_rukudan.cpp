@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     t.restart();
     slip->BitBtn5Click();
     report("add a batch of 1,000 IMEIs with its checks", ms(t), "ms");
-    if (!messages.asked.isEmpty() || slip->AdvStringGrid1->cell(1, Trukudan::FirstDataRow + batch - 1).isEmpty())
+    if (!messages.asked.isEmpty() || slip->AdvStringGrid1->cell(1, Trukudan::kFirstDataRow + batch - 1).isEmpty())
         die(QStringLiteral("the batch was not added: %1").arg(messages.lastText()));
 
     const QString linesBefore = scalar(QStringLiteral("select count(*) from 入库明细"));

@@ -150,7 +150,7 @@ int main(int argc, char **argv)
         QApplication::processEvents();
     });
     std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "pickup list reopened, first screen", pickup,
-                bare(path, Tquji::WaitingList, QStringLiteral("select 1"), {}));
+                bare(path, Tquji::kWaitingList, QStringLiteral("select 1"), {}));
     quji->hide();
     weixiulishi->resize(1100, 700);
     const double history2 = timed([&] {

@@ -384,7 +384,7 @@ private:
         Stmt op(m_db, "insert into 操作员(操作员,密码) values(?,?)");
         Stmt right(m_db, "insert into 权限清单(bianhao,quanxianming) values(?,?)");
         for (const char *name : kOperators) {
-            if (QString::fromUtf8(name) == AdministratorName)
+            if (QString::fromUtf8(name) == kAdministratorName)
                 continue;
             op.t(name).t(hash).run();
         }

@@ -25,7 +25,7 @@ namespace {
 // back as itself is held in full after this byte, so that footers added up
 // from the rows held equal SQL's sums to the last bit. No UTF-8 text begins
 // with it.
-constexpr char ExactNumber = '\xff';
+constexpr char kExactNumber = '\xff';
 
 int significantDigits(const char *begin, const char *end)
 {
@@ -42,7 +42,7 @@ int significantDigits(const char *begin, const char *end)
     return digits;
 }
 
-bool isExact(const QByteArray &cell) { return !cell.isEmpty() && cell.front() == ExactNumber; }
+bool isExact(const QByteArray &cell) { return !cell.isEmpty() && cell.front() == kExactNumber; }
 
 double exactValue(const QByteArray &cell)
 {
@@ -177,9 +177,9 @@ void Dataset::open()
 
 void Dataset::storeRow(std::vector<Chunk> &chunks, int stored, sqlite3_stmt *stmt, int n, std::vector<char> *numeric)
 {
-    if ((stored & (ChunkRows - 1)) == 0) {
+    if ((stored & (kChunkRows - 1)) == 0) {
         Chunk next;
-        next.offsets.reserve(qsizetype(ChunkRows) * n);
+        next.offsets.reserve(qsizetype(kChunkRows) * n);
         // The last run's size is the best guess at the next one's.
         next.arena.reserve(chunks.empty() ? 64 * 1024 : chunks.back().arena.size() + 4096);
         chunks.push_back(std::move(next));
@@ -196,7 +196,7 @@ void Dataset::storeRow(std::vector<Chunk> &chunks, int stored, sqlite3_stmt *stm
             const auto written = std::to_chars(exact, exact + sizeof exact, v);
             const int size = int(written.ptr - exact);
             if (significantDigits(exact, written.ptr) > 15) {
-                chunk.arena += ExactNumber;
+                chunk.arena += kExactNumber;
                 chunk.arena.append(exact, size);
             } else if (v != 0 && !std::memchr(exact, 'e', size_t(size))) {
                 // The shortest form, without exponent, is how numbers are shown.
@@ -407,8 +407,8 @@ int Dataset::fieldIndex(const QString &name) const
 
 QByteArray Dataset::cellIn(const std::vector<Chunk> &chunks, int columns, int storedRow, int column)
 {
-    const Chunk &chunk = chunks[size_t(storedRow) >> ChunkShift];
-    const qsizetype at = qsizetype(storedRow & (ChunkRows - 1)) * columns + column;
+    const Chunk &chunk = chunks[size_t(storedRow) >> kChunkShift];
+    const qsizetype at = qsizetype(storedRow & (kChunkRows - 1)) * columns + column;
     const quint32 start = chunk.offsets[at];
     const quint32 end = at + 1 < chunk.offsets.size() ? chunk.offsets[at + 1] : quint32(chunk.arena.size());
     return QByteArray::fromRawData(chunk.arena.constData() + start, int(end - start));

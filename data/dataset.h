@@ -155,8 +155,8 @@ private:
                          std::vector<char> *numeric);
     // Hands the rows read and the statement to the tables still reading them.
     void releaseFeed();
-    static constexpr int ChunkShift = 12;
-    static constexpr int ChunkRows = 1 << ChunkShift;
+    static constexpr int kChunkShift = 12;
+    static constexpr int kChunkRows = 1 << kChunkShift;
     std::vector<Chunk> m_chunks;
     int m_stored = 0;                 // rows read, deleted ones included
     std::vector<int> m_order;         // display position -> stored row

@@ -13,18 +13,18 @@ IniFile open()
 
 QString read(const QString &key, const QString &def)
 {
-    return open().readString(Section, key, def);
+    return open().readString(kSection, key, def);
 }
 
 bool readSwitch(const QString &key)
 {
-    return open().readBool(Section, key, true);
+    return open().readBool(kSection, key, true);
 }
 
 void writeSwitch(const QString &key, bool on)
 {
     IniFile ini = open();
-    ini.writeBool(Section, key, on);
+    ini.writeBool(kSection, key, on);
 }
 
 } // namespace ShopSettings
@@ -44,8 +44,8 @@ void settleSwitches()
     IniFile ini = open();
     QList<QPair<QString, QString>> values;
     for (const QString &key : switchKeys())
-        values.append({key, ini.readBool(Section, key, true) ? QStringLiteral("1") : QStringLiteral("0")});
-    ini.writeStrings(Section, values);
+        values.append({key, ini.readBool(kSection, key, true) ? QStringLiteral("1") : QStringLiteral("0")});
+    ini.writeStrings(kSection, values);
 }
 
 } // namespace ShopSettings

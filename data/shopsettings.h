@@ -5,10 +5,10 @@
 
 // The settings file myini.ini and its one section.
 namespace ShopSettings {
-inline const QString Section = QStringLiteral("程序参数");
-inline const QString ShopName = QStringLiteral("店铺名称");
-inline const QString Slogan = QStringLiteral("广告语");
-inline const QString AddressLine = QStringLiteral("地址电话");
+inline const QString kSection = QStringLiteral("程序参数");
+inline const QString kShopName = QStringLiteral("店铺名称");
+inline const QString kSlogan = QStringLiteral("广告语");
+inline const QString kAddressLine = QStringLiteral("地址电话");
 
 IniFile open();
 QString read(const QString &key, const QString &def);

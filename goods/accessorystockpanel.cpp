@@ -16,7 +16,7 @@
 #include <tuple>
 
 namespace {
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 
 QList<AccessoryStockPanel *> &panels()
 {
@@ -73,7 +73,7 @@ void AccessoryStockPanel::open()
     Dataset *q = DM1->ADOQuery2;
     q->close();
     q->clearSql();
-    q->setSql(ListSql);
+    q->setSql(kListSql);
     q->open();
     computeTotals();
 }
@@ -83,16 +83,16 @@ void AccessoryStockPanel::computeTotals() { AccessoryStockTotals(DM1->ADOQuery2,
 void AccessoryStockPanel::deleteCurrent()
 {
     if (!IsAdministrator(m_operator->text())) {
-        Msg::error(Caption, m_texts.refusal);
+        Msg::error(kCaption, m_texts.refusal);
         return;
     }
     Dataset *q = DM1->ADOQuery2;
     if (q->eof())
         return;
-    if (Msg::question(Caption, QStringLiteral("确实删除配件库存记录？该操作不可恢复！"))) {
+    if (Msg::question(kCaption, QStringLiteral("确实删除配件库存记录？该操作不可恢复！"))) {
         // The row shown, by its rowid; an error is shown and the totals still follow.
         if (guard([q] { q->deleteCurrent(); }))
-            Msg::information(Caption, m_texts.success);
+            Msg::information(kCaption, m_texts.success);
     }
     computeTotals();
 }

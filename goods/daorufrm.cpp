@@ -12,10 +12,10 @@
 Tdaoru *daoru = nullptr;
 
 namespace {
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 
 // Worksheet rows are numbered as the spreadsheet shows them: the headings are row 1.
-constexpr int FirstSheetRow = 2;
+constexpr int kFirstSheetRow = 2;
 
 // Reads every card of the worksheet. A price or commission that is not a
 // number refuses the whole sheet: refusal names its row and column.
@@ -31,7 +31,7 @@ QList<SimCardLine> readCards(const XlsReader &sheet, QString *refusal)
     QList<SimCardLine> cards;
     for (int r = 0; r < sheet.rowCount(); ++r) {
         SimCardLine c;
-        c.row = r + FirstSheetRow;
+        c.row = r + kFirstSheetRow;
         c.number = sheet.text(r, number);
         if (c.number.trimmed().isEmpty())
             continue;
@@ -77,11 +77,11 @@ void Tdaoru::BitBtn1Click()
     QString refusal;
     const QList<SimCardLine> cards = readCards(XlsReader(path, Edit1->text()), &refusal);
     if (!refusal.isEmpty()) {
-        Msg::error(Caption, refusal);
+        Msg::error(kCaption, refusal);
         return;
     }
     if (cards.isEmpty()) {
-        Msg::error(Caption, QStringLiteral("工作表中没有可导入的号卡！"));
+        Msg::error(kCaption, QStringLiteral("工作表中没有可导入的号卡！"));
         return;
     }
     try {
@@ -93,6 +93,6 @@ void Tdaoru::BitBtn1Click()
         Msg::standardError(errorText(e));
         return;
     }
-    Msg::information(Caption, QStringLiteral("从EXCEL批量导入号卡成功!"));
+    Msg::information(kCaption, QStringLiteral("从EXCEL批量导入号卡成功!"));
     accept();
 }

@@ -125,7 +125,7 @@ void GoodsSaleForm::cellSelected(int oldRow, int newCol)
 {
     if (m_quiet)
         return;
-    if (oldRow >= FirstDataRow)
+    if (oldRow >= kFirstDataRow)
         guard([&] { leavingRow(oldRow); });
     if (newCol == 1)
         guard([this] { openPicker(); });
@@ -141,7 +141,7 @@ void GoodsSaleForm::placeQuietly(int col, int row)
 QList<int> GoodsSaleForm::writtenRows() const
 {
     QList<int> rows;
-    for (int r = FirstDataRow; r < AdvStringGrid1->rowCount(); ++r)
+    for (int r = kFirstDataRow; r < AdvStringGrid1->rowCount(); ++r)
         if (!AdvStringGrid1->cell(1, r).isEmpty() && !AdvStringGrid1->cell(2, r).isEmpty())
             rows << r;
     return rows;
@@ -158,9 +158,9 @@ bool GoodsSaleForm::readCell(int col, int row, double *value)
 void GoodsSaleForm::BitBtn1Click()
 {
     LineItemSheet *g = AdvStringGrid1;
-    if (!CheckSheetComplete(g, FirstDataRow, m_kind.requiredColumns))
+    if (!CheckSheetComplete(g, kFirstDataRow, m_kind.requiredColumns))
         return;
-    if (IsSheetEmpty(g, FirstDataRow))
+    if (IsSheetEmpty(g, kFirstDataRow))
         return;
     if (!readSale())
         return;

@@ -22,7 +22,7 @@ class QPushButton;
 class GoodsSaleForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int FirstDataRow = 1;
+    static constexpr int kFirstDataRow = 1;
 
     QLineEdit *Edit1;               // 合计金额
     QLineEdit *Edit2;               // the operator (hidden carrier)

@@ -9,8 +9,8 @@
 void buildGoodsSheet(LineItemSheet *sheet, const QStringList &titles, const QList<int> &widths)
 {
     sheet->setColumnCount(int(titles.size()));
-    sheet->setFixedRowCount(GoodsSheetFirstRow);
-    sheet->setRowCount(GoodsSheetFirstRow + GoodsSheetRows);
+    sheet->setFixedRowCount(kGoodsSheetFirstRow);
+    sheet->setRowCount(kGoodsSheetFirstRow + kGoodsSheetRows);
     sheet->setDefaultAlignment(Qt::AlignCenter);
     for (int c = 0; c < widths.size(); ++c)
         sheet->setColumnWidth(c, widths[c]);

@@ -8,8 +8,8 @@ class QWidget;
 
 // What the accessory and SIM-card entry sheets look like: one title row,
 // running numbers in column 0, data rows 1 to 1000, cells centred.
-inline constexpr int GoodsSheetFirstRow = 1;
-inline constexpr int GoodsSheetRows = 1000;
+inline constexpr int kGoodsSheetFirstRow = 1;
+inline constexpr int kGoodsSheetRows = 1000;
 
 void buildGoodsSheet(LineItemSheet *sheet, const QStringList &titles, const QList<int> &widths);
 // Empties every cell, sets the row heights, numbers the rows and writes the titles.

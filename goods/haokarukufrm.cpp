@@ -59,7 +59,7 @@ void Thaokaruku::AdvStringGrid1KeyPress(int key)
         return;
     LineItemSheet *g = AdvStringGrid1;
     const int col = g->currentCol(), row = g->currentRow();
-    if (row < FirstDataRow)
+    if (row < kFirstDataRow)
         return;
     if (col >= ColNumber && col < ColCard)
         g->setCurrentCol(col + 1);
@@ -70,11 +70,11 @@ void Thaokaruku::AdvStringGrid1KeyPress(int key)
 void Thaokaruku::BitBtn1Click()
 {
     LineItemSheet *g = AdvStringGrid1;
-    if (!CheckSheetComplete(g, FirstDataRow, SimStockInRequiredColumns) || IsSheetEmpty(g, FirstDataRow))
+    if (!CheckSheetComplete(g, kFirstDataRow, kSimStockInRequiredColumns) || IsSheetEmpty(g, kFirstDataRow))
         return;
     // Every number of a line to be stored is read before anything is written.
     QList<SimCardLine> cards;
-    for (int r = FirstDataRow; r < g->rowCount(); ++r) {
+    for (int r = kFirstDataRow; r < g->rowCount(); ++r) {
         if (g->cell(ColNumber, r).isEmpty() || g->cell(ColCost, r).isEmpty())
             continue;
         SimCardLine c;

@@ -16,7 +16,7 @@
 Thaokaxiaoshou *haokaxiaoshou = nullptr;
 
 namespace {
-const QString NotInStock = QStringLiteral("对不起！库存中无此号码！");
+const QString kNotInStock = QStringLiteral("对不起！库存中无此号码！");
 }
 
 Thaokaxiaoshou::Thaokaxiaoshou(QWidget *parent)
@@ -25,7 +25,7 @@ Thaokaxiaoshou::Thaokaxiaoshou(QWidget *parent)
                       QStringLiteral("备注"), QStringLiteral("姓名"), QStringLiteral("住址"), QStringLiteral("经办人"),
                       QStringLiteral("佣金"), QStringLiteral("运营商"), QStringLiteral("卡号")},
                      {44, 120, 70, 110, 80, 150, 80, 60, 70, 150},
-                     SimSaleRequiredColumns,
+                     kSimSaleRequiredColumns,
                      DM1->ADOQuery33,
                      {GridColumn(QStringLiteral("号码")), GridColumn(QStringLiteral("运营商"))},
                      QStringLiteral("请双击选中的号码！"),
@@ -65,7 +65,7 @@ void Thaokaxiaoshou::openPicker()
         Edit4->clear();
     }
     const int row = AdvStringGrid1->currentRow();
-    runPicker(row >= FirstDataRow ? AdvStringGrid1->cell(ColNumber, row) : QString());
+    runPicker(row >= kFirstDataRow ? AdvStringGrid1->cell(ColNumber, row) : QString());
     showPicker();
     Edit4->setFocus();
 }
@@ -76,7 +76,7 @@ void Thaokaxiaoshou::DBGridEh1DblClick()
 {
     Dataset *q = DM1->ADOQuery33;
     const int row = AdvStringGrid1->currentRow();
-    if (!q->isActive() || q->eof() || row < FirstDataRow)
+    if (!q->isActive() || q->eof() || row < kFirstDataRow)
         return;
     LineItemSheet *g = AdvStringGrid1;
     g->setCell(ColNumber, row, q->fieldAsString(QStringLiteral("号码")));
@@ -94,13 +94,13 @@ void Thaokaxiaoshou::AdvStringGrid1KeyPress(int key)
 {
     LineItemSheet *g = AdvStringGrid1;
     const int row = g->currentRow();
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || g->currentCol() != ColNumber || row < FirstDataRow)
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || g->currentCol() != ColNumber || row < kFirstDataRow)
         return;
     // In stock is what counts: a card stored without a price is found too.
     const QueryResult r =
         DM1->ADOConnection1.query(QStringLiteral("select * from 号卡管理 where 号码=? limit 1"), {g->cell(ColNumber, row)});
     if (r.isEmpty()) {
-        Msg::error(QStringLiteral("提示"), NotInStock);
+        Msg::error(QStringLiteral("提示"), kNotInStock);
         return;
     }
     g->setCell(ColPrice, row, r.value(0, QStringLiteral("售价")));
@@ -136,7 +136,7 @@ bool Thaokaxiaoshou::readSale()
     for (const SimSaleLine &l : sale.lines) {
         if (DM1->ADOConnection1.scalar(QStringLiteral("select 1 from 号卡管理 where 号码=? limit 1"), {l.number})
                 .isEmpty()) {
-            Msg::error(QStringLiteral("提示"), NotInStock);
+            Msg::error(QStringLiteral("提示"), kNotInStock);
             g->setCurrentRow(l.row);
             return false;
         }

@@ -16,7 +16,7 @@
 Thaokaxiugai *haokaxiugai = nullptr;
 
 namespace {
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 } // namespace
 
 Thaokaxiugai::Thaokaxiugai(QWidget *parent)
@@ -90,5 +90,5 @@ void Thaokaxiugai::BitBtn2Click()
         return;
     SimStockPanel::reopenList();
     accept();
-    Msg::information(Caption, QStringLiteral("修改号卡库存信息成功！该号码的入库记录也相应修改！"));
+    Msg::information(kCaption, QStringLiteral("修改号卡库存信息成功！该号码的入库记录也相应修改！"));
 }

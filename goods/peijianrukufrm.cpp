@@ -95,7 +95,7 @@ void Tpeijianruku::AdvStringGrid1KeyPress(int key)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
     const int row = AdvStringGrid1->currentRow();
-    if (row < FirstDataRow || AdvStringGrid1->currentCol() != ColName)
+    if (row < kFirstDataRow || AdvStringGrid1->currentCol() != ColName)
         return;
     {
         // The cell's text is searched below, not the emptied box's.
@@ -115,7 +115,7 @@ void Tpeijianruku::DBGridEh1DblClick()
 {
     Dataset *q = DM1->ADOQuery32;
     const int row = AdvStringGrid1->currentRow();
-    if (!q->isActive() || q->eof() || row < FirstDataRow)
+    if (!q->isActive() || q->eof() || row < kFirstDataRow)
         return;
     const AccessoryPick pick = accessoryPickFor(DM1->ADOConnection1, q->fieldAsString(QStringLiteral("配件名称")));
     if (!pick.found)
@@ -133,11 +133,11 @@ void Tpeijianruku::DBGridEh1DblClick()
 void Tpeijianruku::BitBtn1Click()
 {
     LineItemSheet *g = AdvStringGrid1;
-    if (!CheckSheetComplete(g, FirstDataRow, AccessoryStockInRequiredColumns) || IsSheetEmpty(g, FirstDataRow))
+    if (!CheckSheetComplete(g, kFirstDataRow, kAccessoryStockInRequiredColumns) || IsSheetEmpty(g, kFirstDataRow))
         return;
     // Every number of a line to be stored is read before anything is written.
     QList<AccessoryStockInLine> lines;
-    for (int r = FirstDataRow; r < g->rowCount(); ++r) {
+    for (int r = kFirstDataRow; r < g->rowCount(); ++r) {
         if (g->cell(ColName, r).isEmpty() || g->cell(ColUnit, r).isEmpty())
             continue;
         AccessoryStockInLine l;

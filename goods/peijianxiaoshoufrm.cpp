@@ -20,8 +20,8 @@
 Tpeijianxiaoshou *peijianxiaoshou = nullptr;
 
 namespace {
-const QString Stock = QStringLiteral("select 配件名称,单位,sum(数量) as 库存数量 from 配件管理 ");
-const QString ByName = QStringLiteral(" group by 配件名称,单位");
+const QString kStock = QStringLiteral("select 配件名称,单位,sum(数量) as 库存数量 from 配件管理 ");
+const QString kByName = QStringLiteral(" group by 配件名称,单位");
 } // namespace
 
 Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget *parent)
@@ -30,7 +30,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget *parent)
                       QStringLiteral("库存数量"), QStringLiteral("售价"), QStringLiteral("销售数量"),
                       QStringLiteral("金额"), QStringLiteral("备注")},
                      {44, 180, 60, 80, 80, 80, 90, 200},
-                     AccessorySaleRequiredColumns,
+                     kAccessorySaleRequiredColumns,
                      DM1->ADOQuery1,
                      {GridColumn(QStringLiteral("配件名称")), GridColumn(QStringLiteral("单位")),
                       GridColumn(QStringLiteral("库存数量"))},
@@ -78,9 +78,9 @@ void Tpeijianxiaoshou::runPicker(const QString &text)
     Dataset *q = DM1->ADOQuery1;
     q->close();
     if (text.isEmpty())
-        q->setSql(Stock + ByName);
+        q->setSql(kStock + kByName);
     else
-        q->setSql(Stock + QStringLiteral("where 配件名称 like ?") + kLikeEscape + ByName, {containsPattern(text)});
+        q->setSql(kStock + QStringLiteral("where 配件名称 like ?") + kLikeEscape + kByName, {containsPattern(text)});
     q->open();
 }
 
@@ -97,7 +97,7 @@ void Tpeijianxiaoshou::DBGridEh1DblClick()
 {
     Dataset *q = DM1->ADOQuery1;
     const int row = AdvStringGrid1->currentRow();
-    if (!q->isActive() || q->eof() || row < FirstDataRow)
+    if (!q->isActive() || q->eof() || row < kFirstDataRow)
         return;
     const QString name = q->fieldAsString(QStringLiteral("配件名称"));
     const QString unit = q->fieldAsString(QStringLiteral("单位"));

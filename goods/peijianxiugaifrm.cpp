@@ -13,7 +13,7 @@
 Tpeijianxiugai *peijianxiugai = nullptr;
 
 namespace {
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 } // namespace
 
 Tpeijianxiugai::Tpeijianxiugai(QWidget *parent)
@@ -65,5 +65,5 @@ void Tpeijianxiugai::BitBtn2Click()
         return;
     AccessoryStockPanel::reopenList();
     accept();
-    Msg::information(Caption, QStringLiteral("修改配件库存信息成功！"));
+    Msg::information(kCaption, QStringLiteral("修改配件库存信息成功！"));
 }

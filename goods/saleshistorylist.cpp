@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 
 struct KindTexts {
     QString question, done;
@@ -112,7 +112,7 @@ void SalesHistoryList::showPurchasePrice(bool shown)
 void SalesHistoryList::cancelCurrent(const QString &operatorName)
 {
     if (!IsAdministrator(operatorName)) {
-        Msg::error(Caption, QStringLiteral("对不起，只有系统管理员有删除的权限！"));
+        Msg::error(kCaption, QStringLiteral("对不起，只有系统管理员有删除的权限！"));
         return;
     }
     if (!m_list->isActive() || m_list->eof())
@@ -120,7 +120,7 @@ void SalesHistoryList::cancelCurrent(const QString &operatorName)
     // The line is the one current when asked, whatever happens to the list meanwhile.
     const qint64 line = m_list->fieldAsString(QStringLiteral("_rowid_")).toLongLong();
     const KindTexts texts = textsOf(m_kind);
-    if (!Msg::question(Caption, texts.question))
+    if (!Msg::question(kCaption, texts.question))
         return;
     try {
         Database &db = DM1->ADOConnection1;
@@ -137,7 +137,7 @@ void SalesHistoryList::cancelCurrent(const QString &operatorName)
     m_list->dropRow(line);
     // The footers follow the list; the profit follows them.
     guard([this] { showProfit(); });
-    Msg::information(Caption, texts.done);
+    Msg::information(kCaption, texts.done);
 }
 
 void SalesHistoryList::exportList()

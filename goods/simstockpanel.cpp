@@ -17,7 +17,7 @@
 #include <tuple>
 
 namespace {
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 }
 
 SimStockPanel::SimStockPanel(const Texts &texts, QLineEdit *operatorField, QWidget *parent)
@@ -89,7 +89,7 @@ void SimStockPanel::showAll()
     Dataset *q = DM1->ADOQuery6;
     q->close();
     q->clearSql();
-    q->setSql(ListSql);
+    q->setSql(kListSql);
     q->open();
 }
 
@@ -98,23 +98,23 @@ void SimStockPanel::queryCarrier()
     Dataset *q = DM1->ADOQuery6;
     q->close();
     q->clearSql();
-    q->setSql(ListSql + QStringLiteral("where 运营商=?"), {carrier->currentText()});
+    q->setSql(kListSql + QStringLiteral("where 运营商=?"), {carrier->currentText()});
     q->open();
 }
 
 void SimStockPanel::deleteCurrent()
 {
     if (!IsAdministrator(m_operator->text())) {
-        Msg::error(Caption, m_texts.refusal);
+        Msg::error(kCaption, m_texts.refusal);
         return;
     }
     Dataset *q = DM1->ADOQuery6;
     if (q->eof())
         return;
-    if (!Msg::question(Caption, QStringLiteral("确实删除号卡库存记录？该操作不可恢复！")))
+    if (!Msg::question(kCaption, QStringLiteral("确实删除号卡库存记录？该操作不可恢复！")))
         return;
     q->deleteCurrent();
-    Msg::information(Caption, m_texts.success);
+    Msg::information(kCaption, m_texts.success);
 }
 
 void SimStockPanel::exportList() { ExportGrid(grid, m_texts.exportName, saveDialog, window()); }

@@ -38,7 +38,7 @@ public:
     QPushButton *exitButton;
     ExportDialog saveDialog;
 
-    static inline const QString ListSql = QStringLiteral("select rowid as _rowid_, * from 号卡管理 ");
+    static inline const QString kListSql = QStringLiteral("select rowid as _rowid_, * from 号卡管理 ");
 
     // Hands the controls to the screen's members of its own names.
     void expose(DataGrid *&grid, QComboBox *&carrier, QPushButton *&query, QPushButton *&all, QPushButton *&remove,

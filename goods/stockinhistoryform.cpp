@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 }
 
 StockInHistoryForm::StockInHistoryForm(const Kind &kind, QWidget *parent) : QDialog(parent), m_kind(kind)
@@ -102,14 +102,14 @@ void StockInHistoryForm::runPeriod(Period period)
 void StockInHistoryForm::BitBtn2Click()
 {
     if (!IsAdministrator(Edit1->text())) {
-        Msg::error(Caption, QStringLiteral("对不起，只有系统管理员有删除的权限！"));
+        Msg::error(kCaption, QStringLiteral("对不起，只有系统管理员有删除的权限！"));
         return;
     }
     Dataset *q = m_kind.list;
     if (!q->isActive() || q->eof())
         return;
     const qint64 line = q->fieldAsString(QStringLiteral("_rowid_")).toLongLong();
-    if (!Msg::question(Caption, m_kind.question))
+    if (!Msg::question(kCaption, m_kind.question))
         return;
     bool stockChanged = false;
     try {
@@ -122,7 +122,7 @@ void StockInHistoryForm::BitBtn2Click()
         return;
     }
     q->dropRow(line);
-    Msg::information(Caption, stockChanged ? m_kind.done : m_kind.stockUnchanged);
+    Msg::information(kCaption, stockChanged ? m_kind.done : m_kind.stockUnchanged);
 }
 
 void StockInHistoryForm::BitBtn5Click() { ExportGrid(DBGridEh1, m_kind.exportName, SaveDialog1, this); }

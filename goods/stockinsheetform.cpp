@@ -44,7 +44,7 @@ StockInSheetForm::StockInSheetForm(const QString &instance, const QString &capti
 void StockInSheetForm::emptySheet()
 {
     emptyGoodsSheet(AdvStringGrid1, m_titles);
-    AdvStringGrid1->setCurrentCell(1, FirstDataRow);
+    AdvStringGrid1->setCurrentCell(1, kFirstDataRow);
 }
 
 bool StockInSheetForm::readCell(int col, int row, double *value)

@@ -19,8 +19,8 @@ class QPushButton;
 class StockInSheetForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int FirstDataRow = 1;
-    static constexpr int DataRows = 1000;
+    static constexpr int kFirstDataRow = 1;
+    static constexpr int kDataRows = 1000;
 
     QLineEdit *Edit1;              // the operator (hidden carrier)
     LineItemSheet *AdvStringGrid1; // the entry sheet

@@ -24,7 +24,7 @@
 Tcaituihuan *caituihuan = nullptr;
 
 namespace {
-const Width ButtonWidth = Width::atLeast(80);
+const Width kButtonWidth = Width::atLeast(80);
 }
 
 Tcaituihuan::Tcaituihuan(QWidget *parent) : QDialog(parent)
@@ -36,17 +36,17 @@ Tcaituihuan::Tcaituihuan(QWidget *parent) : QDialog(parent)
     Edit3 = makeEdit(this, "Edit3");
     Edit3->hide();
 
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("查询"), ButtonWidth);
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("查询"), kButtonWidth);
     Edit1 = makeEdit(this, "Edit1", Width::atLeast(100));
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("查询"), ButtonWidth);
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("查询"), kButtonWidth);
     Edit2 = makeEdit(this, "Edit2", Width::atLeast(100));
-    BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("查询"), ButtonWidth);
+    BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("查询"), kButtonWidth);
     ComboBox1 = makeCombo(this, "ComboBox1", Width::atLeast(110));
-    BitBtn7 = makeButton(this, "BitBtn7", QStringLiteral("查询"), ButtonWidth);
+    BitBtn7 = makeButton(this, "BitBtn7", QStringLiteral("查询"), kButtonWidth);
     Edit4 = makeEdit(this, "Edit4", Width::atLeast(200));
     BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("采购退货"), Width::atLeast(96));
-    BitBtn8 = makeButton(this, "BitBtn8", QStringLiteral("刷新"), ButtonWidth);
-    BitBtn6 = makeButton(this, "BitBtn6", QStringLiteral("退出"), ButtonWidth);
+    BitBtn8 = makeButton(this, "BitBtn8", QStringLiteral("刷新"), kButtonWidth);
+    BitBtn6 = makeButton(this, "BitBtn6", QStringLiteral("退出"), kButtonWidth);
 
     auto label = [this](const QString &text) { return new QLabel(text, this); };
     auto *searches = new QHBoxLayout;
@@ -127,7 +127,7 @@ void Tcaituihuan::listStock(const QString &condition, const QVariantList &params
 {
     Dataset *q = DM1->ADOQuery39;
     q->close();
-    q->setSql(condition.isEmpty() ? StockListSql : StockListSql + QStringLiteral(" where ") + condition, params);
+    q->setSql(condition.isEmpty() ? kStockListSql : kStockListSql + QStringLiteral(" where ") + condition, params);
     q->open();
 }
 

@@ -20,7 +20,7 @@ public:
     explicit Tcaituihuan(QWidget *parent = nullptr);
 
     // Every handset in stock, with the rowid the dialogs capture.
-    static inline const QString StockListSql = QStringLiteral("select rowid as _rowid_, * from 库存资料");
+    static inline const QString kStockListSql = QStringLiteral("select rowid as _rowid_, * from 库存资料");
 
     QGroupBox *GroupBox1;      // 库存列表
     QPushButton *BitBtn1;      // 查询 (whole stock)

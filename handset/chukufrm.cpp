@@ -41,19 +41,19 @@ Tchuku *chuku = nullptr;
 
 namespace {
 
-const QString Caption = QStringLiteral("提示");
-const QString NoSuchCard = QStringLiteral("此卡号不存在！");
-const QString BadRatio = QStringLiteral("对不起！积分比例必须大于零，请先设置积分比例！");
-const QString SwitchKey = QStringLiteral("显示");
-const QStringList MemberSearchFields = {QStringLiteral("会员姓名"), QStringLiteral("手机")};
+const QString kCaption = QStringLiteral("提示");
+const QString kNoSuchCard = QStringLiteral("此卡号不存在！");
+const QString kBadRatio = QStringLiteral("对不起！积分比例必须大于零，请先设置积分比例！");
+const QString kSwitchKey = QStringLiteral("显示");
+const QStringList kMemberSearchFields = {QStringLiteral("会员姓名"), QStringLiteral("手机")};
 // The slip's lists may also be typed into.
-const Width ComboWidth = Width::atLeast(110);
+const Width kComboWidth = Width::atLeast(110);
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // The handsets in stock whose IMEI, or brand and model, contain the text.
-const QString StockByImei = QStringLiteral("select * from 库存资料 where 串码 like ?") + kLikeEscape;
-const QString StockByModel = QStringLiteral("select * from 库存资料 where 机型 like ?") + kLikeEscape;
+const QString kStockByImei = QStringLiteral("select * from 库存资料 where 串码 like ?") + kLikeEscape;
+const QString kStockByModel = QStringLiteral("select * from 库存资料 where 机型 like ?") + kLikeEscape;
 
 // Opens the pick list's query on one of those; false when it found nothing.
 bool findInStock(const QString &statement, const QString &text)
@@ -84,7 +84,7 @@ Tchuku::Tchuku(QWidget *parent) : QWidget(parent)
     CheckBox1 = new QCheckBox(QStringLiteral("出库单中显示进价"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
 
-    ComboBox3 = makeCombo(this, "ComboBox3", ComboWidth);
+    ComboBox3 = makeCombo(this, "ComboBox3", kComboWidth);
     Edit7 = makeEdit(this, "Edit7", Width::exactly(100));
     Edit6 = makeEdit(this, "Edit6");
     Edit6->setMinimumWidth(200);
@@ -99,8 +99,8 @@ Tchuku::Tchuku(QWidget *parent) : QWidget(parent)
     BitBtn7->setToolTip(QStringLiteral("模糊查找会员"));
     BitBtn10 = makeButton(this, "BitBtn10", QStringLiteral("历史记录"));
     BitBtn10->setToolTip(QStringLiteral("查看该会员历史消费记录"));
-    ComboBox1 = makeCombo(this, "ComboBox1", ComboWidth);
-    ComboBox2 = makeCombo(this, "ComboBox2", ComboWidth);
+    ComboBox1 = makeCombo(this, "ComboBox1", kComboWidth);
+    ComboBox2 = makeCombo(this, "ComboBox2", kComboWidth);
     Edit14 = makeEdit(this, "Edit14", Width::exactly(80));
     Edit14->setReadOnly(true);
     // The totals and the points are worked out from the lines; the save works
@@ -293,7 +293,7 @@ void Tchuku::FormCreate()
     Edit4->clear();
     Edit1->clear();
     buildSheet();
-    m_priceSwitch = new ShowPurchasePrice(CheckBox1, SwitchKey, [this](bool shown) { applyPurchasePriceSwitch(shown); });
+    m_priceSwitch = new ShowPurchasePrice(CheckBox1, kSwitchKey, [this](bool shown) { applyPurchasePriceSwitch(shown); });
 }
 
 void Tchuku::buildSheet()
@@ -303,7 +303,7 @@ void Tchuku::buildSheet()
                                QStringLiteral("颜色"),   QStringLiteral("供应商"), QStringLiteral("出库原因"),
                                QStringLiteral("底价"),   QStringLiteral("备注"),   QStringLiteral("当前库")};
     Slip::buildSheet(AdvStringGrid1, QStringLiteral("手机出库单"), 30, heads,
-                     {44, 130, 110, 70, 60, 70, 50, 90, 80, 60, 90, 70}, FirstDataRow, DataRows);
+                     {44, 130, 110, 70, 60, 70, 50, 90, 80, 60, 90, 70}, kFirstDataRow, kDataRows);
     // After the rows exist: the first cell starts selected alone.
     AdvStringGrid1->setRowSelect(true);
 }
@@ -339,7 +339,7 @@ void Tchuku::placePanels()
 void Tchuku::FormShow()
 {
     ComboBox4->clear();
-    ComboBox4->addItems(MemberSearchFields);
+    ComboBox4->addItems(kMemberSearchFields);
     ComboBox4->setCurrentIndex(0);
     for (QLineEdit *e : {Edit14, Edit13, Edit11, Edit6, Edit7, Edit8})
         e->clear();
@@ -362,12 +362,12 @@ void Tchuku::FormShow()
 bool Tchuku::checkSaleInputs()
 {
     if (ComboBox3->currentText().isEmpty()) {
-        Msg::error(Caption, QStringLiteral("对不起！请填写出库原因！"));
+        Msg::error(kCaption, QStringLiteral("对不起！请填写出库原因！"));
         ComboBox3->setFocus();
         return false;
     }
     if (Edit7->text().isEmpty()) {
-        Msg::error(Caption, QStringLiteral("对不起！请填写销售价格！"));
+        Msg::error(kCaption, QStringLiteral("对不起！请填写销售价格！"));
         Edit7->setFocus();
         return false;
     }
@@ -379,8 +379,8 @@ void Tchuku::Edit6KeyDown()
 {
     if (!checkSaleInputs())
         return;
-    if (!findInStock(StockByImei, Edit6->text())) {
-        Msg::error(Caption, QStringLiteral("对不起！库存中无类似串码！"));
+    if (!findInStock(kStockByImei, Edit6->text())) {
+        Msg::error(kCaption, QStringLiteral("对不起！库存中无类似串码！"));
         Edit6->setFocus();
         Edit6->clear();
         Edit8->clear();
@@ -404,7 +404,7 @@ void Tchuku::BitBtn6Click()
 {
     if (!checkSaleInputs())
         return;
-    if (!findInStock(StockByModel, Edit8->text())) {
+    if (!findInStock(kStockByModel, Edit8->text())) {
         DM1->ADOQuery12->close();
         return;
     }
@@ -415,8 +415,8 @@ void Tchuku::BitBtn6Click()
 void Tchuku::AdvStringGrid1KeyPress(int key)
 {
     const int row = AdvStringGrid1->currentRow();
-    if (isEnter(key) && row >= FirstDataRow && AdvStringGrid1->currentCol() == ColImei) {
-        if (!findInStock(StockByImei, AdvStringGrid1->cell(ColImei, row))) {
+    if (isEnter(key) && row >= kFirstDataRow && AdvStringGrid1->currentCol() == ColImei) {
+        if (!findInStock(kStockByImei, AdvStringGrid1->cell(ColImei, row))) {
             DM1->ADOQuery12->close();
             return;
         }
@@ -456,13 +456,13 @@ void Tchuku::AddHandsetToSlip(const QString &imei)
     LineItemSheet *g = AdvStringGrid1;
     const QString key = imeiKey(imei);
     int empty = -1;
-    for (int r = FirstDataRow; r < g->rowCount(); ++r) {
+    for (int r = kFirstDataRow; r < g->rowCount(); ++r) {
         const QString text = g->cell(ColImei, r);
         if (text.isEmpty()) {
             if (empty < 0)
                 empty = r;
         } else if (imeiKey(text) == key) {
-            Msg::error(Caption, QStringLiteral("对不起！出库单中已有此串码！"));
+            Msg::error(kCaption, QStringLiteral("对不起！出库单中已有此串码！"));
             Edit6->setFocus();
             return;
         }
@@ -472,7 +472,7 @@ void Tchuku::AddHandsetToSlip(const QString &imei)
     if (found.isEmpty())
         return;
     if (empty < 0) {
-        Msg::error(Caption, QStringLiteral("对不起！出库单已满，请先保存本单据！"));
+        Msg::error(kCaption, QStringLiteral("对不起！出库单已满，请先保存本单据！"));
         Edit6->setFocus();
         return;
     }
@@ -533,7 +533,7 @@ void Tchuku::N1Click()
 {
     if (!Msg::question(QStringLiteral("删除询问"), QStringLiteral("确实删除该行？")))
         return;
-    if (Slip::removeCurrentLine(AdvStringGrid1, FirstDataRow))
+    if (Slip::removeCurrentLine(AdvStringGrid1, kFirstDataRow))
         recomputeTotals();
 }
 
@@ -557,7 +557,7 @@ void Tchuku::Edit11KeyDown()
     const QueryResult r =
         DM1->ADOConnection1.query(QStringLiteral("select * from 会员卡信息 where 会员卡号 =?"), {Edit11->text()});
     if (r.isEmpty()) {
-        Msg::error(Caption, NoSuchCard);
+        Msg::error(kCaption, kNoSuchCard);
         Edit11->setFocus();
         return;
     }
@@ -578,7 +578,7 @@ void Tchuku::BitBtn7Click()
 void Tchuku::Edit12Change()
 {
     const QString field = ComboBox4->currentText();
-    if (!MemberSearchFields.contains(field))
+    if (!kMemberSearchFields.contains(field))
         return;
     Dataset *q = DM1->ADOQuery35;
     q->close();
@@ -594,7 +594,7 @@ void Tchuku::PickMember()
     const QueryResult r =
         DM1->ADOConnection1.query(QStringLiteral("select * from 会员卡信息 where 会员卡号 =?"), {card});
     if (r.isEmpty()) {
-        Msg::error(Caption, NoSuchCard);
+        Msg::error(kCaption, kNoSuchCard);
         hideMemberSearch();
         return;
     }
@@ -642,14 +642,14 @@ bool Tchuku::eventFilter(QObject *watched, QEvent *event)
 
 // ---- saving -----------------------------------------------------------------------
 
-QList<int> Tchuku::filledRows() const { return Slip::filledRows(AdvStringGrid1, FirstDataRow, ColImei); }
+QList<int> Tchuku::filledRows() const { return Slip::filledRows(AdvStringGrid1, kFirstDataRow, ColImei); }
 
 void Tchuku::BitBtn1Click()
 {
     LineItemSheet *g = AdvStringGrid1;
-    if (!CheckSheetComplete(g, FirstDataRow, HandsetSaleRequiredColumns))
+    if (!CheckSheetComplete(g, kFirstDataRow, kHandsetSaleRequiredColumns))
         return;
-    if (IsSheetEmpty(g, FirstDataRow))
+    if (IsSheetEmpty(g, kFirstDataRow))
         return;
     const QList<int> rows = filledRows();
     // Every amount of every line must be a number before anything is written.
@@ -670,14 +670,14 @@ void Tchuku::BitBtn1Click()
     }
     const double ratio = pointsRatio(DM1->ADOConnection1);
     if (!(ratio > 0)) {
-        Msg::error(Caption, BadRatio);
+        Msg::error(kCaption, kBadRatio);
         return;
     }
     const QString card = Edit11->text().trimmed();
     if (!card.isEmpty()
         && DM1->ADOConnection1.scalar(QStringLiteral("select 1 from 会员卡信息 where 会员卡号=? limit 1"), {card})
                .isEmpty()) {
-        Msg::error(Caption, NoSuchCard);
+        Msg::error(kCaption, kNoSuchCard);
         Edit11->setFocus();
         return;
     }

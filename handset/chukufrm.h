@@ -27,8 +27,8 @@ public:
     explicit Tchuku(QWidget *parent = nullptr);
 
     // Data rows of the slip sheet: rows 2 .. 1001 at start.
-    static constexpr int FirstDataRow = 2;
-    static constexpr int DataRows = 1000;
+    static constexpr int kFirstDataRow = 2;
+    static constexpr int kDataRows = 1000;
     // Sheet columns.
     enum Column {
         ColImei = 1, ColModel, ColKit, ColCost, ColPrice, ColColour, ColSupplier, ColReason, ColFloor, ColNote,

@@ -18,7 +18,7 @@
 Thuizong *huizong = nullptr;
 
 namespace {
-const QString CostColumn = QStringLiteral("总进价");
+const QString kCostColumn = QStringLiteral("总进价");
 } // namespace
 
 Thuizong::Thuizong(QWidget *parent) : QDialog(parent)
@@ -39,7 +39,7 @@ Thuizong::Thuizong(QWidget *parent) : QDialog(parent)
     DBGridEh1->setColumns({
         GridColumn(QStringLiteral("机型"), QStringLiteral("型号"), GridFooter::fixed(QStringLiteral("合计"))),
         GridColumn(QStringLiteral("总数量"), QString(), GridFooter::sum()),
-        GridColumn(CostColumn, QString(), GridFooter::sum()),
+        GridColumn(kCostColumn, QString(), GridFooter::sum()),
         GridColumn(QStringLiteral("总底价"), QString(), GridFooter::sum()),
         GridColumn(QStringLiteral("总售价"), QString(), GridFooter::sum()),
     });
@@ -57,7 +57,7 @@ Thuizong::Thuizong(QWidget *parent) : QDialog(parent)
     col->addWidget(GroupBox1, 1);
 
     m_priceSwitch = new ShowPurchasePrice(CheckBox5, QStringLiteral("显示10"),
-                                          [this](bool shown) { DBGridEh1->setColumnVisible(CostColumn, shown); });
+                                          [this](bool shown) { DBGridEh1->setColumnVisible(kCostColumn, shown); });
     connectGuarded(DBGridEh1, &DataGrid::doubleClicked, this, &Thuizong::DBGridEh1DblClick);
     FormShowRoutine::install(this, [this] { FormShow(); });
 }

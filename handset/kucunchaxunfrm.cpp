@@ -35,11 +35,11 @@
 Tkucunchaxun *kucunchaxun = nullptr;
 
 namespace {
-const QString Caption = QStringLiteral("提示");
-const QString SwitchKey = QStringLiteral("显示101");
-const QString DeleteRefusal = QStringLiteral("对不起，只有系统管理员有删除权限！");
-const QString ModifyRefusal = QStringLiteral("对不起，只有系统管理员有修改权限！");
-const QString ExportHint = QStringLiteral("双击表格导出到EXCEL");
+const QString kCaption = QStringLiteral("提示");
+const QString kSwitchKey = QStringLiteral("显示101");
+const QString kDeleteRefusal = QStringLiteral("对不起，只有系统管理员有删除权限！");
+const QString kModifyRefusal = QStringLiteral("对不起，只有系统管理员有修改权限！");
+const QString kExportHint = QStringLiteral("双击表格导出到EXCEL");
 } // namespace
 
 Tkucunchaxun::Tkucunchaxun(QWidget *parent) : QDialog(parent)
@@ -62,16 +62,16 @@ Tkucunchaxun::Tkucunchaxun(QWidget *parent) : QDialog(parent)
     Edit6->hide();
     accessories = new AccessoryStockPanel({"DBGridEh2", "Edit3", "Edit4", "BitBtn9", "BitBtn16", "BitBtn10",
                                            QStringLiteral("合计总进价"), QStringLiteral("合计总售价"),
-                                           QStringLiteral("删除配件库存记录"), DeleteRefusal,
+                                           QStringLiteral("删除配件库存记录"), kDeleteRefusal,
                                            QStringLiteral("配件库存信息删除成功！"), QStringLiteral("配件库存信息"),
-                                           ExportHint},
+                                           kExportHint},
                                           Edit6, TabSheet2);
     accessories->expose(DBGridEh2, Edit3, Edit4, BitBtn9, BitBtn16, BitBtn10);
     (new QVBoxLayout(TabSheet2))->addWidget(accessories);
 
     sims = new SimStockPanel({"DBGridEh3", "ComboBox2", "BitBtn13", "BitBtn14", "BitBtn11", "BitBtn15", "BitBtn12",
-                              QString(), DeleteRefusal, QStringLiteral("号卡库存信息删除成功！"),
-                              QStringLiteral("号卡库存信息"), ExportHint, false},
+                              QString(), kDeleteRefusal, QStringLiteral("号卡库存信息删除成功！"),
+                              QStringLiteral("号卡库存信息"), kExportHint, false},
                              Edit6, TabSheet3);
     sims->expose(DBGridEh3, ComboBox2, BitBtn13, BitBtn14, BitBtn11, BitBtn15, BitBtn12);
     (new QVBoxLayout(TabSheet3))->addWidget(sims);
@@ -83,7 +83,7 @@ Tkucunchaxun::Tkucunchaxun(QWidget *parent) : QDialog(parent)
     // The two goods tabs export on a double click; they have no modify.
     connect(DBGridEh2, &DataGrid::doubleClicked, this, [this] { guard([this] { accessories->exportList(); }); });
     connect(DBGridEh3, &DataGrid::doubleClicked, this, [this] { guard([this] { sims->exportList(); }); });
-    m_priceSwitch = new ShowPurchasePrice(CheckBox5, SwitchKey, [this](bool shown) { applyPurchasePriceSwitch(shown); });
+    m_priceSwitch = new ShowPurchasePrice(CheckBox5, kSwitchKey, [this](bool shown) { applyPurchasePriceSwitch(shown); });
     FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
@@ -208,7 +208,7 @@ void Tkucunchaxun::openHandsets(const QString &condition, const QVariantList &pa
     Dataset *q = DM1->ADOQuery26;
     q->close();
     q->clearSql();
-    q->setSql(condition.isEmpty() ? HandsetListSql : HandsetListSql + QStringLiteral(" where ") + condition, params);
+    q->setSql(condition.isEmpty() ? kHandsetListSql : kHandsetListSql + QStringLiteral(" where ") + condition, params);
     q->open();
 }
 
@@ -238,16 +238,16 @@ bool Tkucunchaxun::handsetListEmpty() const { return DM1->ADOQuery26->eof(); }
 void Tkucunchaxun::BitBtn17Click()
 {
     if (!IsAdministrator(Edit6->text())) {
-        Msg::error(Caption, DeleteRefusal);
+        Msg::error(kCaption, kDeleteRefusal);
         return;
     }
     if (handsetListEmpty())
         return;
-    if (!Msg::question(Caption, QStringLiteral("确实删除手机库存记录？该操作不可恢复！")))
+    if (!Msg::question(kCaption, QStringLiteral("确实删除手机库存记录？该操作不可恢复！")))
         return;
     // The row shown, by its rowid; its stock-in lines stay.
     DM1->ADOQuery26->deleteCurrent();
-    Msg::information(Caption, QStringLiteral("手机库存信息删除成功！"));
+    Msg::information(kCaption, QStringLiteral("手机库存信息删除成功！"));
 }
 
 Report Tkucunchaxun::RMReport1() const { return stockListReport(DM1->ADOQuery26, true); }
@@ -298,7 +298,7 @@ void Tkucunchaxun::N2Click()
     // Modifying stock is the administrator's, as the double click; a clerk
     // would otherwise change prices and read the purchase prices hidden from him.
     if (!IsAdministrator(Edit6->text())) {
-        Msg::error(Caption, ModifyRefusal);
+        Msg::error(kCaption, kModifyRefusal);
         return;
     }
     if (handsetListEmpty())

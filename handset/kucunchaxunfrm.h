@@ -27,7 +27,7 @@ public:
     explicit Tkucunchaxun(QWidget *parent = nullptr);
 
     // Every handset in stock, with the rowid that addresses a row for delete.
-    static inline const QString HandsetListSql = QStringLiteral("select rowid as _rowid_, * from 库存资料");
+    static inline const QString kHandsetListSql = QStringLiteral("select rowid as _rowid_, * from 库存资料");
 
     QCheckBox *CheckBox5;        // 表格中显示进价 (key 显示101)
     QTabWidget *PageControl1;

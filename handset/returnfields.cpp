@@ -139,7 +139,7 @@ struct ShownColumn {
     const char *column;
     const char *label;
 };
-const ShownColumn ShownColumns[] = {
+const ShownColumn kShownColumns[] = {
     {1, "串码", nullptr},     {2, "机型", nullptr},     {3, "配件", nullptr},
     {4, "颜色", nullptr},     {5, "供应商", nullptr},   {6, "进价", nullptr},
     {7, "售价", nullptr},     {8, "底价", nullptr},     {9, "当前库", nullptr},
@@ -160,7 +160,7 @@ void ReturnDialog::addShownFields(const QList<int> &numbers, int pairsPerRow)
 {
     for (int n : numbers) {
         const int number = qAbs(n);
-        for (const ShownColumn &c : ShownColumns) {
+        for (const ShownColumn &c : kShownColumns) {
             if (c.number != number)
                 continue;
             const QByteArray name = "Edit" + QByteArray::number(number);

@@ -47,10 +47,10 @@ enum {
     SlipColumns
 };
 
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 
 // The slip's lists may also be typed into.
-const Width ComboWidth = Width::atLeast(110);
+const Width kComboWidth = Width::atLeast(110);
 
 } // namespace
 
@@ -59,7 +59,7 @@ Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("rukudan"));
     setWindowTitle(QStringLiteral("入库单"));
 
-    ComboBox1 = makeCombo(this, "ComboBox1", ComboWidth);
+    ComboBox1 = makeCombo(this, "ComboBox1", kComboWidth);
     DateTimePicker1 = makeDateEdit(this, "DateTimePicker1");
     Edit2 = makeEdit(this, "Edit2", Width::exactly(90));
     Edit3 = makeEdit(this, "Edit3", Width::exactly(90));
@@ -69,12 +69,12 @@ Trukudan::Trukudan(QWidget *parent) : QWidget(parent)
     Edit1->setReadOnly(true);
     Label8 = Slip::makeNumberLabel(this);
 
-    ComboBox2 = makeCombo(this, "ComboBox2", ComboWidth);
-    ComboBox3 = makeCombo(this, "ComboBox3", ComboWidth);
-    ComboBox4 = makeCombo(this, "ComboBox4", ComboWidth);
-    ComboBox5 = makeCombo(this, "ComboBox5", ComboWidth);
-    ComboBox6 = makeCombo(this, "ComboBox6", ComboWidth);
-    ComboBox7 = makeCombo(this, "ComboBox7", ComboWidth);
+    ComboBox2 = makeCombo(this, "ComboBox2", kComboWidth);
+    ComboBox3 = makeCombo(this, "ComboBox3", kComboWidth);
+    ComboBox4 = makeCombo(this, "ComboBox4", kComboWidth);
+    ComboBox5 = makeCombo(this, "ComboBox5", kComboWidth);
+    ComboBox6 = makeCombo(this, "ComboBox6", kComboWidth);
+    ComboBox7 = makeCombo(this, "ComboBox7", kComboWidth);
     Edit4 = makeEdit(this, "Edit4");
     Edit5 = makeEdit(this, "Edit5");
     AdvSpinEdit1 = new QSpinBox(this);
@@ -213,7 +213,7 @@ void Trukudan::buildSheet()
                                QStringLiteral("底价"), QStringLiteral("入库日期")};
     LineItemSheet *g = AdvStringGrid1;
     Slip::buildSheet(g, QStringLiteral("手机入库单"), 35, heads, {44, 150, 100, 110, 90, 80, 70, 120, 100, 80, 100},
-                     FirstDataRow, DataRows);
+                     kFirstDataRow, kDataRows);
     // The title row spans the whole width of a wide window too.
     g->view()->horizontalHeader()->setStretchLastSection(true);
 
@@ -349,7 +349,7 @@ void Trukudan::BitBtn5Click()
     LineItemSheet *slip = AdvStringGrid1;
     QSet<QString> onSlip;
     int freeRows = 0;
-    for (int r = FirstDataRow; r < slip->rowCount(); ++r) {
+    for (int r = kFirstDataRow; r < slip->rowCount(); ++r) {
         const QString text = slip->cell(ColImei, r);
         if (text.isEmpty())
             ++freeRows;
@@ -371,7 +371,7 @@ void Trukudan::BitBtn5Click()
         else if (Slip::inStock(imei))
             refusal = QStringLiteral("库存中已经有了该串码：") + imei + QStringLiteral("！");
         if (!refusal.isEmpty()) {
-            Msg::error(Caption, refusal);
+            Msg::error(kCaption, refusal);
             list->setCurrentRow(r);
             return;
         }
@@ -381,14 +381,14 @@ void Trukudan::BitBtn5Click()
 
     // As many IMEIs as the quantity says.
     if (batch.size() != quantity) {
-        Msg::error(Caption, QStringLiteral("本次添加的串码数量不正确，串码数量应该为：") + QString::number(quantity)
+        Msg::error(kCaption, QStringLiteral("本次添加的串码数量不正确，串码数量应该为：") + QString::number(quantity)
                                 + QStringLiteral("！"));
         list->setCurrentRow(0);
         return;
     }
     // The whole batch or nothing: an IMEI must not be left out silently.
     if (batch.size() > freeRows) {
-        Msg::error(Caption, QStringLiteral("表格中只剩%1个空行，放不下本次添加的%2个串码！请先保存本单据。")
+        Msg::error(kCaption, QStringLiteral("表格中只剩%1个空行，放不下本次添加的%2个串码！请先保存本单据。")
                                 .arg(freeRows)
                                 .arg(batch.size()));
         list->setCurrentRow(0);
@@ -403,7 +403,7 @@ void Trukudan::BitBtn5Click()
     const QString supplier = ComboBox6->currentText().trimmed();
     const QString reason = ComboBox7->currentText().trimmed();
     const QString day = dayText(DateTimePicker1->date());
-    int row = FirstDataRow;
+    int row = kFirstDataRow;
     for (const QString &imei : batch) {
         while (!slip->cell(ColImei, row).isEmpty())
             ++row;
@@ -451,13 +451,13 @@ void Trukudan::AdvStringGrid1SelectCell() { recomputeTotals(); }
 
 void Trukudan::BitBtn6Click()
 {
-    if (Slip::removeCurrentLine(AdvStringGrid1, FirstDataRow))
+    if (Slip::removeCurrentLine(AdvStringGrid1, kFirstDataRow))
         recomputeTotals();
 }
 
 // ---- saving -----------------------------------------------------------------------
 
-QList<int> Trukudan::filledRows() const { return Slip::filledRows(AdvStringGrid1, FirstDataRow, ColImei); }
+QList<int> Trukudan::filledRows() const { return Slip::filledRows(AdvStringGrid1, kFirstDataRow, ColImei); }
 
 bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double *floor)
 {
@@ -476,7 +476,7 @@ bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double
         }
         const QString day = slip->cell(ColDay, r);
         if (!parseDay(day).isValid()) {
-            Msg::error(Caption, QStringLiteral("入库日期不正确：") + day + QStringLiteral("！"));
+            Msg::error(kCaption, QStringLiteral("入库日期不正确：") + day + QStringLiteral("！"));
             slip->setCurrentCell(ColDay, r);
             return false;
         }
@@ -487,7 +487,7 @@ bool Trukudan::checkLinesBeforeSave(const QList<int> &rows, double *cost, double
         else if (Slip::inStock(imei))
             refusal = QStringLiteral("库存中已经有了该串码：") + imei + QStringLiteral("！");
         if (!refusal.isEmpty()) {
-            Msg::error(Caption, refusal);
+            Msg::error(kCaption, refusal);
             slip->setCurrentCell(ColImei, r);
             return false;
         }
@@ -503,8 +503,8 @@ void Trukudan::BitBtn1Click()
     double cost = 0, floor = 0;
     {
         QScopedValueRollback<bool> quiet(m_quietTotals, true);
-        ok = CheckSheetComplete(AdvStringGrid1, FirstDataRow, HandsetStockInRequiredColumns)
-            && !IsSheetEmpty(AdvStringGrid1, FirstDataRow);
+        ok = CheckSheetComplete(AdvStringGrid1, kFirstDataRow, kHandsetStockInRequiredColumns)
+            && !IsSheetEmpty(AdvStringGrid1, kFirstDataRow);
         if (ok) {
             rows = filledRows();
             ok = checkLinesBeforeSave(rows, &cost, &floor);

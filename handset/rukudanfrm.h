@@ -24,8 +24,8 @@ public:
     ~Trukudan() override;
 
     // Data rows of the slip sheet: rows 2 .. 1001 at start.
-    static constexpr int FirstDataRow = 2;
-    static constexpr int DataRows = 1000;
+    static constexpr int kFirstDataRow = 2;
+    static constexpr int kDataRows = 1000;
 
     QComboBox *ComboBox1;          // 当前库
     QDateEdit *DateTimePicker1;    // 入库日期

@@ -26,9 +26,9 @@
 Trukumingxi *rukumingxi = nullptr;
 
 namespace {
-const QString ListSql = QStringLiteral("select * from 入库明细");
-const QString CostField = QStringLiteral("进价");
-const Width ComboWidth = Width::atLeast(120);
+const QString kListSql = QStringLiteral("select * from 入库明细");
+const QString kCostField = QStringLiteral("进价");
+const Width kComboWidth = Width::atLeast(120);
 
 } // namespace
 
@@ -45,11 +45,11 @@ Trukumingxi::Trukumingxi(QWidget *parent) : QWidget(parent)
     DateTimePicker2 = makeDateEdit(outer, "DateTimePicker2");
     CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), outer);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    ComboBox1 = makeCombo(outer, "ComboBox1", ComboWidth);
+    ComboBox1 = makeCombo(outer, "ComboBox1", kComboWidth);
     BitBtn3 = makeButton(outer, "BitBtn3", QStringLiteral("查询"));
-    ComboBox2 = makeCombo(outer, "ComboBox2", ComboWidth);
+    ComboBox2 = makeCombo(outer, "ComboBox2", kComboWidth);
     BitBtn7 = makeButton(outer, "BitBtn7", QStringLiteral("查询"));
-    ComboBox3 = makeCombo(outer, "ComboBox3", ComboWidth);
+    ComboBox3 = makeCombo(outer, "ComboBox3", kComboWidth);
     BitBtn8 = makeButton(outer, "BitBtn8", QStringLiteral("查询"));
     BitBtn1 = makeButton(outer, "BitBtn1", QStringLiteral("查询"));
     BitBtn4 = makeButton(outer, "BitBtn4", QStringLiteral("打印"));
@@ -69,7 +69,7 @@ Trukumingxi::Trukumingxi(QWidget *parent) : QWidget(parent)
         GridColumn(QStringLiteral("当前库")),
         GridColumn(QStringLiteral("串码"), QString(), GridFooter::count()),
         GridColumn(QStringLiteral("机型"), QStringLiteral("型号"), GridFooter::fixed(QStringLiteral("合计进价"))),
-        GridColumn(CostField, QString(), GridFooter::sum()),
+        GridColumn(kCostField, QString(), GridFooter::sum()),
         GridColumn(QStringLiteral("配件"), QString(), GridFooter::fixed(QStringLiteral("合计售价"))),
         GridColumn(QStringLiteral("颜色"), QString(), GridFooter::fixed(QStringLiteral("合计底价"))),
         GridColumn(QStringLiteral("底价"), QString(), GridFooter::sum()),
@@ -110,7 +110,7 @@ Trukumingxi::Trukumingxi(QWidget *parent) : QWidget(parent)
     col->addWidget(outer);
 
     m_priceSwitch = new ShowPurchasePrice(CheckBox5, QStringLiteral("显示102"),
-                                          [this](bool shown) { DBGridEh1->setColumnVisible(CostField, shown); });
+                                          [this](bool shown) { DBGridEh1->setColumnVisible(kCostField, shown); });
     connectGuarded(BitBtn1, &QPushButton::clicked, this, &Trukumingxi::BitBtn1Click);
     connectGuarded(BitBtn3, &QPushButton::clicked, this, &Trukumingxi::BitBtn3Click);
     connectGuarded(BitBtn7, &QPushButton::clicked, this, &Trukumingxi::BitBtn7Click);
@@ -149,7 +149,7 @@ void Trukumingxi::list(const SqlCondition &filter)
     Dataset *q = DM1->ADOQuery44;
     q->close();
     q->clearSql();
-    q->setSql(ListSql + whereClause(c), c.params);
+    q->setSql(kListSql + whereClause(c), c.params);
     q->open();
 }
 

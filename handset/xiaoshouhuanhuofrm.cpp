@@ -21,7 +21,7 @@
 Txiaoshouhuanhuo *xiaoshouhuanhuo = nullptr;
 
 namespace {
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 } // namespace
 
 Txiaoshouhuanhuo::Txiaoshouhuanhuo(QWidget *parent)
@@ -122,7 +122,7 @@ bool Txiaoshouhuanhuo::readReplacement(SalesReplacement *n)
     if (!readNewHandset(n, &n->price))
         return false;
     if (!Slip::inStock(n->imei)) {
-        Msg::error(Caption, QStringLiteral("库存中无此串码，请仔细核对！"));
+        Msg::error(kCaption, QStringLiteral("库存中无此串码，请仔细核对！"));
         Edit19->setFocus();
         return false;
     }
@@ -136,7 +136,7 @@ void Txiaoshouhuanhuo::BitBtn1Click()
         return;
     x.pointsRatio = pointsRatio(DM1->ADOConnection1);
     if (!(x.pointsRatio > 0)) {
-        Msg::error(Caption, BadPointsRatioMessage);
+        Msg::error(kCaption, kBadPointsRatioMessage);
         return;
     }
     ReturnFields::saveAndClose(this, DM1->ADOQuery40, [&x](Database &db) { writeSalesExchange(db, x); },

@@ -33,10 +33,10 @@
 Tchukulinghuochaxun *chukulinghuochaxun = nullptr;
 
 namespace {
-const QString Caption = QStringLiteral("提示");
-const QString CostField = QStringLiteral("进价");
-const Width ComboWidth = Width::atLeast(120);
-const QStringList PeriodItems = {QStringLiteral("当天销售情况"), QStringLiteral("本月销售情况"),
+const QString kCaption = QStringLiteral("提示");
+const QString kCostField = QStringLiteral("进价");
+const Width kComboWidth = Width::atLeast(120);
+const QStringList kPeriodItems = {QStringLiteral("当天销售情况"), QStringLiteral("本月销售情况"),
                                  QStringLiteral("本年销售情况"), QStringLiteral("区间内销售情况"),
                                  QStringLiteral("显示全部")};
 
@@ -84,7 +84,7 @@ SalesHistoryList::Setup buildSalesTab(const SalesTab &t, QWidget **page)
     makeDateRangeRow(dates, t.fromLabel, from, to);
     auto *other = makeGroup(tab, t.otherBox, QStringLiteral("其他条件"));
     QComboBox *field = t.field.control = makeCombo(other, t.field.name, Width::atLeast(100));
-    QComboBox *values = t.values.control = makeCombo(other, t.values.name, ComboWidth);
+    QComboBox *values = t.values.control = makeCombo(other, t.values.name, kComboWidth);
     QCheckBox *all = t.all.control = makeCheck(other, t.all.name, t.allCaption);
     auto *o = new QHBoxLayout(other);
     o->addWidget(field);
@@ -157,7 +157,7 @@ QWidget *Tchukulinghuochaxun::buildCriteriaTab()
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("TabSheet1"));
     auto *box = makeGroup(tab, "GroupBox1", QStringLiteral("设置查询条件"));
-    criteriaInputs().create(box, "CheckBox6", ComboWidth);
+    criteriaInputs().create(box, "CheckBox6", kComboWidth);
     ComboBox4->setToolTip(QStringLiteral("这里可以输入会员卡号或者顾客名称进行查询！"));
     auto label = [](QWidget *parent, const QString &text) { return new QLabel(text, parent); };
     auto *criteria = new QGridLayout(box);
@@ -258,7 +258,7 @@ QWidget *Tchukulinghuochaxun::buildAccessoryTab()
     setup.exportName = QStringLiteral("配件销售情况");
     setup.saveDialog = &SaveDialog2;
     m_accessories = new AccessorySalesList(setup, this);
-    attachPeriodMenu(RzMenuButton1, PeriodItems, [this](Period p) { runPeriod(m_accessories, ComboBox7, p); });
+    attachPeriodMenu(RzMenuButton1, kPeriodItems, [this](Period p) { runPeriod(m_accessories, ComboBox7, p); });
     connectGuarded(ComboBox7, &QComboBox::activated, this, &Tchukulinghuochaxun::ComboBox7Select);
     connectGuarded(BitBtn7, &QPushButton::clicked, this, &Tchukulinghuochaxun::BitBtn7Click);
     connect(BitBtn8, &QPushButton::clicked, this, &QDialog::close);
@@ -285,7 +285,7 @@ QWidget *Tchukulinghuochaxun::buildSimTab()
     setup.exportName = QStringLiteral("号卡销售情况");
     setup.saveDialog = &SaveDialog3;
     m_sims = new SimSalesList(setup, this);
-    attachPeriodMenu(RzMenuButton2, PeriodItems, [this](Period p) { runPeriod(m_sims, ComboBox8, p); });
+    attachPeriodMenu(RzMenuButton2, kPeriodItems, [this](Period p) { runPeriod(m_sims, ComboBox8, p); });
     connectGuarded(ComboBox8, &QComboBox::activated, this, &Tchukulinghuochaxun::ComboBox8Select);
     connectGuarded(Edit12, &QLineEdit::textChanged, this, &Tchukulinghuochaxun::Edit12Change);
     connectGuarded(BitBtn9, &QPushButton::clicked, this, &Tchukulinghuochaxun::BitBtn9Click);
@@ -296,7 +296,7 @@ QWidget *Tchukulinghuochaxun::buildSimTab()
 
 void Tchukulinghuochaxun::applyPurchasePriceSwitch(bool shown)
 {
-    DBGridEh1->setColumnVisible(CostField, shown);
+    DBGridEh1->setColumnVisible(kCostField, shown);
     for (QLineEdit *e : m_profitFields)
         e->setVisible(shown);
     m_accessories->showPurchasePrice(shown);
@@ -431,7 +431,7 @@ bool Tchukulinghuochaxun::fieldOffered(SalesHistoryList *list, QComboBox *field)
     // The field is pasted into the statements: only the tab's own two are taken.
     if (salesFilterColumns(list->kind()).contains(field->currentText()))
         return true;
-    Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(field->currentText()));
+    Msg::error(kCaption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(field->currentText()));
     return false;
 }
 

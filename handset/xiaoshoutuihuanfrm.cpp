@@ -29,8 +29,8 @@
 Txiaoshoutuihuan *xiaoshoutuihuan = nullptr;
 
 namespace {
-const Width ButtonWidth = Width::atLeast(80);
-const Width ComboWidth = Width::atLeast(110);
+const Width kButtonWidth = Width::atLeast(80);
+const Width kComboWidth = Width::atLeast(110);
 
 // "全部…" first, then the distinct values of a column of the sale lines, read
 // on the shared connection; the first entry is shown.
@@ -56,11 +56,11 @@ Txiaoshoutuihuan::Txiaoshoutuihuan(QWidget *parent) : QDialog(parent)
 
     Edit2 = makeEdit(this, "Edit2");
     Edit2->hide();
-    criteriaInputs().create(this, "CheckBox3", ComboWidth);
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("查询"), ButtonWidth);
+    criteriaInputs().create(this, "CheckBox3", kComboWidth);
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("查询"), kButtonWidth);
     BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("销售退货"), Width::atLeast(96));
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("刷新"), ButtonWidth);
-    BitBtn6 = makeButton(this, "BitBtn6", QStringLiteral("退出"), ButtonWidth);
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("刷新"), kButtonWidth);
+    BitBtn6 = makeButton(this, "BitBtn6", QStringLiteral("退出"), kButtonWidth);
     Edit4 = makeEdit(this, "Edit4", Width::atLeast(200));
 
     auto label = [this](const QString &text) { return new QLabel(text, this); };
@@ -150,7 +150,7 @@ void Txiaoshoutuihuan::listLines(const QString &condition, const QVariantList &p
 {
     Dataset *q = DM1->ADOQuery40;
     q->close();
-    q->setSql(condition.isEmpty() ? LinesSql : LinesSql + QStringLiteral(" where ") + condition, params);
+    q->setSql(condition.isEmpty() ? kLinesSql : kLinesSql + QStringLiteral(" where ") + condition, params);
     q->open();
 }
 

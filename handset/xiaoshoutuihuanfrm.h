@@ -22,7 +22,7 @@ class Txiaoshoutuihuan : public QDialog {
 public:
     explicit Txiaoshoutuihuan(QWidget *parent = nullptr);
 
-    static inline const QString LinesSql = QStringLiteral("select * from 出库明细");
+    static inline const QString kLinesSql = QStringLiteral("select * from 出库明细");
 
     QDateEdit *DateTimePicker1;   // 日期从
     QDateEdit *DateTimePicker2;   // 到

@@ -31,7 +31,7 @@ void Txiaoshoutuihuo::BitBtn1Click()
 {
     const double ratio = pointsRatio(DM1->ADOConnection1);
     if (!(ratio > 0)) {
-        Msg::error(QStringLiteral("提示"), BadPointsRatioMessage);
+        Msg::error(QStringLiteral("提示"), kBadPointsRatioMessage);
         return;
     }
     const SalesReturn r{m_line, Edit18->text().trimmed(), xiaoshoutuihuan->Edit2->text(), ratio};

@@ -16,8 +16,8 @@
 namespace {
 
 // Rows measured when fitting widths: enough for a screenful, never the whole list.
-constexpr int FitRows = 200;
-constexpr int MaxFitWidth = 400;
+constexpr int kFitRows = 200;
+constexpr int kMaxFitWidth = 400;
 
 void fetchEverything(RowSource *s)
 {
@@ -504,7 +504,7 @@ QVector<int> DataGrid::contentWidths() const
     const QFontMetrics cells(m_view->font());
     const QFontMetrics titles(m_view->horizontalHeader()->font());
     const int top = std::max(0, m_view->rowAt(0));
-    const int rows = std::min(m_model->rowCount(), top + FitRows);
+    const int rows = std::min(m_model->rowCount(), top + kFitRows);
     const QStyle *st = m_view->style();
     const int cellMargin = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 6;
     // Room for the title, its sort arrow and the header's margins.
@@ -518,7 +518,7 @@ QVector<int> DataGrid::contentWidths() const
         if (!m_footersDirty)
             for (const QStringList &line : std::as_const(m_footerTexts))
                 w = std::max(w, cells.horizontalAdvance(line.value(c)) + 12);
-        widths[c] = std::min(w, MaxFitWidth);
+        widths[c] = std::min(w, kMaxFitWidth);
     }
     return widths;
 }

@@ -77,7 +77,7 @@ bool parseNumber(const QString &text, double *value)
     }
     if (digits == 0)
         return false;
-    if (significantDigits(text) > MaxSignificantDigits)
+    if (significantDigits(text) > kMaxSignificantDigits)
         return false;
     bool ok = false;
     const double v = text.toDouble(&ok);

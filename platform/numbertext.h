@@ -8,7 +8,7 @@ QString formatNumber(double value);
 // The most digits a number is shown with, and so the most a typed one may need:
 // beyond that it could not be shown as typed, and sums of such amounts could
 // grow past what the engine stores as a finite number.
-inline constexpr int MaxSignificantDigits = 15;
+inline constexpr int kMaxSignificantDigits = 15;
 
 // Strict reading of a typed amount: optional minus, digits, at most one point,
 // at least one digit, at most MaxSignificantDigits significant digits.

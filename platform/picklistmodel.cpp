@@ -6,7 +6,7 @@ namespace {
 
 // Later batches grow with what was read, up to a limit: scrolling to the end
 // of a long list takes a few steps, none of them long.
-constexpr int MaxBatch = 32768;
+constexpr int kMaxBatch = 32768;
 
 } // namespace
 
@@ -43,7 +43,7 @@ void PickListModel::keepOnly(const QStringList &entries)
 void PickListModel::fetchAll()
 {
     while (m_feed)
-        read(MaxBatch, true);
+        read(kMaxBatch, true);
 }
 
 void PickListModel::append(const char *utf8, qsizetype size)
@@ -136,5 +136,5 @@ bool PickListModel::canFetchMore(const QModelIndex &parent) const { return !pare
 void PickListModel::fetchMore(const QModelIndex &parent)
 {
     if (!parent.isValid())
-        read(std::clamp(rowCount(), firstBatch, MaxBatch), true);
+        read(std::clamp(rowCount(), firstBatch, kMaxBatch), true);
 }

@@ -85,12 +85,12 @@ namespace {
 // Texts are measured and drawn with fonts ten times the printed size in a
 // coordinate system scaled down by ten, so that rounded glyph advances of a
 // small pixel size never make measuring and drawing disagree.
-constexpr qreal K = 10;
-constexpr qreal PadX = 2.5;   // points
-constexpr qreal PadY = 1.5;
-constexpr qreal RuleHeight = 5;
-constexpr qreal TitleGap = 4;
-constexpr qreal GridPen = 0.5;
+constexpr qreal kTextScale = 10;
+constexpr qreal kPadX = 2.5;   // points
+constexpr qreal kPadY = 1.5;
+constexpr qreal kRuleHeight = 5;
+constexpr qreal kTitleGap = 4;
+constexpr qreal kGridPen = 0.5;
 
 double numberOf(const QString &text)
 {
@@ -187,8 +187,8 @@ struct ReportDocument::Impl {
     qreal textHeight(const QFont &font, const QString &text, qreal width) const
     {
         const QFontMetricsF fm(font);
-        if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width * K)
-            return fm.height() / K;
+        if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width * kTextScale)
+            return fm.height() / kTextScale;
         QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
         QTextOption opt;
         opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -196,12 +196,12 @@ struct ReportDocument::Impl {
         qreal h = 0;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width * K);
+            line.setLineWidth(width * kTextScale);
             line.setPosition(QPointF(0, h));
             h += line.height();
         }
         layout.endLayout();
-        return std::max(h, fm.height()) / K;
+        return std::max(h, fm.height()) / kTextScale;
     }
 
     // Draws a text inside a rectangle in points, wrapped when it does not fit
@@ -212,9 +212,9 @@ struct ReportDocument::Impl {
         if (text.isEmpty() || rect.width() <= 0)
             return;
         const QFontMetricsF fm(font);
-        const QRectF r(rect.x() * K, rect.y() * K, rect.width() * K, rect.height() * K);
+        const QRectF r(rect.x() * kTextScale, rect.y() * kTextScale, rect.width() * kTextScale, rect.height() * kTextScale);
         p.save();
-        p.scale(1 / K, 1 / K);
+        p.scale(1 / kTextScale, 1 / kTextScale);
         p.setFont(font);
         p.setClipRect(r.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
         const Qt::Alignment h = align & Qt::AlignHorizontal_Mask;
@@ -248,7 +248,7 @@ struct ReportDocument::Impl {
 
     QString cellText(int s, int row, const ReportColumn &c) const
     {
-        if (c.source == ReportColumn::RunningNumber)
+        if (c.source == ReportColumn::kRunningNumber)
             return QString::number(row + 1);
         const ReportSource &rows = report.sections[s].rows;
         if (!rows || c.source < 0 || c.source >= rows->columnCount())
@@ -319,16 +319,16 @@ struct ReportDocument::Impl {
     qreal lineHeight(const ReportLine &l, int s) const
     {
         if (l.rule)
-            return RuleHeight;
+            return kRuleHeight;
         const QList<QRectF> rects = fieldRects(l, 0, 0);
         qreal h = bodyLine;
         for (int i = 0; i < l.fields.size(); ++i) {
             const ReportField &f = l.fields[i];
             if (f.kind == ReportField::PageRow)
                 continue; // one line, elided: its value is known only once the page is filled
-            h = std::max(h, textHeight(lineFont(l), fieldText(f, s, -1), rects[i].width() - 2 * PadX));
+            h = std::max(h, textHeight(lineFont(l), fieldText(f, s, -1), rects[i].width() - 2 * kPadX));
         }
-        return h + 2 * PadY;
+        return h + 2 * kPadY;
     }
 
     qreal headsHeight(int s) const
@@ -336,8 +336,8 @@ struct ReportDocument::Impl {
         const ReportSection &sec = report.sections[s];
         qreal h = bodyLine;
         for (int c = 0; c < sec.columns.size(); ++c)
-            h = std::max(h, textHeight(bold, sec.columns[c].title, columnWidth(s, c) - 2 * PadX));
-        return h + 2 * PadY;
+            h = std::max(h, textHeight(bold, sec.columns[c].title, columnWidth(s, c) - 2 * kPadX));
+        return h + 2 * kPadY;
     }
 
     // A cell's text as one line, cut short to its column's width (font
@@ -405,7 +405,7 @@ struct ReportDocument::Impl {
     }
 
     // The cells of a line of one height, in font units (the painter scaled
-    // down by K): one glyph run per font for the whole line.
+    // down by kTextScale): one glyph run per font for the whole line.
     void drawRowGlyphs(QPainter &p, const Band &b) const
     {
         const ReportSection &sec = report.sections[b.section];
@@ -419,8 +419,8 @@ struct ReportDocument::Impl {
         QVarLengthArray<Run, 2> line;
         for (int c = 0; c < sec.columns.size(); ++c) {
             const ReportColumn &col = sec.columns[c];
-            const QRectF r((edges[c] + PadX) * K, (b.y + PadY) * K, (edges[c + 1] - edges[c] - 2 * PadX) * K,
-                           (b.h - 2 * PadY) * K);
+            const QRectF r((edges[c] + kPadX) * kTextScale, (b.y + kPadY) * kTextScale, (edges[c + 1] - edges[c] - 2 * kPadX) * kTextScale,
+                           (b.h - 2 * kPadY) * kTextScale);
             const QString text = cellText(b.section, b.index, col);
             if (text.isEmpty() || r.width() <= 0)
                 continue;
@@ -457,8 +457,8 @@ struct ReportDocument::Impl {
         const ReportSection &sec = report.sections[s];
         qreal h = bodyLine;
         for (int c = 0; c < sec.columns.size(); ++c)
-            h = std::max(h, textHeight(body, cellText(s, row, sec.columns[c]), columnWidth(s, c) - 2 * PadX));
-        return h + 2 * PadY;
+            h = std::max(h, textHeight(body, cellText(s, row, sec.columns[c]), columnWidth(s, c) - 2 * kPadX));
+        return h + 2 * kPadY;
     }
 
     qreal columnWidth(int s, int c) const { return columnEdges[s][c + 1] - columnEdges[s][c]; }
@@ -484,15 +484,15 @@ struct ReportDocument::Impl {
     {
         bottom = size.height() - footerHeight;
         for (int i = 0; i < report.title.size(); ++i)
-            titleH << textHeight(title, report.title[i], size.width()) + 2 * PadY
-                          + (i + 1 == report.title.size() ? TitleGap : 0);
+            titleH << textHeight(title, report.title[i], size.width()) + 2 * kPadY
+                          + (i + 1 == report.title.size() ? kTitleGap : 0);
         for (const ReportLine &l : report.pageHeader)
             pageHeaderH << lineHeight(l, -1);
         for (int s = 0; s < report.sections.size(); ++s) {
             const ReportSection &sec = report.sections[s];
             SectionHeights h;
             h.heads = headsHeight(s);
-            h.row = bodyLine + 2 * PadY;
+            h.row = bodyLine + 2 * kPadY;
             const int n = rowCount(s);
             if (!sec.oneLine) {
                 h.rows.reserve(size_t(n));
@@ -763,7 +763,7 @@ ReportDocument::ReportDocument(const Report &report, const QSizeF &printableSize
     const QString family = report.fontFamily.isEmpty() ? reportFontFamily() : report.fontFamily;
     auto font = [&](int points, bool bold) {
         QFont f(family);
-        f.setPixelSize(std::max(1, points) * int(K));
+        f.setPixelSize(std::max(1, points) * int(kTextScale));
         f.setBold(bold);
         f.setHintingPreference(QFont::PreferNoHinting);
         return f;
@@ -771,8 +771,8 @@ ReportDocument::ReportDocument(const Report &report, const QSizeF &printableSize
     d->body = font(report.fontSize, false);
     d->bold = font(report.fontSize, true);
     d->title = font(report.titleFontSize, true);
-    d->bodyLine = QFontMetricsF(d->body).height() / K;
-    d->footerHeight = d->bodyLine + 2 * PadY + 4;
+    d->bodyLine = QFontMetricsF(d->body).height() / kTextScale;
+    d->footerHeight = d->bodyLine + 2 * kPadY + 4;
     d->printedAt = report.printedAt.isEmpty() ? QDateTime::currentDateTime().toString(report.printedAtFormat)
                                               : report.printedAt;
     d->computeColumns();
@@ -794,7 +794,7 @@ void ReportDocument::paintPage(QPainter &p, int page) const
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    QPen grid(Qt::black, GridPen);
+    QPen grid(Qt::black, kGridPen);
     p.setPen(grid);
     p.setBrush(Qt::NoBrush);
     const qreal w = d->size.width();
@@ -802,7 +802,7 @@ void ReportDocument::paintPage(QPainter &p, int page) const
     for (const Impl::Band &b : bands) {
         switch (b.kind) {
         case Impl::Title: {
-            const qreal gap = b.index + 1 == d->report.title.size() ? TitleGap : 0;
+            const qreal gap = b.index + 1 == d->report.title.size() ? kTitleGap : 0;
             d->drawText(p, d->title, QRectF(0, b.y, w, b.h - gap), d->report.title[b.index], Qt::AlignHCenter);
             break;
         }
@@ -826,7 +826,7 @@ void ReportDocument::paintPage(QPainter &p, int page) const
                 // per text and column, and drawn as one run for the line:
                 // long PDFs stay quick.
                 p.save();
-                p.scale(1 / K, 1 / K);
+                p.scale(1 / kTextScale, 1 / kTextScale);
                 d->drawRowGlyphs(p, b);
                 p.restore();
                 break;
@@ -835,9 +835,9 @@ void ReportDocument::paintPage(QPainter &p, int page) const
                 const QRectF cell(edges[c], b.y, edges[c + 1] - edges[c], b.h);
                 const ReportColumn &col = sec.columns[c];
                 if (b.kind == Impl::Heads)
-                    d->drawText(p, d->bold, cell.adjusted(PadX, PadY, -PadX, -PadY), col.title, Qt::AlignHCenter);
+                    d->drawText(p, d->bold, cell.adjusted(kPadX, kPadY, -kPadX, -kPadY), col.title, Qt::AlignHCenter);
                 else
-                    d->drawText(p, d->body, cell.adjusted(PadX, PadY, -PadX, -PadY),
+                    d->drawText(p, d->body, cell.adjusted(kPadX, kPadY, -kPadX, -kPadY),
                                 d->cellText(b.section, b.index, col), col.align);
             }
             break;
@@ -854,7 +854,7 @@ void ReportDocument::paintPage(QPainter &p, int page) const
             const QList<QRectF> rects = d->fieldRects(*l, b.y, b.h);
             for (int i = 0; i < l->fields.size(); ++i) {
                 const ReportField &f = l->fields[i];
-                d->drawText(p, d->lineFont(*l), rects[i].adjusted(PadX, PadY, -PadX, -PadY),
+                d->drawText(p, d->lineFont(*l), rects[i].adjusted(kPadX, kPadY, -kPadX, -kPadY),
                             d->fieldText(f, d->sumSection(b), page), f.align, f.kind == ReportField::PageRow);
             }
             break;
@@ -865,7 +865,7 @@ void ReportDocument::paintPage(QPainter &p, int page) const
     const QRectF foot = d->footerRect();
     p.setPen(grid);
     p.drawLine(QPointF(0, foot.top() + 2), QPointF(w, foot.top() + 2));
-    const QRectF text = foot.adjusted(PadX, 4 + PadY, -PadX, -PadY);
+    const QRectF text = foot.adjusted(kPadX, 4 + kPadY, -kPadX, -kPadY);
     d->drawText(p, d->body, text, d->footerLeft(), Qt::AlignLeft, true);
     d->drawText(p, d->body, text, d->footerRight(page), Qt::AlignRight, true);
     p.restore();
@@ -1040,7 +1040,7 @@ QString ReportSheet::sectionCell(const ReportSection &s, int row, int column) co
     if (column < 0 || column >= s.columns.size())
         return QString();
     const ReportColumn &c = s.columns[column];
-    if (c.source == ReportColumn::RunningNumber)
+    if (c.source == ReportColumn::kRunningNumber)
         return QString::number(row + 1);
     if (!s.rows || c.source < 0 || c.source >= s.rows->columnCount())
         return QString();

@@ -90,7 +90,7 @@ struct ReportLine {
 };
 
 struct ReportColumn {
-    static constexpr int RunningNumber = -2;
+    static constexpr int kRunningNumber = -2;
     QString title;
     int source = -1;             // column of the section's rows, or RunningNumber
     double width = 1;            // share of the page width

@@ -26,10 +26,10 @@
 #include <climits>
 
 namespace {
-constexpr int Gap = 16;          // pixels around and between pages
-constexpr double ZoomStep = 1.25;
-constexpr double MinZoom = 0.1;
-constexpr double MaxZoom = 6.0;
+constexpr int kGap = 16;          // pixels around and between pages
+constexpr double kZoomStep = 1.25;
+constexpr double kMinZoom = 0.1;
+constexpr double kMaxZoom = 6.0;
 } // namespace
 
 // The pages one below the other, drawn at the dialog's scale. Only the
@@ -49,16 +49,16 @@ public:
     {
         return m_dialog->m_report.pageLayout.fullRect(QPageLayout::Point).size() * m_dialog->scale();
     }
-    int pageStep() const { return qRound(pagePixels().height()) + Gap; }
+    int pageStep() const { return qRound(pagePixels().height()) + kGap; }
     // Top of a page within the whole column of pages.
-    int pageTop(int page) const { return Gap + page * pageStep(); }
-    int contentWidth() const { return qRound(pagePixels().width()) + 2 * Gap; }
-    int pageLeft() const { return std::max(Gap, (viewport()->width() - qRound(pagePixels().width())) / 2); }
+    int pageTop(int page) const { return kGap + page * pageStep(); }
+    int contentWidth() const { return qRound(pagePixels().width()) + 2 * kGap; }
+    int pageLeft() const { return std::max(kGap, (viewport()->width() - qRound(pagePixels().width())) / 2); }
 
     void updateSize()
     {
         const int n = m_dialog->m_document->pageCount();
-        const qint64 height = qint64(n) * pageStep() + Gap;
+        const qint64 height = qint64(n) * pageStep() + kGap;
         const QSize view = viewport()->size();
         verticalScrollBar()->setRange(0, int(std::clamp<qint64>(height - view.height(), 0, INT_MAX)));
         verticalScrollBar()->setPageStep(view.height());
@@ -77,8 +77,8 @@ protected:
         const QSizeF size = pagePixels();
         const QPointF margin = m_dialog->m_report.pageLayout.paintRect(QPageLayout::Point).topLeft() * scale;
         const int top = verticalScrollBar()->value();
-        const int left = contentWidth() > viewport()->width() ? Gap - horizontalScrollBar()->value() : pageLeft();
-        const int first = std::max(0, (top + event->rect().top() - Gap) / pageStep());
+        const int left = contentWidth() > viewport()->width() ? kGap - horizontalScrollBar()->value() : pageLeft();
+        const int first = std::max(0, (top + event->rect().top() - kGap) / pageStep());
         const int last = std::min(doc.pageCount() - 1, (top + event->rect().bottom()) / pageStep());
         for (int i = first; i <= last; ++i) {
             const QRect page(left, pageTop(i) - top, qRound(size.width()), qRound(size.height()));
@@ -109,7 +109,7 @@ private:
 };
 
 namespace {
-const QPageSize::PageSizeId Papers[] = {QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::A3,
+const QPageSize::PageSizeId kPapers[] = {QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::A3,
                                          QPageSize::Letter};
 }
 
@@ -120,7 +120,7 @@ ReportPageSetupDialog::ReportPageSetupDialog(const QPageLayout &layout, QWidget 
     auto *form = new QFormLayout;
     m_paper = new QComboBox(this);
     m_paper->setObjectName(QStringLiteral("paperCombo"));
-    for (QPageSize::PageSizeId id : Papers)
+    for (QPageSize::PageSizeId id : kPapers)
         m_paper->addItem(QPageSize::name(id), int(id));
     const int current = m_paper->findData(int(layout.pageSize().id()));
     if (current >= 0) {
@@ -253,7 +253,7 @@ double ReportPreviewDialog::scale() const { return m_zoom * logicalDpiX() / 72.0
 int ReportPreviewDialog::currentPage() const
 {
     const int y = m_pages->verticalScrollBar()->value() + m_pages->viewport()->height() / 3;
-    return std::clamp((y - Gap / 2) / std::max(1, m_pages->pageStep()), 0, std::max(0, m_document->pageCount() - 1));
+    return std::clamp((y - kGap / 2) / std::max(1, m_pages->pageStep()), 0, std::max(0, m_document->pageCount() - 1));
 }
 
 void ReportPreviewDialog::relayout()
@@ -269,7 +269,7 @@ void ReportPreviewDialog::relayout()
 void ReportPreviewDialog::setZoom(double zoom, Fit fit)
 {
     const int page = currentPage();
-    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     m_fit = fit;
     m_pages->updateSize();
     goToPage(page);
@@ -283,19 +283,19 @@ void ReportPreviewDialog::applyFit()
     // Leave room for the vertical scroll bar so fitting does not make it toggle.
     QScrollBar *bar = m_pages->verticalScrollBar();
     const int barWidth = bar->isVisible() ? 0 : bar->sizeHint().width();
-    const QSize view = m_pages->viewport()->size() - QSize(2 * Gap + barWidth, 2 * Gap);
+    const QSize view = m_pages->viewport()->size() - QSize(2 * kGap + barWidth, 2 * kGap);
     double zoom = m_zoom;
     if (m_fit == Fit::Width)
         zoom = view.width() / page.width();
     else if (m_fit == Fit::Page)
         zoom = std::min(view.width() / page.width(), view.height() / page.height());
-    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     m_pages->updateSize();
     updatePageLabel();
 }
 
-void ReportPreviewDialog::zoomIn() { setZoom(m_zoom * ZoomStep, Fit::None); }
-void ReportPreviewDialog::zoomOut() { setZoom(m_zoom / ZoomStep, Fit::None); }
+void ReportPreviewDialog::zoomIn() { setZoom(m_zoom * kZoomStep, Fit::None); }
+void ReportPreviewDialog::zoomOut() { setZoom(m_zoom / kZoomStep, Fit::None); }
 
 void ReportPreviewDialog::fitWidth()
 {
@@ -317,7 +317,7 @@ void ReportPreviewDialog::goToPage(int page)
 {
     if (page < 0 || page >= m_document->pageCount())
         return;
-    m_pages->verticalScrollBar()->setValue(m_pages->pageTop(page) - Gap / 2);
+    m_pages->verticalScrollBar()->setValue(m_pages->pageTop(page) - kGap / 2);
     updatePageLabel();
 }
 

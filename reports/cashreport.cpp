@@ -11,7 +11,7 @@ Report cashReport(Dataset *summary, Dataset *total, Dataset *detail, const QStri
                       << ReportLine{ReportField::text(QStringLiteral("开始日期："), from),
                                     ReportField::text(QStringLiteral("结束日期："), to)};
     operators.rows = slipLines(summary, {QStringLiteral("经手人"), QStringLiteral("总金额")}, {1});
-    operators.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.5, Qt::AlignCenter},
+    operators.columns = {{QStringLiteral("序号"), ReportColumn::kRunningNumber, 0.5, Qt::AlignCenter},
                          {QStringLiteral("操作人员"), 0, 1.5},
                          {QStringLiteral("金额"), 1, 1, Qt::AlignRight, true}};
     // A period without rows prints 0, as the screen shows it.
@@ -26,7 +26,7 @@ Report cashReport(Dataset *summary, Dataset *total, Dataset *detail, const QStri
                           {QStringLiteral("金额"), QStringLiteral("经手人"), QStringLiteral("类别"),
                            QStringLiteral("日期"), QStringLiteral("时间")},
                           {0});
-    rows.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.5, Qt::AlignCenter},
+    rows.columns = {{QStringLiteral("序号"), ReportColumn::kRunningNumber, 0.5, Qt::AlignCenter},
                     {QStringLiteral("金额"), 0, 1, Qt::AlignRight, true},
                     {QStringLiteral("操作人员"), 1, 1.2},
                     {QStringLiteral("类别"), 2, 1.2},

@@ -40,7 +40,7 @@ Report salesSlipReport(Dataset *lines, const QString &title, const QString &clos
 
     ReportSection &s = report.addSection();
     s.rows = slipLines(lines, fields(), {Price});
-    s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.5, Qt::AlignCenter},
+    s.columns = {{QStringLiteral("序号"), ReportColumn::kRunningNumber, 0.5, Qt::AlignCenter},
                  {QStringLiteral("商品全名"), Model, 1.8},
                  {QStringLiteral("配件"), Kit, 1},
                  {QStringLiteral("颜色"), Colour, 0.7},

@@ -54,7 +54,7 @@ Report accessoryReceiptReport(Dataset *lines, const QString &title, const QStrin
                                  QStringLiteral("总售价"), QStringLiteral("备注")},
                                 {Price, Quantity, Amount});
     return receipt(QStringLiteral("配件销售单"), title, rows,
-                   {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.5, Qt::AlignCenter},
+                   {{QStringLiteral("序号"), ReportColumn::kRunningNumber, 0.5, Qt::AlignCenter},
                     {QStringLiteral("配件名称"), Name, 2},
                     {QStringLiteral("单位"), Unit, 0.6},
                     {QStringLiteral("售价"), Price, 0.8, Qt::AlignRight, true},
@@ -73,7 +73,7 @@ Report simReceiptReport(Dataset *lines, const QString &title, const QString &clo
                                  QStringLiteral("姓名"), QStringLiteral("售价"), QStringLiteral("备注")},
                                 {Price});
     return receipt(QStringLiteral("号卡销售单"), title, rows,
-                   {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.5, Qt::AlignCenter},
+                   {{QStringLiteral("序号"), ReportColumn::kRunningNumber, 0.5, Qt::AlignCenter},
                     {QStringLiteral("卡号"), Card, 1.6},
                     {QStringLiteral("运营商"), Carrier, 0.8},
                     {QStringLiteral("号码"), Number, 1.3},

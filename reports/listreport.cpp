@@ -15,7 +15,7 @@ Report listReport(const QString &title, Dataset *list, const QList<ListReportCol
     report.name = title;
     report.title << title;
     ReportSection &s = report.addSection();
-    s.columns << ReportColumn{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.6, Qt::AlignCenter};
+    s.columns << ReportColumn{QStringLiteral("序号"), ReportColumn::kRunningNumber, 0.6, Qt::AlignCenter};
     for (const ListReportColumn &c : columns)
         s.columns << ReportColumn{c.title, fieldAt(c.field), c.width, c.numeric ? Qt::AlignRight : Qt::AlignLeft,
                                   c.numeric};

@@ -26,7 +26,7 @@ Report stockInSlipReport(Dataset *lines, const QString &title, const QString &cl
 
     ReportSection &s = report.addSection();
     s.rows = slipLines(lines, fields(), {Cost, Floor});
-    s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.6, Qt::AlignCenter},
+    s.columns = {{QStringLiteral("序号"), ReportColumn::kRunningNumber, 0.6, Qt::AlignCenter},
                  {QStringLiteral("串码"), Imei, 2.2},
                  {QStringLiteral("机型"), Model, 1.7},
                  {QStringLiteral("颜色"), Colour, 0.9},

@@ -56,7 +56,7 @@ QStringList governedCommands()
 
 bool IsAdministrator(const QString &operatorName)
 {
-    return operatorName == AdministratorName;
+    return operatorName == kAdministratorName;
 }
 
 bool HasPermission(const QString &operatorName, const QString &permission)

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QVector>
 
-inline const QString AdministratorName = QStringLiteral("系统管理员");
+inline const QString kAdministratorName = QStringLiteral("系统管理员");
 
 // The administrator's initial password, a build setting.
 QString initialAdminPassword();

@@ -10,7 +10,7 @@ namespace {
 
 // The old handset's columns are copied from its stock row as stored, so an
 // empty price stays empty rather than becoming 0 or text.
-const QString RecordPurchase = QStringLiteral(
+const QString kRecordPurchase = QStringLiteral(
     "insert into 退换记录([备注],[串码],[机型],[配件],[颜色],[供应商],[进价],[底价],[当前库],[日期],[时间],[经手人],"
     "[类别],[新串码],[新机型],[新配件],[新颜色],[新供应商],[新进价],[新底价]) "
     "select ?,串码,机型,配件,颜色,供应商,进价,底价,当前库,?,?,?,?,?,?,?,?,?,?,? "
@@ -28,13 +28,13 @@ void recordPurchase(Database &db, const StockRowKey &handset, const QString &kin
             values << QVariant();
     }
     values << handset.rowid << handset.imei;
-    if (db.exec(RecordPurchase, values) != 1)
+    if (db.exec(kRecordPurchase, values) != 1)
         throw AppError(goneFromStockMessage(handset.imei));
 }
 
 } // namespace
 
-const QString BadPointsRatioMessage = QStringLiteral("对不起！积分比例必须大于零，请先设置积分比例！");
+const QString kBadPointsRatioMessage = QStringLiteral("对不起！积分比例必须大于零，请先设置积分比例！");
 
 QString goneFromStockMessage(const QString &imei)
 {
@@ -77,7 +77,7 @@ struct StoredLine {
 StoredLine readLine(Database &db, const SaleLineKey &key, double ratio)
 {
     if (!(ratio > 0))
-        throw AppError(BadPointsRatioMessage);
+        throw AppError(kBadPointsRatioMessage);
     const QueryResult r = db.query(
         QStringLiteral("select 串码,会员卡号,顾客名称,联系电话,售价 from 出库明细 where 编号=?"), {key.number});
     if (r.isEmpty())
@@ -92,7 +92,7 @@ StoredLine readLine(Database &db, const SaleLineKey &key, double ratio)
 }
 
 // The old handset and customer are copied from the line as stored.
-const QString RecordSale = QStringLiteral(
+const QString kRecordSale = QStringLiteral(
     "insert into 退换记录([售价],[会员卡号],[顾客名称],[联系电话],[备注],[串码],[机型],[配件],[颜色],[供应商],[进价],"
     "[底价],[当前库],[日期],[时间],[经手人],[类别],[新串码],[新机型],[新配件],[新颜色],[新供应商],[新进价],[新底价],"
     "[新售价]) "
@@ -109,7 +109,7 @@ void recordSale(Database &db, const SaleLineKey &line, const QString &kind, cons
         for (int i = 0; i < 8; ++i)
             values << QVariant();
     values << line.number;
-    db.exec(RecordSale, values);
+    db.exec(kRecordSale, values);
 }
 
 void changePoints(Database &db, const StoredLine &line, double price, double ratio, bool add, const QString &reason,

@@ -81,4 +81,4 @@ void writeSalesExchange(Database &db, const SalesExchange &x);
 // "库存中已没有此串码：…！"
 QString goneFromStockMessage(const QString &imei);
 // "对不起！积分比例必须大于零，请先设置积分比例！"
-extern const QString BadPointsRatioMessage;
+extern const QString kBadPointsRatioMessage;

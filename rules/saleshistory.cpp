@@ -24,14 +24,14 @@ QueryResult lineOf(Database &db, SalesKind kind, qint64 line)
     const QueryResult r =
         db.query(QStringLiteral("select * from %1 where rowid=?").arg(salesTable(kind)), {line});
     if (r.isEmpty())
-        throw AppError(LineGone);
+        throw AppError(kLineGone);
     return r;
 }
 
 void deleteLine(Database &db, SalesKind kind, qint64 line)
 {
     if (db.exec(QStringLiteral("delete from %1 where rowid=?").arg(salesTable(kind)), {line}) != 1)
-        throw AppError(LineGone);
+        throw AppError(kLineGone);
 }
 
 double amountOf(const QueryResult &r, const QString &column)

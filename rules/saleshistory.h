@@ -49,7 +49,7 @@ struct SalesSums {
 SalesSums salesSums(Database &db, SalesKind kind, const SqlCondition &where);
 
 // The text of a line that is gone when a cancellation reads it again.
-inline const QString LineGone = QStringLiteral("该记录已不存在！");
+inline const QString kLineGone = QStringLiteral("该记录已不存在！");
 
 // Cancels one accessory sale line, addressed by its rowid, inside the
 // caller's transaction: its quantity goes back onto the stock row of its name

@@ -24,7 +24,7 @@ bool ExportGrid(DataGrid *grid, const QString &proposedName, ExportDialog &dialo
 {
     // The dialog would ask about the name as typed; the file written may be
     // another one, with its extension added, so the question is ours.
-    const QString typed = FileDialogs::save(parent ? parent : grid, QStringLiteral("导出数据"), ExportDialog::Filter,
+    const QString typed = FileDialogs::save(parent ? parent : grid, QStringLiteral("导出数据"), ExportDialog::kFilter,
                                             dialog.filterIndex, proposedName, false);
     if (typed.isEmpty())
         return false;

@@ -8,7 +8,7 @@ class QWidget;
 // for the rest of the run, the workbook entry chosen at first.
 struct ExportDialog {
     int filterIndex = 5;
-    static inline const QString Filter =
+    static inline const QString kFilter =
         QStringLiteral("文本|*.TXT|CSV|*.CSV|HTLM|*.HTM|RTF|*.RTF|XLS|*.XLS");
 };
 

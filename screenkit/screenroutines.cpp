@@ -123,7 +123,7 @@ bool readTypedNumber(const QString &text, QWidget *field, double *value)
 {
     if (parseNumber(text, value))
         return true;
-    Msg::error(NotANumberCaption, NotANumberText);
+    Msg::error(kNotANumberCaption, kNotANumberText);
     if (field) {
         field->setFocus();
         if (auto *edit = qobject_cast<QLineEdit *>(field))
@@ -145,7 +145,7 @@ bool readCellNumber(const QString &text, double *value)
 {
     if (parseNumber(text, value))
         return true;
-    Msg::error(NotANumberCaption, NotANumberText);
+    Msg::error(kNotANumberCaption, kNotANumberText);
     return false;
 }
 
@@ -154,8 +154,8 @@ bool readCellNumber(const QString &text, double *value)
 void LoadSlipHeader(const QString &documentName, QLineEdit *edit9, QLineEdit *edit10)
 {
     const IniFile ini = ShopSettings::open();
-    edit9->setText(ini.readString(ShopSettings::Section, ShopSettings::ShopName, QString()) + documentName);
-    edit10->setText(ini.readString(ShopSettings::Section, ShopSettings::AddressLine, QString()));
+    edit9->setText(ini.readString(ShopSettings::kSection, ShopSettings::kShopName, QString()) + documentName);
+    edit10->setText(ini.readString(ShopSettings::kSection, ShopSettings::kAddressLine, QString()));
 }
 
 ShowPurchasePrice::ShowPurchasePrice(QCheckBox *box, const QString &key, std::function<void(bool)> apply)

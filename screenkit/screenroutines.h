@@ -66,8 +66,8 @@ private:
 // ---- Typed numbers --------------------------------------------------------
 
 // The one refusal of a typed amount that is not a number.
-inline const QString NotANumberCaption = QStringLiteral("提示");
-inline const QString NotANumberText = QStringLiteral("请输入正确的数字！");
+inline const QString kNotANumberCaption = QStringLiteral("提示");
+inline const QString kNotANumberText = QStringLiteral("请输入正确的数字！");
 
 // Reads a typed amount strictly. When it is not a number: shows the refusal,
 // puts the focus on the field with its text selected, and returns false.

@@ -26,7 +26,7 @@ bool CheckSheetComplete(LineItemSheet *sheet, int firstDataRow, const QList<int>
 
 bool IsSheetEmpty(LineItemSheet *sheet, int firstDataRow)
 {
-    const int last = qMin(LastRowCheckedForEmptiness, sheet->rowCount() - 1);
+    const int last = qMin(kLastRowCheckedForEmptiness, sheet->rowCount() - 1);
     for (int row = firstDataRow; row <= last; ++row)
         if (!sheet->cell(1, row).isEmpty())
             return false;

@@ -9,15 +9,15 @@ class QLineEdit;
 // blanks is filled.
 
 // Required columns of each sheet: a line with any of them filled must have all.
-inline const QList<int> HandsetStockInRequiredColumns = {1, 5, 9, 10};
-inline const QList<int> HandsetSaleRequiredColumns = {1, 5, 9};
-inline const QList<int> AccessoryStockInRequiredColumns = {1, 2, 3, 4, 5};
-inline const QList<int> AccessorySaleRequiredColumns = {1, 2, 3, 4, 5, 6};
-inline const QList<int> SimStockInRequiredColumns = {1, 2, 3, 4};
-inline const QList<int> SimSaleRequiredColumns = {1, 2};
+inline const QList<int> kHandsetStockInRequiredColumns = {1, 5, 9, 10};
+inline const QList<int> kHandsetSaleRequiredColumns = {1, 5, 9};
+inline const QList<int> kAccessoryStockInRequiredColumns = {1, 2, 3, 4, 5};
+inline const QList<int> kAccessorySaleRequiredColumns = {1, 2, 3, 4, 5, 6};
+inline const QList<int> kSimStockInRequiredColumns = {1, 2, 3, 4};
+inline const QList<int> kSimSaleRequiredColumns = {1, 2};
 
 // The emptiness test looks no further down than this row.
-inline constexpr int LastRowCheckedForEmptiness = 12;
+inline constexpr int kLastRowCheckedForEmptiness = 12;
 
 // Walks the data rows from firstDataRow to the last. At the first row where
 // some but not all required cells are filled: "请将表格填写完整！", that row

@@ -48,8 +48,8 @@ private:
 };
 
 // The dialog's inputs and buttons share a width.
-const Width InputWidth = Width::atLeast(170);
-const Width ButtonWidth = Width::atLeast(90);
+const Width kInputWidth = Width::atLeast(170);
+const Width kButtonWidth = Width::atLeast(90);
 
 } // namespace
 
@@ -57,20 +57,20 @@ MemberDialog::MemberDialog(const QString &instance, const QString &caption, QWid
 {
     setObjectName(instance);
     setWindowTitle(caption);
-    Edit1 = makeEdit(this, "Edit1", InputWidth);
-    Edit2 = makeEdit(this, "Edit2", InputWidth);
+    Edit1 = makeEdit(this, "Edit1", kInputWidth);
+    Edit2 = makeEdit(this, "Edit2", kInputWidth);
     ComboBox2 = makeCombo(this, "ComboBox2");
-    Edit3 = makeEdit(this, "Edit3", InputWidth);
-    Edit5 = makeEdit(this, "Edit5", InputWidth);
-    Edit6 = makeEdit(this, "Edit6", InputWidth);
+    Edit3 = makeEdit(this, "Edit3", kInputWidth);
+    Edit5 = makeEdit(this, "Edit5", kInputWidth);
+    Edit6 = makeEdit(this, "Edit6", kInputWidth);
     DateTimePicker2 = makeDateEdit(this, "DateTimePicker2");
-    Edit7 = makeEdit(this, "Edit7", InputWidth);
+    Edit7 = makeEdit(this, "Edit7", kInputWidth);
     new NumericKeyFilter(Edit7, true);
     RadioGroup1 = new BirthdayKindGroup(QStringLiteral("会员生日管理"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     DateTimePicker1 = makeDateEdit(this, "DateTimePicker1");
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"), ButtonWidth);
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"), ButtonWidth);
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"), kButtonWidth);
+    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"), kButtonWidth);
 
     connectGuarded(RadioGroup1, &BirthdayKindGroup::picked, this, &MemberDialog::RadioGroup1Click);
     connectGuarded(BitBtn1, &QPushButton::clicked, this, &MemberDialog::BitBtn1Click);

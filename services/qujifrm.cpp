@@ -120,7 +120,7 @@ void Tquji::BitBtn5Click()
 {
     Dataset *q = DM1->ADOQuery15;
     q->close();
-    q->setSql(WaitingList);
+    q->setSql(kWaitingList);
     q->open();
 }
 

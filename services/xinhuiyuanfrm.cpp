@@ -30,11 +30,11 @@
 Txinhuiyuan *xinhuiyuan = nullptr;
 
 namespace {
-const QString Caption = QStringLiteral("提示");
-const QString AdministratorOnly = QStringLiteral("对不起，只有系统管理员有修改或删除的权限！");
+const QString kCaption = QStringLiteral("提示");
+const QString kAdministratorOnly = QStringLiteral("对不起，只有系统管理员有修改或删除的权限！");
 
 // The commands share a width.
-const Width ButtonWidth = Width::atLeast(96);
+const Width kButtonWidth = Width::atLeast(96);
 } // namespace
 
 const QStringList &Txinhuiyuan::ListedColumns()
@@ -71,12 +71,12 @@ Txinhuiyuan::Txinhuiyuan(QWidget *parent) : QDialog(parent)
     search->addWidget(Edit7, 1);
 
     GroupBox2 = makeGroup(this, "GroupBox2", QStringLiteral("操作导航"));
-    BitBtn1 = makeButton(GroupBox2, "BitBtn1", QStringLiteral("新增会员"), ButtonWidth);
-    BitBtn2 = makeButton(GroupBox2, "BitBtn2", QStringLiteral("修改会员"), ButtonWidth);
-    BitBtn3 = makeButton(GroupBox2, "BitBtn3", QStringLiteral("删除会员"), ButtonWidth);
-    BitBtn6 = makeButton(GroupBox2, "BitBtn6", QStringLiteral("导出到EXCEL"), ButtonWidth);
-    BitBtn4 = makeButton(GroupBox2, "BitBtn4", QStringLiteral("退出"), ButtonWidth);
-    BitBtn5 = makeButton(GroupBox2, "BitBtn5", QStringLiteral("积分兑换"), ButtonWidth);
+    BitBtn1 = makeButton(GroupBox2, "BitBtn1", QStringLiteral("新增会员"), kButtonWidth);
+    BitBtn2 = makeButton(GroupBox2, "BitBtn2", QStringLiteral("修改会员"), kButtonWidth);
+    BitBtn3 = makeButton(GroupBox2, "BitBtn3", QStringLiteral("删除会员"), kButtonWidth);
+    BitBtn6 = makeButton(GroupBox2, "BitBtn6", QStringLiteral("导出到EXCEL"), kButtonWidth);
+    BitBtn4 = makeButton(GroupBox2, "BitBtn4", QStringLiteral("退出"), kButtonWidth);
+    BitBtn5 = makeButton(GroupBox2, "BitBtn5", QStringLiteral("积分兑换"), kButtonWidth);
     auto *commands = new QGridLayout(GroupBox2);
     commands->addWidget(BitBtn1, 0, 0);
     commands->addWidget(BitBtn2, 0, 1);
@@ -166,7 +166,7 @@ void Txinhuiyuan::FormShow()
     }
     Dataset *q = DM1->ADOQuery34;
     q->close();
-    q->setSql(MemberListSql);
+    q->setSql(kMemberListSql);
     q->open();
 
     Dataset *ratio = DM1->ADOall;
@@ -202,7 +202,7 @@ void Txinhuiyuan::BitBtn7Click()
         return;
     }
     setPointsRatio(DM1->ADOConnection1, ratio);
-    Msg::information(Caption, QStringLiteral("积分比例设置成功！"));
+    Msg::information(kCaption, QStringLiteral("积分比例设置成功！"));
 }
 
 void Txinhuiyuan::BitBtn5Click() { Modal::exec(duihuan); }
@@ -216,10 +216,10 @@ void Txinhuiyuan::Edit7Change()
     // The column is pasted into the statement, so only a listed one is taken.
     const QString column = ComboBox3->currentText().trimmed();
     if (!ListedColumns().contains(column)) {
-        Msg::error(Caption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(column));
+        Msg::error(kCaption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(column));
         return;
     }
-    q->setSql(MemberListSql + QStringLiteral(" where ") + column + QStringLiteral(" like ?") + kLikeEscape,
+    q->setSql(kMemberListSql + QStringLiteral(" where ") + column + QStringLiteral(" like ?") + kLikeEscape,
               {containsPattern(Edit7->text())});
     q->open();
 }
@@ -231,7 +231,7 @@ void Txinhuiyuan::BitBtn2Click()
     if (DM1->ADOQuery34->eof())
         return;
     if (!IsAdministrator(Edit1->text())) {
-        Msg::error(Caption, AdministratorOnly);
+        Msg::error(kCaption, kAdministratorOnly);
         return;
     }
     Modal::exec(xiugaihuiyuan);
@@ -240,16 +240,16 @@ void Txinhuiyuan::BitBtn2Click()
 void Txinhuiyuan::BitBtn3Click()
 {
     if (!IsAdministrator(Edit1->text())) {
-        Msg::plain(AdministratorOnly);
+        Msg::plain(kAdministratorOnly);
         return;
     }
     Dataset *q = DM1->ADOQuery34;
     if (q->eof())
         return;
-    if (!Msg::question(Caption, QStringLiteral("确实删除该会员？该操作不可恢复！请谨慎操作！")))
+    if (!Msg::question(kCaption, QStringLiteral("确实删除该会员？该操作不可恢复！请谨慎操作！")))
         return;
     q->deleteCurrent();
-    Msg::information(Caption, QStringLiteral("会员删除成功！"));
+    Msg::information(kCaption, QStringLiteral("会员删除成功！"));
 }
 
 void Txinhuiyuan::BitBtn6Click() { ExportGrid(DBGridEh1, QStringLiteral("会员档案"), SaveDialog1, this); }

@@ -21,7 +21,7 @@ public:
     explicit Txinhuiyuan(QWidget *parent = nullptr);
 
     // Every member, with the rowid that addresses a row for its modify and delete.
-    static inline const QString MemberListSql = QStringLiteral("select rowid as _rowid_, * from 会员卡信息");
+    static inline const QString kMemberListSql = QStringLiteral("select rowid as _rowid_, * from 会员卡信息");
     // The columns the list shows, in order; the search accepts only these.
     static const QStringList &ListedColumns();
     // The entries the search-by combo offers.

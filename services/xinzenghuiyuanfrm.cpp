@@ -15,7 +15,7 @@
 Txinzenghuiyuan *xinzenghuiyuan = nullptr;
 
 namespace {
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 }
 
 Txinzenghuiyuan::Txinzenghuiyuan(QWidget *parent)
@@ -98,7 +98,7 @@ void Txinzenghuiyuan::BitBtn1Click()
         Msg::plain(errorText(e));
         return;
     }
-    Msg::information(Caption, QStringLiteral("新增会员成功！"));
+    Msg::information(kCaption, QStringLiteral("新增会员成功！"));
     Edit1->clear();
     Edit2->clear();
     Edit3->clear();

@@ -14,7 +14,7 @@
 Txiugaihuiyuan *xiugaihuiyuan = nullptr;
 
 namespace {
-const QString Caption = QStringLiteral("提示");
+const QString kCaption = QStringLiteral("提示");
 
 // A stored day into a picker; one that does not convert is reported and the
 // picker shows today, so the rest of the member still loads.
@@ -78,12 +78,12 @@ void Txiugaihuiyuan::BitBtn1Click()
     Edit1->setText(Edit1->text().trimmed());
     Edit7->setText(Edit7->text().trimmed());
     if (Edit1->text().isEmpty()) {
-        Msg::error(Caption, QStringLiteral("会员卡号不能为空！"));
+        Msg::error(kCaption, QStringLiteral("会员卡号不能为空！"));
         Edit1->setFocus();
         return;
     }
     if (Edit7->text().isEmpty()) {
-        Msg::error(Caption, QStringLiteral("积分不能为空！"));
+        Msg::error(kCaption, QStringLiteral("积分不能为空！"));
         Edit7->setFocus();
         return;
     }
@@ -117,7 +117,7 @@ void Txiugaihuiyuan::BitBtn1Click()
         Msg::plain(errorText(e));
         return;
     }
-    Msg::information(Caption, QStringLiteral("修改会员信息成功！"));
+    Msg::information(kCaption, QStringLiteral("修改会员信息成功！"));
     reopenMemberList();
     accept();
 }

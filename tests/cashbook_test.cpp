@@ -47,7 +47,7 @@ TEST_F(CashBook, IncomeAndExpenseGoIntoBothTablesWithTheirSign)
     ASSERT_TRUE(chichu->isVisible());
     Tchichu *c = chichu;
     EXPECT_EQ(c->Label1->text(), QStringLiteral("收入金额"));
-    EXPECT_EQ(c->Edit3->text(), AdministratorName);
+    EXPECT_EQ(c->Edit3->text(), kAdministratorName);
 
     // Refusals write nothing.
     click(c->BitBtn1);
@@ -82,7 +82,7 @@ TEST_F(CashBook, IncomeAndExpenseGoIntoBothTablesWithTheirSign)
     const QueryResult journal = rows(QStringLiteral("select 金额,类别,经手人,日期,时间 from 收支记录 order by rowid"));
     ASSERT_EQ(book.rows.size(), 2);
     ASSERT_EQ(journal.rows.size(), 2);
-    EXPECT_EQ(book.rows[0].mid(0, 5), (QStringList{QStringLiteral("100"), QStringLiteral("王'五"), AdministratorName,
+    EXPECT_EQ(book.rows[0].mid(0, 5), (QStringList{QStringLiteral("100"), QStringLiteral("王'五"), kAdministratorName,
                                                    QStringLiteral("货款 -- 50%_"), today()}));
     EXPECT_EQ(book.rows[1][0], QStringLiteral("-100"));
     for (int r = 0; r < 2; ++r) {

@@ -22,13 +22,13 @@
 
 namespace {
 
-const QString Card = QStringLiteral("VIP001");
+const QString kCard = QStringLiteral("VIP001");
 
 // Handsets in stock: IMEI, model, purchase price, floor price.
 struct Handset {
     QString imei, model, cost, floor;
 };
-const QList<Handset> Stock = {
+const QList<Handset> kStock = {
     {QStringLiteral("356938035643801"), QStringLiteral("星辰X1"), QStringLiteral("800"), QStringLiteral("900")},
     {QStringLiteral("356938035643802"), QStringLiteral("星辰X1"), QStringLiteral("800"), QStringLiteral("900")},
     {QStringLiteral("356938035643803"), QStringLiteral("华彩H9"), QStringLiteral("700.5"), QStringLiteral("850")},
@@ -46,10 +46,10 @@ protected:
         SlipFixture::SetUp();
         exec(QStringLiteral("insert into 出库原因 values('零售'),('批发')"));
         exec(QStringLiteral("update 积分比例 set 积分比例=100"));
-        for (const Handset &h : Stock)
+        for (const Handset &h : kStock)
             stock(h);
         exec(QStringLiteral("insert into 会员卡信息(会员卡号,会员姓名,手机,积分) values(?,?,?,?),(?,?,?,?)"),
-             {Card, QStringLiteral("王五"), QStringLiteral("13900000001"), 5, QStringLiteral("VIP002"),
+             {kCard, QStringLiteral("王五"), QStringLiteral("13900000001"), 5, QStringLiteral("VIP002"),
               QStringLiteral("赵六"), QStringLiteral("13900000002"), 0});
         ASSERT_NO_FATAL_FAILURE(openSlip(QStringLiteral("N15")));
         s = chuku;
@@ -88,8 +88,8 @@ protected:
         messages.answer(print);
         click(s->BitBtn1);
     }
-    QStringList slipImeis() { return imeisOn(slip(), Tchuku::FirstDataRow); }
-    QString points(const QString &card = Card)
+    QStringList slipImeis() { return imeisOn(slip(), Tchuku::kFirstDataRow); }
+    QString points(const QString &card = kCard)
     {
         return scalar(QStringLiteral("select 积分 from 会员卡信息 where 会员卡号=?"), {card});
     }
@@ -99,7 +99,7 @@ protected:
         EXPECT_EQ(count(QStringLiteral("出库明细")), QStringLiteral("0"));
         EXPECT_EQ(count(QStringLiteral("收支记录")), QStringLiteral("0"));
         EXPECT_EQ(count(QStringLiteral("流水记录")), QStringLiteral("0"));
-        EXPECT_EQ(count(QStringLiteral("库存资料")), QString::number(Stock.size()));
+        EXPECT_EQ(count(QStringLiteral("库存资料")), QString::number(kStock.size()));
         EXPECT_EQ(points(), QStringLiteral("5"));
     }
     void pickFromList(QComboBox *box, const QString &text)
@@ -118,14 +118,14 @@ TEST_F(SaleSlip, DockedSlipShowsFreshInputsAndKeepsItsLinesAcrossClosing)
     EXPECT_EQ(tabs->currentIndex(), 2);
     EXPECT_EQ(s->Label8->text(), QStringLiteral("0000000001"));
     EXPECT_EQ(s->DateTimePicker1->date(), QDate::currentDate());
-    EXPECT_EQ(s->Edit2->text(), AdministratorName);
-    EXPECT_EQ(s->Edit5->text(), AdministratorName);
+    EXPECT_EQ(s->Edit2->text(), kAdministratorName);
+    EXPECT_EQ(s->Edit5->text(), kAdministratorName);
     EXPECT_TRUE(s->CheckBox1->isEnabled());
     EXPECT_EQ(s->ComboBox3->count(), 2);
     EXPECT_EQ(s->ComboBox3->currentText(), QStringLiteral("零售"));
     EXPECT_EQ(QApplication::focusWidget(), s->ComboBox3);
-    EXPECT_EQ(s->Edit9->text(), ShopName + QStringLiteral("销售单"));
-    EXPECT_EQ(s->Edit10->text(), Closing);
+    EXPECT_EQ(s->Edit9->text(), kShopName + QStringLiteral("销售单"));
+    EXPECT_EQ(s->Edit10->text(), kClosing);
     EXPECT_EQ(slip()->rowCount(), 1002);
     EXPECT_EQ(slip()->cell(0, 0), QStringLiteral("手机出库单"));
     const QStringList titles = {QStringLiteral("序号"), QStringLiteral("串码"),   QStringLiteral("型号"),
@@ -151,8 +151,8 @@ TEST_F(SaleSlip, DockedSlipShowsFreshInputsAndKeepsItsLinesAcrossClosing)
     EXPECT_EQ(QApplication::focusWidget(), s->BitBtn1);
     EXPECT_TRUE(messages.asked.isEmpty());
 
-    sell({Stock[0].imei, Stock[2].imei}, QStringLiteral("1000"));
-    lookUpCard(Card);
+    sell({kStock[0].imei, kStock[2].imei}, QStringLiteral("1000"));
+    lookUpCard(kCard);
     slip()->setCurrentCell(1, 2);
     mainForm->resize(1100, 760);
     QApplication::processEvents();
@@ -170,7 +170,7 @@ TEST_F(SaleSlip, DockedSlipShowsFreshInputsAndKeepsItsLinesAcrossClosing)
     EXPECT_TRUE(s->Edit11->text().isEmpty());
     EXPECT_TRUE(s->Edit13->text().isEmpty());
     EXPECT_TRUE(s->ComboBox1->currentText().isEmpty());
-    EXPECT_EQ(slipImeis(), (QStringList{Stock[0].imei, Stock[2].imei}));
+    EXPECT_EQ(slipImeis(), (QStringList{kStock[0].imei, kStock[2].imei}));
     EXPECT_EQ(s->Edit4->text(), QStringLiteral("2000"));
 }
 
@@ -207,8 +207,8 @@ TEST_F(SaleSlip, ImeiSearchAddsOneHitListsManyAndRefusesWhatItCannotUse)
     messages.clear();
     scan(QStringLiteral("1111111"));
     EXPECT_TRUE(messages.asked.isEmpty());
-    EXPECT_EQ(slipImeis(), QStringList{Stock[3].imei});
-    const QStringList line = {Stock[3].imei, QStringLiteral("远航Y7"), QStringLiteral("全套"), QStringLiteral("500"),
+    EXPECT_EQ(slipImeis(), QStringList{kStock[3].imei});
+    const QStringList line = {kStock[3].imei, QStringLiteral("远航Y7"), QStringLiteral("全套"), QStringLiteral("500"),
                               QStringLiteral("1000"), QStringLiteral("黑"), QStringLiteral("甲商家"),
                               QStringLiteral("批发"), QStringLiteral("600"), QString(), QStringLiteral("主库")};
     for (int c = 1; c <= 11; ++c)
@@ -220,7 +220,7 @@ TEST_F(SaleSlip, ImeiSearchAddsOneHitListsManyAndRefusesWhatItCannotUse)
     EXPECT_EQ(QApplication::focusWidget(), s->Edit6);
 
     // The same handset again is refused.
-    scan(Stock[3].imei);
+    scan(kStock[3].imei);
     EXPECT_EQ(messages.lastText(), QStringLiteral("对不起！出库单中已有此串码！"));
     EXPECT_EQ(slipImeis().size(), 1);
 
@@ -234,7 +234,7 @@ TEST_F(SaleSlip, ImeiSearchAddsOneHitListsManyAndRefusesWhatItCannotUse)
     DM1->ADOQuery12->moveTo(1);
     QTest::keyClick(s->DBGridEh1->view(), Qt::Key_Return);
     EXPECT_FALSE(s->Panel1->isVisible());
-    EXPECT_EQ(slipImeis(), (QStringList{Stock[3].imei, Stock[1].imei}));
+    EXPECT_EQ(slipImeis(), (QStringList{kStock[3].imei, kStock[1].imei}));
     EXPECT_TRUE(messages.asked.isEmpty());
 
     // The model search opens the list even for a single handset; "×" only hides it.
@@ -257,7 +257,7 @@ TEST_F(SaleSlip, ImeiSearchAddsOneHitListsManyAndRefusesWhatItCannotUse)
     QTest::keyClick(slip()->view(), Qt::Key_Return);
     EXPECT_TRUE(s->Panel1->isVisible());
     s->DBGridEh1->doubleClicked();
-    EXPECT_EQ(slip()->cell(1, 4), Stock[2].imei);
+    EXPECT_EQ(slip()->cell(1, 4), kStock[2].imei);
     EXPECT_EQ(slip()->cell(1, 6), QStringLiteral("643803"));
     // No match: nothing happens.
     slip()->setCell(1, 7, QStringLiteral("000000"));
@@ -271,10 +271,10 @@ TEST_F(SaleSlip, SaleWithACardStoresSlipLinesCashAndPoints)
 {
     s->DateTimePicker1->setDate(QDate(2024, 3, 1));
     s->Edit2->setText(QStringLiteral("张三"));
-    sell({Stock[0].imei, Stock[1].imei, Stock[2].imei}, QStringLiteral("1000"));
+    sell({kStock[0].imei, kStock[1].imei, kStock[2].imei}, QStringLiteral("1000"));
     EXPECT_EQ(s->Edit4->text(), QStringLiteral("3000"));
     EXPECT_EQ(s->Edit13->text(), QStringLiteral("30"));
-    lookUpCard(Card);
+    lookUpCard(kCard);
     EXPECT_EQ(s->ComboBox1->currentText(), QStringLiteral("王五"));
     EXPECT_EQ(s->ComboBox2->currentText(), QStringLiteral("13900000001"));
     EXPECT_EQ(s->Edit14->text(), QStringLiteral("5"));
@@ -298,12 +298,12 @@ TEST_F(SaleSlip, SaleWithACardStoresSlipLinesCashAndPoints)
         "出库原因,经手人 from 出库明细 order by 编号"));
     ASSERT_EQ(lines.rows.size(), 3);
     EXPECT_EQ(lines.rows[1],
-              (QStringList{Card, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"),
+              (QStringList{kCard, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"),
                            QStringLiteral("送贴膜"), QStringLiteral("0000000001"), QStringLiteral("2024-03-01"),
-                           Stock[1].imei, QStringLiteral("星辰X1"), QStringLiteral("800"), QStringLiteral("1000"),
+                           kStock[1].imei, QStringLiteral("星辰X1"), QStringLiteral("800"), QStringLiteral("1000"),
                            QStringLiteral("900"), QStringLiteral("全套"), QStringLiteral("黑"), QStringLiteral("甲商家"),
                            QStringLiteral("零售"), QStringLiteral("张三")}));
-    EXPECT_EQ(rows(QStringLiteral("select 串码 from 库存资料")).rows, (QVector<QStringList>{{Stock[3].imei}}));
+    EXPECT_EQ(rows(QStringLiteral("select 串码 from 库存资料")).rows, (QVector<QStringList>{{kStock[3].imei}}));
     // The cash row carries today, whatever day the slip has.
     const QueryResult cash = rows(QStringLiteral("select 金额,日期,类别,经手人 from 收支记录"));
     ASSERT_EQ(cash.rows.size(), 1);
@@ -314,7 +314,7 @@ TEST_F(SaleSlip, SaleWithACardStoresSlipLinesCashAndPoints)
     const QueryResult journal =
         rows(QStringLiteral("select 备注,会员卡号,会员姓名,电话,增减积分,增减原因,日期,经手人 from 流水记录"));
     ASSERT_EQ(journal.rows.size(), 1);
-    EXPECT_EQ(journal.rows[0], (QStringList{QStringLiteral("购物消费增加积分"), Card, QStringLiteral("王五"),
+    EXPECT_EQ(journal.rows[0], (QStringList{QStringLiteral("购物消费增加积分"), kCard, QStringLiteral("王五"),
                                             QStringLiteral("13900000001"), QStringLiteral("30"),
                                             QStringLiteral("购物消费"), today(), QStringLiteral("张三")}));
 
@@ -332,7 +332,7 @@ TEST_F(SaleSlip, SaleWithACardStoresSlipLinesCashAndPoints)
 
 TEST_F(SaleSlip, WithoutACardNoMemberChangesAndReopeningThenSavingWorks)
 {
-    sell({Stock[0].imei}, QStringLiteral("1234.5"));
+    sell({kStock[0].imei}, QStringLiteral("1234.5"));
     s->ComboBox1->setEditText(QStringLiteral("路人甲"));
     // Showing the slip again empties the points field; the save works them out anyway.
     click(s->BitBtn4);
@@ -382,7 +382,7 @@ TEST_F(SaleSlip, SaveRefusesBeforeWritingAnything)
         s->Edit11->clear();
         exec(QStringLiteral("delete from 积分比例"));
         exec(QStringLiteral("insert into 积分比例 values(100)"));
-        sell({Stock[0].imei, Stock[1].imei}, QStringLiteral("1000"));
+        sell({kStock[0].imei, kStock[1].imei}, QStringLiteral("1000"));
         c.edit();
         ASSERT_NO_FATAL_FAILURE(saveRefused(s->BitBtn1, c.message));
         if (c.focus) {
@@ -399,17 +399,17 @@ TEST_F(SaleSlip, AFailureInsideTheSaveStoresNothingAndKeepsTheSale)
         failingStatement("cash journal fails", QStringLiteral("收支记录"), 1, QStringLiteral("磁盘已满")),
         failingCommit(),
     };
-    sell({Stock[0].imei, Stock[2].imei}, QStringLiteral("1000"));
-    lookUpCard(Card);
+    sell({kStock[0].imei, kStock[2].imei}, QStringLiteral("1000"));
+    lookUpCard(kCard);
     for (const SaveFailure &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(saveFailing(c, s->BitBtn1));
         expectNothingStored();
-        EXPECT_EQ(slipImeis(), (QStringList{Stock[0].imei, Stock[2].imei}));
+        EXPECT_EQ(slipImeis(), (QStringList{kStock[0].imei, kStock[2].imei}));
         EXPECT_EQ(slip()->cell(9, 3), QStringLiteral("850"));
         EXPECT_EQ(s->Edit4->text(), QStringLiteral("2000"));
         EXPECT_EQ(s->Edit13->text(), QStringLiteral("20"));
-        EXPECT_EQ(s->Edit11->text(), Card);
+        EXPECT_EQ(s->Edit11->text(), kCard);
         EXPECT_EQ(s->ComboBox1->currentText(), QStringLiteral("王五"));
         EXPECT_EQ(s->Label8->text(), QStringLiteral("0000000001"));
     }
@@ -420,7 +420,7 @@ TEST_F(SaleSlip, AFailureInsideTheSaveStoresNothingAndKeepsTheSale)
 
 TEST_F(SaleSlip, AFailingPreviewLeavesTheSaleStored)
 {
-    sell({Stock[0].imei}, QStringLiteral("1000"));
+    sell({kStock[0].imei}, QStringLiteral("1000"));
     previews.onShow = [](const Report &) { throw AppError(QStringLiteral("打印机出错")); };
     save(true);
     previews.onShow = nullptr;
@@ -432,13 +432,13 @@ TEST_F(SaleSlip, AFailingPreviewLeavesTheSaleStored)
 
 TEST_F(SaleSlip, AHandsetGoneFromStockOrTwiceOnTheSlipRollsBackNamingIt)
 {
-    sell({Stock[0].imei, Stock[1].imei, Stock[2].imei}, QStringLiteral("1000"));
+    sell({kStock[0].imei, kStock[1].imei, kStock[2].imei}, QStringLiteral("1000"));
     // Sold or deleted on another screen after it was added.
-    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {Stock[1].imei});
+    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {kStock[1].imei});
     save();
     ASSERT_EQ(messages.asked.size(), 1);
     EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Plain);
-    EXPECT_EQ(messages.asked[0].text, QStringLiteral("库存中已没有此串码：") + Stock[1].imei + QStringLiteral("！"));
+    EXPECT_EQ(messages.asked[0].text, QStringLiteral("库存中已没有此串码：") + kStock[1].imei + QStringLiteral("！"));
     EXPECT_EQ(slip()->currentRow(), 3);
     EXPECT_EQ(count(QStringLiteral("出库单")), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("出库明细")), QStringLiteral("0"));
@@ -446,7 +446,7 @@ TEST_F(SaleSlip, AHandsetGoneFromStockOrTwiceOnTheSlipRollsBackNamingIt)
     EXPECT_EQ(slipImeis().size(), 3);
 
     // A line typed over with an IMEI already on the slip (in other letters' case).
-    stock(Stock[1]);
+    stock(kStock[1]);
     exec(QStringLiteral("insert into 库存资料(串码,进价,底价) values('abc123',1,1)"));
     slip()->setCell(1, 3, QStringLiteral("abc123"));
     slip()->setCell(1, 4, QStringLiteral("ABC123"));
@@ -459,10 +459,10 @@ TEST_F(SaleSlip, AHandsetGoneFromStockOrTwiceOnTheSlipRollsBackNamingIt)
 
 TEST_F(SaleSlip, DeletingALineThenSavingAtOnceStoresTheRemainingLines)
 {
-    sell({Stock[0].imei}, QStringLiteral("1000"));
-    sell({Stock[2].imei}, QStringLiteral("2050"));
-    sell({Stock[3].imei}, QStringLiteral("333"));
-    lookUpCard(Card);
+    sell({kStock[0].imei}, QStringLiteral("1000"));
+    sell({kStock[2].imei}, QStringLiteral("2050"));
+    sell({kStock[3].imei}, QStringLiteral("333"));
+    lookUpCard(kCard);
     ASSERT_EQ(s->Edit4->text(), QStringLiteral("3383"));
 
     // Cancel keeps the line.
@@ -475,7 +475,7 @@ TEST_F(SaleSlip, DeletingALineThenSavingAtOnceStoresTheRemainingLines)
 
     messages.answer(true);
     s->N1->trigger();
-    EXPECT_EQ(slipImeis(), (QStringList{Stock[0].imei, Stock[3].imei}));
+    EXPECT_EQ(slipImeis(), (QStringList{kStock[0].imei, kStock[3].imei}));
     EXPECT_EQ(slip()->rowCount(), 1001);
     EXPECT_EQ(slip()->cell(0, 3), QStringLiteral("2"));
     EXPECT_EQ(s->Edit4->text(), QStringLiteral("1333"));
@@ -489,14 +489,14 @@ TEST_F(SaleSlip, DeletingALineThenSavingAtOnceStoresTheRemainingLines)
     EXPECT_EQ(scalar(QStringLiteral("select 增减积分 from 流水记录")), QStringLiteral("13.67"));
     EXPECT_EQ(points(), QStringLiteral("18.67"));
     EXPECT_EQ(rows(QStringLiteral("select 串码 from 库存资料 order by 串码")).rows,
-              (QVector<QStringList>{{Stock[1].imei}, {Stock[2].imei}}));
+              (QVector<QStringList>{{kStock[1].imei}, {kStock[2].imei}}));
 }
 
 TEST_F(SaleSlip, ANegativeSaleRoundsItsPointsByMagnitude)
 {
-    sell({Stock[3].imei}, QStringLiteral("-1055.5"));
+    sell({kStock[3].imei}, QStringLiteral("-1055.5"));
     EXPECT_EQ(s->Edit13->text(), QStringLiteral("-10.56"));
-    lookUpCard(Card);
+    lookUpCard(kCard);
     save();
     EXPECT_EQ(scalar(QStringLiteral("select 增减积分 from 流水记录")), QStringLiteral("-10.56"));
     EXPECT_EQ(points(), QStringLiteral("-5.56"));
@@ -505,11 +505,11 @@ TEST_F(SaleSlip, ANegativeSaleRoundsItsPointsByMagnitude)
 
 TEST_F(SaleSlip, PointsPreviewWithoutAUsableRatioSaysSoAndKeepsItsText)
 {
-    sell({Stock[0].imei}, QStringLiteral("1000"));
+    sell({kStock[0].imei}, QStringLiteral("1000"));
     ASSERT_EQ(s->Edit13->text(), QStringLiteral("10"));
     exec(QStringLiteral("update 积分比例 set 积分比例=0"));
     messages.clear();
-    sell({Stock[1].imei}, QStringLiteral("1000"));
+    sell({kStock[1].imei}, QStringLiteral("1000"));
     ASSERT_EQ(messages.asked.size(), 1);
     EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
     EXPECT_EQ(messages.asked[0].caption, QApplication::applicationDisplayName());
@@ -554,20 +554,20 @@ TEST_F(SaleSlip, MemberLookUpSearchHistoryAndCustomerPhone)
     EXPECT_FALSE(s->Panel2->isVisible());
 
     // Sales of the card, for "历史记录".
-    sell({Stock[0].imei}, QStringLiteral("1000"));
-    lookUpCard(Card);
+    sell({kStock[0].imei}, QStringLiteral("1000"));
+    lookUpCard(kCard);
     save();
-    sell({Stock[1].imei}, QStringLiteral("900"));
+    sell({kStock[1].imei}, QStringLiteral("900"));
     s->ComboBox1->setEditText(QStringLiteral("路人甲"));
     s->ComboBox2->setEditText(QStringLiteral("13700000000"));
     save();
-    lookUpCard(Card);
+    lookUpCard(kCard);
     EXPECT_EQ(DM1->ADOQuery36->recordCount(), 1);
-    s->Edit11->setText(QStringLiteral(" ") + Card + QStringLiteral(" "));
+    s->Edit11->setText(QStringLiteral(" ") + kCard + QStringLiteral(" "));
     const int shownBefore = modal.shown;
     click(s->BitBtn10);
     ASSERT_EQ(DM1->ADOQuery36->recordCount(), 1);
-    EXPECT_EQ(DM1->ADOQuery36->fieldAsString(QStringLiteral("串码")), Stock[0].imei);
+    EXPECT_EQ(DM1->ADOQuery36->fieldAsString(QStringLiteral("串码")), kStock[0].imei);
     if (auto *list = qobject_cast<QDialog *>(Forms::find(QStringLiteral("huiyuanlishi")))) {
         EXPECT_EQ(modal.shown, shownBefore + 1);
         list->hide();
@@ -575,7 +575,7 @@ TEST_F(SaleSlip, MemberLookUpSearchHistoryAndCustomerPhone)
     s->Edit11->clear();
     click(s->BitBtn10);
     EXPECT_EQ(DM1->ADOQuery36->recordCount(), 1); // the sale without a card
-    EXPECT_EQ(DM1->ADOQuery36->fieldAsString(QStringLiteral("串码")), Stock[1].imei);
+    EXPECT_EQ(DM1->ADOQuery36->fieldAsString(QStringLiteral("串码")), kStock[1].imei);
     if (auto *list = qobject_cast<QDialog *>(Forms::find(QStringLiteral("huiyuanlishi"))))
         list->hide();
 
@@ -635,7 +635,7 @@ TEST_F(SaleSlip, PurchasePriceSwitchIsTheAdministratorsAndPicksThePrintedColumns
     EXPECT_EQ(slip()->columnWidth(4), 0);
     EXPECT_FALSE(s->Edit3->isVisibleTo(s));
     EXPECT_FALSE(ShopSettings::readSwitch(QStringLiteral("显示")));
-    sell({Stock[0].imei}, QStringLiteral("1000"));
+    sell({kStock[0].imei}, QStringLiteral("1000"));
     save(true);
     // Hidden, yet stored; and the printed slip's statement leaves it out.
     EXPECT_EQ(rows(QStringLiteral("select 进价, 合计进价 from 出库明细, 出库单")).rows,
@@ -661,10 +661,10 @@ TEST_F(SaleSlip, PurchasePriceSwitchIsTheAdministratorsAndPicksThePrintedColumns
 
 TEST_F(SaleSlip, PrintedSlipShowsEveryBandAndPrintsAgainByNumber)
 {
-    sell({Stock[0].imei, Stock[2].imei}, QStringLiteral("1000"));
+    sell({kStock[0].imei, kStock[2].imei}, QStringLiteral("1000"));
     slip()->setCell(5, 3, QStringLiteral("1500.5"));
     slip()->setCell(10, 2, QStringLiteral("送贴膜"));
-    lookUpCard(Card);
+    lookUpCard(kCard);
     QString storedAtQuestion;
     messages.onAsk = [&](const Msg::Asked &a) {
         if (a.text == QStringLiteral("保存成功!打印销售单吗?"))
@@ -679,15 +679,15 @@ TEST_F(SaleSlip, PrintedSlipShowsEveryBandAndPrintsAgainByNumber)
 
     const QString text = previews.lastText();
     const QStringList lines = text.split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.value(0), ShopName + QStringLiteral("销售单")) << text.toStdString();
+    EXPECT_EQ(lines.value(0), kShopName + QStringLiteral("销售单")) << text.toStdString();
     for (const QString &expected :
          {QStringLiteral("录单日期：  ") + today() + QStringLiteral("  单据编号：  0000000001  经手人：  ")
-              + AdministratorName,
+              + kAdministratorName,
           QStringLiteral("会员卡号：  VIP001  顾客名称：  王五  联系电话：  13900000001"),
           QStringLiteral("序号  商品全名  配件  颜色  金额  串码  备注"),
-          QStringLiteral("1  星辰X1  全套  黑  1000  ") + Stock[0].imei + QStringLiteral("  送贴膜"),
-          QStringLiteral("2  华彩H9  全套  黑  1500.5  ") + Stock[2].imei + QStringLiteral("  "),
-          QStringLiteral("收款帐户：现金  合计金额：2500.5元"), Closing})
+          QStringLiteral("1  星辰X1  全套  黑  1000  ") + kStock[0].imei + QStringLiteral("  送贴膜"),
+          QStringLiteral("2  华彩H9  全套  黑  1500.5  ") + kStock[2].imei + QStringLiteral("  "),
+          QStringLiteral("收款帐户：现金  合计金额：2500.5元"), kClosing})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     // No purchase price is printed.
     EXPECT_FALSE(text.contains(QStringLiteral("700.5"))) << text.toStdString();
@@ -712,7 +712,7 @@ TEST_F(SaleSlip, PrintedSlipShowsEveryBandAndPrintsAgainByNumber)
     click(chubuda->BitBtn1);
     ASSERT_EQ(previews.shown.size(), 3);
     EXPECT_EQ(DM1->ADOQuery28->fieldIndex(QStringLiteral("进价")), -1);
-    EXPECT_FALSE(previews.lastText().contains(Stock[0].imei));
+    EXPECT_FALSE(previews.lastText().contains(kStock[0].imei));
     EXPECT_TRUE(messages.asked.isEmpty());
     click(chubuda->BitBtn2);
     EXPECT_FALSE(chubuda->isVisible());

@@ -18,7 +18,7 @@
 
 namespace {
 const QDate Day1(2026, 3, 1), Day2(2026, 3, 2);
-const QString Clerk = QStringLiteral("店员甲");
+const QString kClerk = QStringLiteral("店员甲");
 
 class FlexibleQuery : public ShopFixture {
 protected:
@@ -29,20 +29,20 @@ protected:
         ShopFixture::SetUp();
         // 串码, day, cost, price, supplier, reason, card, customer, operator
         sale("A1", Day1, 800, 1000, QStringLiteral("星河通讯"), QStringLiteral("零售"), QStringLiteral("K001"),
-             QStringLiteral("王小明"), Clerk);
+             QStringLiteral("王小明"), kClerk);
         sale("B2", Day1, 500, 650, QStringLiteral("海角数码"), QStringLiteral("批发"), QString(),
              QStringLiteral("李四"), QStringLiteral("系统管理员"));
         sale("C3", Day2, 810.5, 1100, QStringLiteral("星河通讯"), QStringLiteral("零售"), QString(),
              QStringLiteral("K001x"), QStringLiteral("系统管理员"));
-        sale("D4", Day2, 300, 320.25, QStringLiteral("50%数码"), QString(), QString(), QString(), Clerk);
+        sale("D4", Day2, 300, 320.25, QStringLiteral("50%数码"), QString(), QString(), QString(), kClerk);
         sale("E5", Day2, 100, 150, QStringLiteral("O'Brien"), QStringLiteral("零售"), QStringLiteral("K'2"),
-             QStringLiteral("O'Neil"), Clerk);
+             QStringLiteral("O'Neil"), kClerk);
         exec(QStringLiteral("insert into 配件销售记录(顾客名称,总进价,总售价,配件名称,单位,进价,售价,数量,日期,经手人) "
                             "values('王小明',10,25,'耳机','副',10,25,1,?,?),('李四',5,8,'贴膜','张',5,8,1,?,?)"),
-             {dayText(Day1), Clerk, dayText(Day2), Clerk});
+             {dayText(Day1), kClerk, dayText(Day2), kClerk});
         exec(QStringLiteral("insert into 号卡销售记录(卡号,运营商,佣金,号码,进价,售价,日期,经手人) "
                             "values('89861','移动',5,'13800000001',30,50,?,?),('89862','联通',0,'13900000002',20,20,?,?)"),
-             {dayText(Day1), Clerk, dayText(Day2), Clerk});
+             {dayText(Day1), kClerk, dayText(Day2), kClerk});
     }
 
     void sale(const char *imei, const QDate &day, double cost, double price, const QString &supplier,
@@ -58,8 +58,8 @@ protected:
         if (administrator) {
             ASSERT_TRUE(loginAsAdministrator());
         } else {
-            addOperator(Clerk, QStringLiteral("pw"), {QStringLiteral("出库灵活查询")});
-            ASSERT_TRUE(login(Clerk, QStringLiteral("pw")));
+            addOperator(kClerk, QStringLiteral("pw"), {QStringLiteral("出库灵活查询")});
+            ASSERT_TRUE(login(kClerk, QStringLiteral("pw")));
         }
         trigger(QStringLiteral("N22"));
         q = chukulinghuochaxun;
@@ -111,7 +111,7 @@ TEST_F(FlexibleQuery, CriteriaPickTheLinesAndTheFiguresFollowThem)
         {"reason", [&] { q->ComboBox1->setEditText(QStringLiteral("零售")); }, {"A1", "C3", "E5"}, "33", "70"},
         {"emptied reason", [&] { q->ComboBox1->setEditText(QString()); }, {"D4"}, "33", "70"},
         {"trailing blank", [&] { q->ComboBox1->setEditText(QStringLiteral("全部原因 ")); }, {}, "33", "70"},
-        {"operator", [&] { q->ComboBox2->setEditText(Clerk); }, {"A1", "D4", "E5"}, "33", "70"},
+        {"operator", [&] { q->ComboBox2->setEditText(kClerk); }, {"A1", "D4", "E5"}, "33", "70"},
         {"supplier", [&] { q->CheckBox1->setChecked(false); q->ComboBox3->setEditText(QStringLiteral("星河通讯")); },
          {"A1", "C3"}, "33", "70"},
         {"supplier ticked off", [&] { q->ComboBox3->setEditText(QStringLiteral("星河通讯")); },
@@ -226,7 +226,7 @@ TEST_F(FlexibleQuery, PrintSummaryAndExportFollowTheSwitchAndTheDates)
 TEST_F(FlexibleQuery, OtherOperatorsSeeTheSwitchDisabled)
 {
     open(false);
-    EXPECT_EQ(q->Edit11->text(), Clerk);
+    EXPECT_EQ(q->Edit11->text(), kClerk);
     EXPECT_FALSE(q->CheckBox5->isEnabled());
 }
 
@@ -237,7 +237,7 @@ TEST_F(FlexibleQuery, AccessoryAndSimTabs)
          {today()});
     exec(QStringLiteral("insert into 号卡销售记录(卡号,运营商,佣金,号码,进价,售价,日期,经手人) "
                         "values('89863','移动',1,'1380000%009',15,40,?,?)"),
-         {today(), Clerk});
+         {today(), kClerk});
     exec(QStringLiteral("insert into 配件管理(配件名称,单位,进价,售价,数量) values('耳机','副',2,3,1)"));
     open();
     // Shown: today's lines, the first field with its values.
@@ -271,7 +271,7 @@ TEST_F(FlexibleQuery, AccessoryAndSimTabs)
     // Choosing a field fills its values.
     q->ComboBox8->setCurrentIndex(1);
     emit q->ComboBox8->activated(1);
-    EXPECT_EQ(q->ComboBox6->currentText(), Clerk);
+    EXPECT_EQ(q->ComboBox6->currentText(), kClerk);
 
     // The number search takes % literally and ignores period and filter.
     type(q->Edit12, QStringLiteral("0%0"));

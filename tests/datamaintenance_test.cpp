@@ -384,7 +384,7 @@ TEST_F(DataMaintenance, InitialisationEmptiesEverythingOrNothing)
         }
     }
     EXPECT_EQ(scalar(QStringLiteral("select 积分比例 from 积分比例")), QStringLiteral("1"));
-    EXPECT_EQ(scalar(QStringLiteral("select group_concat(操作员) from 操作员")), AdministratorName);
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(操作员) from 操作员")), kAdministratorName);
     restartProgram();
     EXPECT_TRUE(loginAsAdministrator());
 }

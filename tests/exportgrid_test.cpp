@@ -65,7 +65,7 @@ TEST_F(ExportGridTest, WritesEveryRowWithVisibleColumnsAndRemembersTheEntry)
     dialogs.answer(dir.filePath(QStringLiteral("手机库存信息")));
     ASSERT_TRUE(ExportGrid(&grid, QStringLiteral("手机库存信息"), dialog));
     EXPECT_EQ(dialogs.asked[0].proposedName, QStringLiteral("手机库存信息"));
-    EXPECT_EQ(dialogs.asked[0].filter, ExportDialog::Filter);
+    EXPECT_EQ(dialogs.asked[0].filter, ExportDialog::kFilter);
     EXPECT_EQ(messages.lastText(), QStringLiteral("导出数据成功！"));
     EXPECT_EQ(messages.asked.last().caption, QStringLiteral("提示"));
     XlsReader xls(dir.filePath(QStringLiteral("手机库存信息.xls")), QStringLiteral("Sheet1"));

@@ -15,7 +15,7 @@
 #include <QTableView>
 
 namespace {
-const QString Clerk = QStringLiteral("孙店员");
+const QString kClerk = QStringLiteral("孙店员");
 using A = Tpeijianxiaoshou;
 using S = Thaokaxiaoshou;
 } // namespace
@@ -84,7 +84,7 @@ TEST_F(GoodsSale, AccessorySaleTakesStockBelowZeroJournalsTheLinesAndPrintsTheRe
     EXPECT_EQ(g->rowCount(), 1001);
     EXPECT_EQ(g->cell(1, 0), QStringLiteral("配件名称(鼠标单击)"));
     EXPECT_EQ(g->cell(0, 1000), QStringLiteral("1000"));
-    EXPECT_EQ(a->Edit9->text(), ShopName + QStringLiteral("配件销售单"));
+    EXPECT_EQ(a->Edit9->text(), kShopName + QStringLiteral("配件销售单"));
     EXPECT_FALSE(a->GroupBox1->isVisible());
 
     // Column 1 opens the picker over every accessory; the search takes % as typed.
@@ -144,13 +144,13 @@ TEST_F(GoodsSale, AccessorySaleTakesStockBelowZeroJournalsTheLinesAndPrintsTheRe
     ASSERT_EQ(lines.rows.size(), 2);
     EXPECT_EQ(lines.rows[0].join(QLatin1Char('|')),
               QStringLiteral("0000000001|王'五|13500000002|送'膜|25|75|数据线|根|5|15|5|") + today() + QLatin1Char('|')
-                  + AdministratorName);
+                  + kAdministratorName);
     EXPECT_EQ(lines.rows[1].join(QLatin1Char('|')),
               QStringLiteral("0000000001|王'五|13500000002||61.5|117|耳机|副|20.5|39|3|") + today() + QLatin1Char('|')
-                  + AdministratorName);
+                  + kAdministratorName);
     EXPECT_EQ(stockOf(QStringLiteral("数据线")), QStringLiteral("-3"));
     EXPECT_EQ(stockOf(QStringLiteral("耳机")), QStringLiteral("7"));
-    EXPECT_EQ(cash(), QStringLiteral("192|配件销售|") + AdministratorName);
+    EXPECT_EQ(cash(), QStringLiteral("192|配件销售|") + kAdministratorName);
     // The screen was emptied after the commit.
     EXPECT_TRUE(g->cell(A::ColQuantity, 2).isEmpty());
     EXPECT_TRUE(a->Edit1->text().isEmpty());
@@ -160,12 +160,12 @@ TEST_F(GoodsSale, AccessorySaleTakesStockBelowZeroJournalsTheLinesAndPrintsTheRe
     ASSERT_EQ(previews.shown.size(), 1);
     const QStringList text = previews.lastText().split(QLatin1Char('\n'));
     for (const QString &expected :
-         {ShopName + QStringLiteral("配件销售单"),
+         {kShopName + QStringLiteral("配件销售单"),
           QStringLiteral("录单日期：  ") + today() + QStringLiteral("  单据编号：  0000000001  经手人：  ")
-              + AdministratorName,
+              + kAdministratorName,
           QStringLiteral("顾客名称：  王'五  联系电话：  13500000002"),
           QStringLiteral("序号  配件名称  单位  售价  数量  金额  备注"), QStringLiteral("1  数据线  根  15  5  75  送'膜"),
-          QStringLiteral("2  耳机  副  39  3  117  "), QStringLiteral("收款帐户：现金  合计金额：192元"), Closing})
+          QStringLiteral("2  耳机  副  39  3  117  "), QStringLiteral("收款帐户：现金  合计金额：192元"), kClosing})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << previews.lastText().toStdString();
 
     // The next sale counts on; Cancel at the question still stores it.
@@ -180,10 +180,10 @@ TEST_F(GoodsSale, AccessorySaleTakesStockBelowZeroJournalsTheLinesAndPrintsTheRe
 
 TEST_F(GoodsSale, SimSaleOfThreeCardsRemovesThemAndJournalsTheirPrices)
 {
-    addOperator(Clerk, QStringLiteral("6"), {QStringLiteral("号卡销售")});
+    addOperator(kClerk, QStringLiteral("6"), {QStringLiteral("号卡销售")});
     S *s = openSims();
     ASSERT_TRUE(s && s->isVisible());
-    s->Edit2->setText(Clerk);
+    s->Edit2->setText(kClerk);
     LineItemSheet *g = s->AdvStringGrid1;
 
     // Column 1 opens the picker on what the cell holds, focus in its search.
@@ -197,7 +197,7 @@ TEST_F(GoodsSale, SimSaleOfThreeCardsRemovesThemAndJournalsTheirPrices)
     emit s->DBGridEh1->doubleClicked();
     EXPECT_FALSE(s->GroupBox1->isVisible());
     EXPECT_EQ(g->currentCol(), S::ColBuyer);
-    EXPECT_EQ(g->cell(S::ColAgent, 1), Clerk);
+    EXPECT_EQ(g->cell(S::ColAgent, 1), kClerk);
     EXPECT_EQ(g->cell(S::ColCard, 1), QStringLiteral("89860002"));
     g->setCell(S::ColBuyer, 1, QStringLiteral("赵六"));
 
@@ -223,13 +223,13 @@ TEST_F(GoodsSale, SimSaleOfThreeCardsRemovesThemAndJournalsTheirPrices)
     save(s->BitBtn1, true);
     ASSERT_EQ(messages.asked.size(), 1) << messages.lastText().toStdString();
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("号卡销售成功！打印小票吗？确定打印，取消不打印！"));
-    EXPECT_EQ(cash(), QStringLiteral("105|号卡销售|") + Clerk);
+    EXPECT_EQ(cash(), QStringLiteral("105|号卡销售|") + kClerk);
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(号码) from 号卡管理")), QStringLiteral("13800000003"));
     const QueryResult lines = rows(QStringLiteral("select 编号,卡号,运营商,佣金,号码,进价,售价,备注,姓名,经手人 "
                                                   "from 号卡销售记录 order by rowid"));
     ASSERT_EQ(lines.rows.size(), 3);
     EXPECT_EQ(lines.rows[0].join(QLatin1Char('|')),
-              QStringLiteral("0000000001|89860002|联通|6|13800000002|20|45||赵六|") + Clerk);
+              QStringLiteral("0000000001|89860002|联通|6|13800000002|20|45||赵六|") + kClerk);
     EXPECT_EQ(lines.rows[1].join(QLatin1Char('|')),
               QStringLiteral("0000000001|89860001|移动|8|13800000001|30|50|靓号||"));
     EXPECT_EQ(lines.rows[2].join(QLatin1Char('|')), QStringLiteral("0000000001|89860004|移动|5|13800000004||10|无价||"));
@@ -237,8 +237,8 @@ TEST_F(GoodsSale, SimSaleOfThreeCardsRemovesThemAndJournalsTheirPrices)
 
     const QStringList text = previews.lastText().split(QLatin1Char('\n'));
     for (const QString &expected :
-         {ShopName + QStringLiteral("号卡销售单"),
-          QStringLiteral("录单日期：  ") + today() + QStringLiteral("  单据编号：  0000000001  经手人：  ") + Clerk,
+         {kShopName + QStringLiteral("号卡销售单"),
+          QStringLiteral("录单日期：  ") + today() + QStringLiteral("  单据编号：  0000000001  经手人：  ") + kClerk,
           QStringLiteral("序号  卡号  运营商  号码  姓名  售价  备注"),
           QStringLiteral("1  89860002  联通  13800000002  赵六  45  "), QStringLiteral("收款帐户：现金  合计金额：105元")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << previews.lastText().toStdString();

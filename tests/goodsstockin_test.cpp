@@ -184,7 +184,7 @@ TEST_F(GoodsStockIn, AccessorySavesAddToTheStockRowOfNameAndUnit)
     // The last case's line, as logged: the typed values, today, the operator.
     EXPECT_EQ(table(QStringLiteral("select 备注,配件名称,单位,进价,售价,数量,日期,经手人 from 配件入库记录")),
               Lines({{QString(), cable, QStringLiteral("根"), QStringLiteral("4"), QStringLiteral("9"), QStringLiteral("1"),
-                      today(), AdministratorName}}));
+                      today(), kAdministratorName}}));
 }
 
 TEST_F(GoodsStockIn, AccessorySaveRefusesBeforeWritingAndAFailureStoresNothing)
@@ -205,9 +205,9 @@ TEST_F(GoodsStockIn, AccessorySaveRefusesBeforeWritingAndAFailureStoresNothing)
          QStringLiteral("对不起！空表不能保存！"), -1, -1},
         {"letters in a price", {{n, u, QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("1")},
                                 {n, u, QStringLiteral("5元"), QStringLiteral("9"), QStringLiteral("1")}}, 1,
-         NotANumberText, 3, 2},
+         kNotANumberText, 3, 2},
         {"a blank before the quantity", {{n, u, QStringLiteral("5"), QStringLiteral("9"), QStringLiteral(" 1")}}, 1,
-         NotANumberText, 5, 1},
+         kNotANumberText, 5, 1},
     };
     Tpeijianruku *s = openAccessories();
     for (const Case &c : cases) {
@@ -353,7 +353,7 @@ TEST_F(GoodsStockIn, SimSheetMovesOnEnterAndStocksANumberAgain)
              {QStringLiteral("13900000002"), QStringLiteral("12"), QStringLiteral("60"), QStringLiteral("八")}});
     messages.clear();
     click(s->BitBtn1);
-    EXPECT_EQ(messages.lastText(), NotANumberText);
+    EXPECT_EQ(messages.lastText(), kNotANumberText);
     EXPECT_EQ(g->currentCol(), 4);
     EXPECT_EQ(g->currentRow(), 2);
     g->setCell(4, 2, QStringLiteral("8"));
@@ -368,8 +368,8 @@ TEST_F(GoodsStockIn, SimSheetMovesOnEnterAndStocksANumberAgain)
                      {QStringLiteral("13800000001"), QStringLiteral("K2"), QStringLiteral("12"), QStringLiteral("60"),
                       QStringLiteral("8"), QStringLiteral("联'通"), QStringLiteral("备%注")}}));
     EXPECT_EQ(table(QStringLiteral("select 号码,日期,经手人,typeof(佣金) from 号卡入库记录 order by rowid")),
-              Lines({{QStringLiteral("13800000001"), today(), AdministratorName, QStringLiteral("real")},
-                     {QStringLiteral("13900000002"), today(), AdministratorName, QStringLiteral("real")}}));
+              Lines({{QStringLiteral("13800000001"), today(), kAdministratorName, QStringLiteral("real")},
+                     {QStringLiteral("13900000002"), today(), kAdministratorName, QStringLiteral("real")}}));
 }
 
 TEST_F(GoodsStockIn, ImportReadsTheWholeSheetFirstAndStoresAllOrNothing)
@@ -398,8 +398,8 @@ TEST_F(GoodsStockIn, ImportReadsTheWholeSheetFirstAndStoresAllOrNothing)
                      {QStringLiteral("13800000002"), QStringLiteral("K2"), QStringLiteral("0"), QStringLiteral("0"),
                       QStringLiteral("0"), QStringLiteral("联通"), QString()}}));
     EXPECT_EQ(table(QStringLiteral("select 号码,日期,经手人 from 号卡入库记录 order by rowid")),
-              Lines({{QStringLiteral("13800000001"), today(), AdministratorName},
-                     {QStringLiteral("13800000002"), today(), AdministratorName}}));
+              Lines({{QStringLiteral("13800000001"), today(), kAdministratorName},
+                     {QStringLiteral("13800000002"), today(), kAdministratorName}}));
 
     struct Refusal {
         const char *name;

@@ -17,7 +17,7 @@
 
 namespace {
 using Lines = QList<QStringList>;
-const QString Clerk = QStringLiteral("店员");
+const QString kClerk = QStringLiteral("店员");
 } // namespace
 
 class GoodsStockLists : public ShopFixture {
@@ -40,8 +40,8 @@ protected:
         if (administrator) {
             ASSERT_TRUE(loginAsAdministrator());
         } else {
-            addOperator(Clerk, QStringLiteral("pw"), {QStringLiteral("配件库存查询"), QStringLiteral("号卡库存查询")});
-            ASSERT_TRUE(login(Clerk, QStringLiteral("pw")));
+            addOperator(kClerk, QStringLiteral("pw"), {QStringLiteral("配件库存查询"), QStringLiteral("号卡库存查询")});
+            ASSERT_TRUE(login(kClerk, QStringLiteral("pw")));
         }
     }
     QStringList column(DataGrid *grid, const QString &field)
@@ -108,7 +108,7 @@ TEST_F(GoodsStockLists, AccessoryListTotalsAndTheAdministratorsEdit)
     const Refusal refusals[] = {{d->Edit3, QString(), QStringLiteral("进价不能为空！")},
                                 {d->Edit4, QString(), QStringLiteral("售价不能为空！")},
                                 {d->Edit5, QString(), QStringLiteral("数量不能为空！")},
-                                {d->Edit4, QStringLiteral("1-2"), NotANumberText}};
+                                {d->Edit4, QStringLiteral("1-2"), kNotANumberText}};
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.message.toStdString());
         d->Edit3->setText(QStringLiteral("5"));

@@ -23,15 +23,15 @@
 
 namespace {
 using Lines = QList<QStringList>;
-const QString Clerk = QStringLiteral("店员");
-const QString Caption = QStringLiteral("提示");
-const QString ModifyRefusal = QStringLiteral("对不起，只有系统管理员有修改权限！");
+const QString kClerk = QStringLiteral("店员");
+const QString kCaption = QStringLiteral("提示");
+const QString kModifyRefusal = QStringLiteral("对不起，只有系统管理员有修改权限！");
 
-const QString Imei1 = QStringLiteral("860000000000001");
-const QString Imei2 = QStringLiteral("860000000000012");
-const QString Imei3 = QStringLiteral("86%0000000003");
-const QString Imei4 = QStringLiteral("86_0000000004");
-const QString Imei5 = QStringLiteral("860000000000005");
+const QString kImei1 = QStringLiteral("860000000000001");
+const QString kImei2 = QStringLiteral("860000000000012");
+const QString kImei3 = QStringLiteral("86%0000000003");
+const QString kImei4 = QStringLiteral("86_0000000004");
+const QString kImei5 = QStringLiteral("860000000000005");
 } // namespace
 
 class StockQuery : public ShopFixture {
@@ -48,13 +48,13 @@ protected:
             "(?,'华彩H9','黑','裸机','甲商家',800,900,'2024-01-04','新进','主库'),"
             "(?,'华彩H9','黑','裸机','',700,750,'2024-01-05','退回','主库'),"
             "(?,'O''Phone 1','金','全套','O''Neil',2000,2100,'2024-01-06','新进','主库')";
-        exec(QString::fromUtf8(stock), {Imei1, Imei2, Imei3, Imei4, Imei5});
+        exec(QString::fromUtf8(stock), {kImei1, kImei2, kImei3, kImei4, kImei5});
         // The first handset was received twice.
         exec(QStringLiteral("insert into 入库明细(入库单号,串码,机型,进价,底价,当前库,入库日期,经手人) values"
                             "('0000000001',?,'星辰X1',900,1000,'主库','2023-05-01','甲'),"
                             "('0000000002',?,'星辰X1',1000,1100,'主库','2024-01-02','甲'),"
                             "('0000000002',?,'星辰X2',1500,1600,'二库','2024-01-03','甲')"),
-             {Imei1, Imei1, Imei2});
+             {kImei1, kImei1, kImei2});
         exec(QStringLiteral("insert into 配件管理(配件名称,单位,进价,售价,数量) values('耳机','副',20,35,2),('充电器','个',15,30,4)"));
         exec(QStringLiteral("insert into 号卡管理(号码,卡号,进价,售价,佣金,运营商) values"
                             "('13800000001','K1',10,50,5,'移动'),('13800000002','K2',20,60,6,'联通')"));
@@ -65,8 +65,8 @@ protected:
         if (administrator) {
             ASSERT_TRUE(loginAsAdministrator());
         } else {
-            addOperator(Clerk, QStringLiteral("pw"), rights);
-            ASSERT_TRUE(login(Clerk, QStringLiteral("pw")));
+            addOperator(kClerk, QStringLiteral("pw"), rights);
+            ASSERT_TRUE(login(kClerk, QStringLiteral("pw")));
         }
         trigger(QStringLiteral("N17"));
         ASSERT_TRUE(kucunchaxun->isVisible());
@@ -121,20 +121,20 @@ TEST_F(StockQuery, ShowingListsTheThreeStocksAndFiltersMatchLiterally)
         QStringList imeis;
     };
     const Filter filters[] = {
-        {"all", nullptr, {}, s->BitBtn1, {Imei1, Imei2, Imei3, Imei4, Imei5}},
-        {"brand", s->Edit1, QStringLiteral("星辰"), s->BitBtn2, {Imei1, Imei2}},
-        {"empty brand", s->Edit1, QString(), s->BitBtn2, {Imei1, Imei2, Imei3, Imei4, Imei5}},
+        {"all", nullptr, {}, s->BitBtn1, {kImei1, kImei2, kImei3, kImei4, kImei5}},
+        {"brand", s->Edit1, QStringLiteral("星辰"), s->BitBtn2, {kImei1, kImei2}},
+        {"empty brand", s->Edit1, QString(), s->BitBtn2, {kImei1, kImei2, kImei3, kImei4, kImei5}},
         {"a model alone", s->Edit1, QStringLiteral("X1"), s->BitBtn2, {}},
-        {"a quote in the brand", s->Edit1, QStringLiteral("O'"), s->BitBtn2, {Imei5}},
-        {"supplier", s->Edit2, QStringLiteral("甲商家"), s->BitBtn3, {Imei1, Imei3}},
-        {"empty supplier", s->Edit2, QString(), s->BitBtn3, {Imei4}},
-        {"supplier with a quote", s->Edit2, QStringLiteral("O'Neil"), s->BitBtn3, {Imei5}},
-        {"warehouse", nullptr, QStringLiteral("二库"), s->BitBtn7, {Imei2}},
-        {"IMEI part", s->Edit5, QStringLiteral("00000000"), nullptr, {Imei1, Imei2, Imei3, Imei4, Imei5}},
-        {"IMEI narrowed", s->Edit5, QStringLiteral("0000001"), nullptr, {Imei1, Imei2}},
-        {"percent", s->Edit5, QStringLiteral("%"), nullptr, {Imei3}},
-        {"underscore", s->Edit5, QStringLiteral("6_"), nullptr, {Imei4}},
-        {"IMEI emptied", s->Edit5, QString(), nullptr, {Imei1, Imei2, Imei3, Imei4, Imei5}},
+        {"a quote in the brand", s->Edit1, QStringLiteral("O'"), s->BitBtn2, {kImei5}},
+        {"supplier", s->Edit2, QStringLiteral("甲商家"), s->BitBtn3, {kImei1, kImei3}},
+        {"empty supplier", s->Edit2, QString(), s->BitBtn3, {kImei4}},
+        {"supplier with a quote", s->Edit2, QStringLiteral("O'Neil"), s->BitBtn3, {kImei5}},
+        {"warehouse", nullptr, QStringLiteral("二库"), s->BitBtn7, {kImei2}},
+        {"IMEI part", s->Edit5, QStringLiteral("00000000"), nullptr, {kImei1, kImei2, kImei3, kImei4, kImei5}},
+        {"IMEI narrowed", s->Edit5, QStringLiteral("0000001"), nullptr, {kImei1, kImei2}},
+        {"percent", s->Edit5, QStringLiteral("%"), nullptr, {kImei3}},
+        {"underscore", s->Edit5, QStringLiteral("6_"), nullptr, {kImei4}},
+        {"IMEI emptied", s->Edit5, QString(), nullptr, {kImei1, kImei2, kImei3, kImei4, kImei5}},
     };
     for (const Filter &f : filters) {
         SCOPED_TRACE(f.name);
@@ -163,9 +163,9 @@ TEST_F(StockQuery, ShowingListsTheThreeStocksAndFiltersMatchLiterally)
     huizong->hide();
 
     // Refresh keeps the statement; showing again resets every list.
-    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {Imei2});
+    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {kImei2});
     click(s->BitBtn8);
-    EXPECT_EQ(listed(), QStringList({Imei1}));
+    EXPECT_EQ(listed(), QStringList({kImei1}));
     s->hide();
     Modal::exec(s);
     EXPECT_EQ(listed().size(), 4);
@@ -222,8 +222,8 @@ TEST_F(StockQuery, AClerkCannotSwitchDeleteOrModifyButMayExportTheGoodsTabs)
         {"handset delete", [&] { click(s->BitBtn17); }, QStringLiteral("对不起，只有系统管理员有删除权限！")},
         {"accessory delete", [&] { click(s->BitBtn9); }, QStringLiteral("对不起，只有系统管理员有删除权限！")},
         {"SIM-card delete", [&] { click(s->BitBtn11); }, QStringLiteral("对不起，只有系统管理员有删除权限！")},
-        {"double click", [&] { emit s->DBGridEh1->doubleClicked(); }, ModifyRefusal},
-        {"popup 库存修改", [&] { s->N2->trigger(); }, ModifyRefusal},
+        {"double click", [&] { emit s->DBGridEh1->doubleClicked(); }, kModifyRefusal},
+        {"popup 库存修改", [&] { s->N2->trigger(); }, kModifyRefusal},
         {"popup 直接出库", [&] { s->N1->trigger(); }, QStringLiteral("无此权限！")},
     };
     for (const Refusal &r : refusals) {
@@ -255,7 +255,7 @@ TEST_F(StockQuery, DeletingAHandsetTakesTheRowShownAndKeepsItsStockInLines)
 {
     open();
     Tkucunchaxun *s = kucunchaxun;
-    select(Imei1);
+    select(kImei1);
     messages.answer(false);
     messages.clear();
     click(s->BitBtn17);
@@ -263,19 +263,19 @@ TEST_F(StockQuery, DeletingAHandsetTakesTheRowShownAndKeepsItsStockInLines)
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("确实删除手机库存记录？该操作不可恢复！"));
     EXPECT_EQ(listed().size(), 5);
 
-    select(Imei1);
+    select(kImei1);
     messages.clear();
     click(s->BitBtn17);
     EXPECT_EQ(messages.lastText(), QStringLiteral("手机库存信息删除成功！"));
-    EXPECT_EQ(table(QStringLiteral("select count(*) from 库存资料 where 串码=?"), {Imei1}).value(0).value(0),
+    EXPECT_EQ(table(QStringLiteral("select count(*) from 库存资料 where 串码=?"), {kImei1}).value(0).value(0),
               QStringLiteral("0"));
-    EXPECT_EQ(table(QStringLiteral("select count(*) from 入库明细 where 串码=?"), {Imei1}).value(0).value(0),
+    EXPECT_EQ(table(QStringLiteral("select count(*) from 入库明细 where 串码=?"), {kImei1}).value(0).value(0),
               QStringLiteral("2"));
-    EXPECT_FALSE(listed().contains(Imei1));
+    EXPECT_FALSE(listed().contains(kImei1));
 
     // A row already gone: the error is shown.
-    select(Imei2);
-    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {Imei2});
+    select(kImei2);
+    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {kImei2});
     messages.clear();
     click(s->BitBtn17);
     ASSERT_EQ(messages.asked.size(), 2);
@@ -311,13 +311,13 @@ TEST_F(StockQuery, ModifyRewritesTheStockRowAndEveryStockInLineOfTheImei)
     Tkucunchaxun *s = kucunchaxun;
     s->Edit1->setText(QStringLiteral("星辰"));
     click(s->BitBtn2);
-    select(Imei1);
+    select(kImei1);
     s->N2->trigger();
     Tkucunxiugai *d = kucunxiugai;
     ASSERT_TRUE(d->isVisible());
     d->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-    EXPECT_EQ(d->Edit1->text(), Imei1);
+    EXPECT_EQ(d->Edit1->text(), kImei1);
     EXPECT_EQ(d->ComboBox1->currentText(), QStringLiteral("星辰X1"));
     EXPECT_EQ(d->Edit2->text(), QStringLiteral("1000"));
     EXPECT_EQ(d->DateTimePicker1->date(), QDate(2024, 1, 2));
@@ -330,7 +330,7 @@ TEST_F(StockQuery, ModifyRewritesTheStockRowAndEveryStockInLineOfTheImei)
     d->Edit2->setText(QStringLiteral("12a"));
     messages.clear();
     click(d->BitBtn1);
-    EXPECT_EQ(messages.lastText(), NotANumberText);
+    EXPECT_EQ(messages.lastText(), kNotANumberText);
     EXPECT_EQ(QApplication::focusWidget(), d->Edit2);
 
     // A failing second update stores nothing.
@@ -347,7 +347,7 @@ TEST_F(StockQuery, ModifyRewritesTheStockRowAndEveryStockInLineOfTheImei)
     DM1->ADOConnection1.beforeStatement = nullptr;
     EXPECT_EQ(messages.lastText(), QStringLiteral("磁盘已满"));
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(table(QStringLiteral("select 机型,进价 from 库存资料 where 串码=?"), {Imei1}),
+    EXPECT_EQ(table(QStringLiteral("select 机型,进价 from 库存资料 where 串码=?"), {kImei1}),
               Lines({{QStringLiteral("星辰X1"), QStringLiteral("1000")}}));
 
     // Empty prices are 0; both stock-in lines follow; the headers are untouched.
@@ -358,20 +358,20 @@ TEST_F(StockQuery, ModifyRewritesTheStockRowAndEveryStockInLineOfTheImei)
     EXPECT_EQ(d->Edit2->text(), QStringLiteral("0"));
     const QStringList changed = {QStringLiteral("星辰X1Pro"), QStringLiteral("0"), QStringLiteral("0"),
                                  QStringLiteral("二库"), QStringLiteral("2024-01-02")};
-    EXPECT_EQ(table(QStringLiteral("select 机型,进价,底价,当前库,入库日期 from 库存资料 where 串码=?"), {Imei1}),
+    EXPECT_EQ(table(QStringLiteral("select 机型,进价,底价,当前库,入库日期 from 库存资料 where 串码=?"), {kImei1}),
               Lines({changed}));
-    EXPECT_EQ(table(QStringLiteral("select 机型,进价,底价,当前库,入库日期 from 入库明细 where 串码=?"), {Imei1}),
+    EXPECT_EQ(table(QStringLiteral("select 机型,进价,底价,当前库,入库日期 from 入库明细 where 串码=?"), {kImei1}),
               Lines({changed, changed}));
-    EXPECT_EQ(table(QStringLiteral("select 入库单号 from 入库明细 where 串码=? order by 编号"), {Imei1}),
+    EXPECT_EQ(table(QStringLiteral("select 入库单号 from 入库明细 where 串码=? order by 编号"), {kImei1}),
               Lines({{QStringLiteral("0000000001")}, {QStringLiteral("0000000002")}}));
     // The list is reopened with its brand filter.
-    EXPECT_EQ(listed(), QStringList({Imei1, Imei2}));
+    EXPECT_EQ(listed(), QStringList({kImei1, kImei2}));
     EXPECT_EQ(DM1->ADOQuery26->value(0, QStringLiteral("机型")), QStringLiteral("星辰X1Pro"));
 
     // A stored day that is not a day: reported, today shown, the rest loaded.
-    exec(QStringLiteral("update 库存资料 set 入库日期='去年' where 串码=?"), {Imei2});
+    exec(QStringLiteral("update 库存资料 set 入库日期='去年' where 串码=?"), {kImei2});
     click(s->BitBtn8);
-    select(Imei2);
+    select(kImei2);
     messages.clear();
     emit s->DBGridEh1->doubleClicked();
     ASSERT_EQ(messages.asked.size(), 1);
@@ -381,11 +381,11 @@ TEST_F(StockQuery, ModifyRewritesTheStockRowAndEveryStockInLineOfTheImei)
     EXPECT_EQ(d->ComboBox1->currentText(), QStringLiteral("星辰X2"));
 
     // The handset gone meanwhile: rolled back with its IMEI named.
-    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {Imei2});
+    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {kImei2});
     messages.clear();
     click(d->BitBtn1);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("库存中已没有此串码：") + Imei2 + QStringLiteral("！"));
-    EXPECT_EQ(table(QStringLiteral("select 机型 from 入库明细 where 串码=?"), {Imei2}),
+    EXPECT_EQ(messages.lastText(), QStringLiteral("库存中已没有此串码：") + kImei2 + QStringLiteral("！"));
+    EXPECT_EQ(table(QStringLiteral("select 机型 from 入库明细 where 串码=?"), {kImei2}),
               Lines({{QStringLiteral("星辰X2")}}));
 }
 
@@ -393,11 +393,11 @@ TEST_F(StockQuery, TransferChangesOnlyTheWarehouseOfTheStockRow)
 {
     open();
     Tkucunchaxun *s = kucunchaxun;
-    select(Imei1);
+    select(kImei1);
     s->N3->trigger();
     Thuancangku *d = huancangku;
     ASSERT_TRUE(d->isVisible());
-    EXPECT_EQ(d->Label5->text(), Imei1);
+    EXPECT_EQ(d->Label5->text(), kImei1);
     EXPECT_EQ(d->Label6->text(), QStringLiteral("星辰X1"));
     EXPECT_EQ(d->Label7->text(), QStringLiteral("主库"));
     EXPECT_EQ(d->ComboBox1->count(), 2);
@@ -406,23 +406,23 @@ TEST_F(StockQuery, TransferChangesOnlyTheWarehouseOfTheStockRow)
     click(d->BitBtn2);
     EXPECT_TRUE(messages.asked.isEmpty());
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(table(QStringLiteral("select 当前库 from 库存资料 where 串码=?"), {Imei1}), Lines({{QStringLiteral("三'库")}}));
-    EXPECT_EQ(table(QStringLiteral("select distinct 当前库 from 入库明细 where 串码=?"), {Imei1}),
+    EXPECT_EQ(table(QStringLiteral("select 当前库 from 库存资料 where 串码=?"), {kImei1}), Lines({{QStringLiteral("三'库")}}));
+    EXPECT_EQ(table(QStringLiteral("select distinct 当前库 from 入库明细 where 串码=?"), {kImei1}),
               Lines({{QStringLiteral("主库")}}));
-    EXPECT_EQ(DM1->ADOQuery26->value(listed().indexOf(Imei1), QStringLiteral("当前库")), QStringLiteral("三'库"));
+    EXPECT_EQ(DM1->ADOQuery26->value(listed().indexOf(kImei1), QStringLiteral("当前库")), QStringLiteral("三'库"));
 
     // An empty target is taken; a handset gone meanwhile is named.
-    select(Imei2);
+    select(kImei2);
     s->N3->trigger();
     d->ComboBox1->setEditText(QString());
     click(d->BitBtn2);
-    EXPECT_EQ(table(QStringLiteral("select 当前库 from 库存资料 where 串码=?"), {Imei2}), Lines({{QString()}}));
-    select(Imei3);
+    EXPECT_EQ(table(QStringLiteral("select 当前库 from 库存资料 where 串码=?"), {kImei2}), Lines({{QString()}}));
+    select(kImei3);
     s->N3->trigger();
-    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {Imei3});
+    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {kImei3});
     messages.clear();
     click(d->BitBtn2);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("库存中已没有此串码：") + Imei3 + QStringLiteral("！"));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("库存中已没有此串码：") + kImei3 + QStringLiteral("！"));
     EXPECT_TRUE(d->isVisible());
 }
 
@@ -435,10 +435,10 @@ TEST_F(StockQuery, DirectStockOutIsOneSaleInOneTransaction)
     ASSERT_TRUE(s->isVisible());
     Tzhijiechuku *d = zhijiechuku;
 
-    select(Imei1);
+    select(kImei1);
     s->N1->trigger();
     ASSERT_TRUE(d->isVisible());
-    EXPECT_EQ(d->Edit1->text(), Imei1);
+    EXPECT_EQ(d->Edit1->text(), kImei1);
     EXPECT_EQ(d->Edit6->text(), QStringLiteral("1100"));
     EXPECT_EQ(d->Edit8->text(), QStringLiteral("1000"));
     EXPECT_EQ(d->ComboBox1->currentText(), QStringLiteral("赠送"));
@@ -452,8 +452,8 @@ TEST_F(StockQuery, DirectStockOutIsOneSaleInOneTransaction)
         QString message;
     };
     const Refusal refusals[] = {{QString(), Msg::Kind::Plain, QStringLiteral("售价不能为空!")},
-                                {QStringLiteral("-5"), Msg::Kind::Error, NotANumberText},
-                                {QStringLiteral("1.2.3"), Msg::Kind::Error, NotANumberText}};
+                                {QStringLiteral("-5"), Msg::Kind::Error, kNotANumberText},
+                                {QStringLiteral("1.2.3"), Msg::Kind::Error, kNotANumberText}};
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.message.toStdString());
         d->Edit7->setText(r.price);
@@ -480,7 +480,7 @@ TEST_F(StockQuery, DirectStockOutIsOneSaleInOneTransaction)
         EXPECT_EQ(table(QStringLiteral("select count(*) from ") + QString::fromUtf8(t)).value(0).value(0),
                   QStringLiteral("0"))
             << t;
-    EXPECT_EQ(table(QStringLiteral("select count(*) from 库存资料 where 串码=?"), {Imei1}).value(0).value(0),
+    EXPECT_EQ(table(QStringLiteral("select count(*) from 库存资料 where 串码=?"), {kImei1}).value(0).value(0),
               QStringLiteral("1"));
 
     // Saved: the first number, the sale dated as picked, the cash row today;
@@ -502,30 +502,30 @@ TEST_F(StockQuery, DirectStockOutIsOneSaleInOneTransaction)
                       yesterday, QStringLiteral("库管")}}));
     EXPECT_EQ(table(QStringLiteral("select 出库单号,出库日期,串码,机型,进价,售价,底价,配件,颜色,供应商,出库原因,经手人,"
                                    "typeof(售价) from 出库明细")),
-              Lines({{QStringLiteral("0000000001"), yesterday, Imei1, QStringLiteral("星辰X1"), QStringLiteral("1000"),
+              Lines({{QStringLiteral("0000000001"), yesterday, kImei1, QStringLiteral("星辰X1"), QStringLiteral("1000"),
                       QStringLiteral("1300"), QStringLiteral("1100"), QStringLiteral("全套"), QStringLiteral("黑"),
                       QStringLiteral("甲商家"), QStringLiteral("赠送"), QStringLiteral("库管"), QStringLiteral("real")}}));
     EXPECT_EQ(table(QStringLiteral("select 金额,日期,类别,经手人 from 收支记录")),
               Lines({{QStringLiteral("1300"), today(), QStringLiteral("手机销售"), QStringLiteral("库管")}}));
-    EXPECT_EQ(table(QStringLiteral("select count(*) from 库存资料 where 串码=?"), {Imei1}).value(0).value(0),
+    EXPECT_EQ(table(QStringLiteral("select count(*) from 库存资料 where 串码=?"), {kImei1}).value(0).value(0),
               QStringLiteral("0"));
-    EXPECT_FALSE(listed().contains(Imei1));
+    EXPECT_FALSE(listed().contains(kImei1));
 
     // The same handset again, from a dialog still holding it: refused, nothing written.
     Modal::exec(d);
     d->Edit7->setText(QStringLiteral("1"));
     messages.clear();
     click(d->BitBtn1);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("库存中已没有此串码：") + Imei1 + QStringLiteral("！"));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("库存中已没有此串码：") + kImei1 + QStringLiteral("！"));
     EXPECT_EQ(table(QStringLiteral("select count(*) from 出库单")).value(0).value(0), QStringLiteral("1"));
     d->hide();
 
     // The number follows the largest one, whoever wrote it.
     exec(QStringLiteral("insert into 出库单(编号) values('0000000041')"));
-    select(Imei2);
+    select(kImei2);
     s->N1->trigger();
     d->Edit7->setText(QStringLiteral("1600"));
     click(d->BitBtn1);
-    EXPECT_EQ(table(QStringLiteral("select 出库单号 from 出库明细 where 串码=?"), {Imei2}),
+    EXPECT_EQ(table(QStringLiteral("select 出库单号 from 出库明细 where 串码=?"), {kImei2}),
               Lines({{QStringLiteral("0000000042")}}));
 }

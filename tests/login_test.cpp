@@ -21,14 +21,14 @@ TEST_F(ShopFixture, AdministratorLogsInByEnterAndGetsEveryCommand)
 {
     startProgram();
     Form1->show();
-    EXPECT_EQ(Form1->DBLookupComboBox1->currentText(), AdministratorName);
+    EXPECT_EQ(Form1->DBLookupComboBox1->currentText(), kAdministratorName);
     EXPECT_EQ(Form1->Edit1->text(), initialAdminPassword());
     EXPECT_EQ(Form1->Label5->text(), QStringLiteral("系统管理员初始密码:") + initialAdminPassword());
     pressEnter(Form1->Edit1);
     ASSERT_TRUE(mainForm->isVisible());
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(mainForm->RzStatusPane1->text(), QStringLiteral("当前用户为:系统管理员"));
-    EXPECT_EQ(mainForm->Edit1->text(), AdministratorName);
+    EXPECT_EQ(mainForm->Edit1->text(), kAdministratorName);
     EXPECT_EQ(governedCommands().size(), 52);
     EXPECT_EQ(enabledGoverned(), governedCommands());
     EXPECT_TRUE(messages.asked.isEmpty());
@@ -92,7 +92,7 @@ TEST_F(ShopFixture, WrongPasswordKeepsFieldsAndFocusesPassword)
     EXPECT_EQ(messages.asked[0].caption, QStringLiteral("错误"));
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("用户名或密码错误，请检查后重新登录！"));
     EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("wrong"));
-    EXPECT_EQ(Form1->DBLookupComboBox1->currentText(), AdministratorName);
+    EXPECT_EQ(Form1->DBLookupComboBox1->currentText(), kAdministratorName);
     EXPECT_EQ(Form1->focusWidget(), Form1->Edit1);
     EXPECT_FALSE(mainForm->isVisible());
     // And again, without limit.
@@ -110,8 +110,8 @@ TEST_F(ShopFixture, QuotesAndCommentsInNameOrPasswordOnlyDecideTheOutcome)
         bool ok;
     };
     const QList<Case> cases = {
-        {AdministratorName, QStringLiteral("' or ''='"), false},
-        {AdministratorName, QStringLiteral("1' --"), false},
+        {kAdministratorName, QStringLiteral("' or ''='"), false},
+        {kAdministratorName, QStringLiteral("1' --"), false},
         {odd, QStringLiteral("x"), false},
         {odd, oddPassword, true},
     };

@@ -20,9 +20,9 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("提示");
-const QString AdministratorOnly = QStringLiteral("对不起，只有系统管理员有修改或删除的权限！");
-const QString Clerk = QStringLiteral("店员");
+const QString kCaption = QStringLiteral("提示");
+const QString kAdministratorOnly = QStringLiteral("对不起，只有系统管理员有修改或删除的权限！");
+const QString kClerk = QStringLiteral("店员");
 
 class Members : public ShopFixture {
 protected:
@@ -32,8 +32,8 @@ protected:
         if (administrator) {
             ASSERT_TRUE(loginAsAdministrator());
         } else {
-            addOperator(Clerk, QStringLiteral("pw"), {QStringLiteral("会员档案信息管理")});
-            ASSERT_TRUE(login(Clerk, QStringLiteral("pw")));
+            addOperator(kClerk, QStringLiteral("pw"), {QStringLiteral("会员档案信息管理")});
+            ASSERT_TRUE(login(kClerk, QStringLiteral("pw")));
         }
         trigger(QStringLiteral("N56"));
         ASSERT_TRUE(xinhuiyuan->isVisible());
@@ -143,7 +143,7 @@ TEST_F(Members, AddingChecksTheCardOnLeavingAndOnSaveAndReportsSuccessAfterTheCo
     pressEnter(d->Edit1);
     ASSERT_EQ(messages.asked.size(), 1);
     EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
-    EXPECT_EQ(messages.asked[0].caption, Caption);
+    EXPECT_EQ(messages.asked[0].caption, kCaption);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("此卡号已经存在！"));
     EXPECT_TRUE(d->Edit1->text().isEmpty());
     EXPECT_EQ(d->focusWidget(), d->Edit1);
@@ -219,7 +219,7 @@ TEST_F(Members, AddingRefusesPointsThatAreNotANumberAndKeepsInputWhenTheSaveFail
     setText(d->Edit1, QStringLiteral("C003"));
     setText(d->Edit7, QStringLiteral("-"));
     press(d->BitBtn1);
-    EXPECT_EQ(messages.lastText(), NotANumberText);
+    EXPECT_EQ(messages.lastText(), kNotANumberText);
     EXPECT_EQ(d->focusWidget(), d->Edit7);
     EXPECT_EQ(memberCount(), 0);
 
@@ -380,12 +380,12 @@ TEST_F(Members, ModifyingChecksTheCardAndIdAgainstOtherMembersOnly)
     d->Edit7->setText(QStringLiteral("  "));
     press(d->BitBtn1);
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].caption, Caption);
+    EXPECT_EQ(messages.asked[0].caption, kCaption);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("积分不能为空！"));
     EXPECT_EQ(d->focusWidget(), d->Edit7);
     d->Edit7->setText(QStringLiteral("1.2.3"));
     press(d->BitBtn1);
-    EXPECT_EQ(messages.lastText(), NotANumberText);
+    EXPECT_EQ(messages.lastText(), kNotANumberText);
 
     // Another member's ID asks; Cancel saves nothing.
     messages.clear();
@@ -494,8 +494,8 @@ TEST_F(Members, OnlyTheAdministratorModifiesOrDeletes)
     click(xinhuiyuan->BitBtn2);
     ASSERT_EQ(messages.asked.size(), 1);
     EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
-    EXPECT_EQ(messages.asked[0].caption, Caption);
-    EXPECT_EQ(messages.asked[0].text, AdministratorOnly);
+    EXPECT_EQ(messages.asked[0].caption, kCaption);
+    EXPECT_EQ(messages.asked[0].text, kAdministratorOnly);
     emit xinhuiyuan->DBGridEh1->doubleClicked();
     EXPECT_EQ(messages.asked.size(), 2);
     EXPECT_FALSE(xiugaihuiyuan->isVisible());
@@ -504,7 +504,7 @@ TEST_F(Members, OnlyTheAdministratorModifiesOrDeletes)
     click(xinhuiyuan->BitBtn3);
     ASSERT_EQ(messages.asked.size(), 1);
     EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Plain);
-    EXPECT_EQ(messages.asked[0].text, AdministratorOnly);
+    EXPECT_EQ(messages.asked[0].text, kAdministratorOnly);
     EXPECT_EQ(memberCount(), 1);
 
     // On an empty list "修改会员" does nothing for anyone.

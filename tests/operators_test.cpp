@@ -16,13 +16,13 @@
 
 namespace {
 
-const QString Added = QStringLiteral(
+const QString kAdded = QStringLiteral(
     "新增操作员成功！目前该操作人员没有任何权限！请打开“操作人员管理”的“权限管理”，为该操作人员开放适当的权限！"
     "请该操作人员登陆软件后，点“资料管理”→“修改操作人员密码”来修改自己的登陆密码！");
-const QString NameTakenOnLeave = QStringLiteral("该操作员已经存在！请重新设定一个新的操作员名称！");
-const QString NameTakenOnSave = QStringLiteral("该操作员已经存在！请重新设定一个新的操作员！");
-const QString NameEmpty = QStringLiteral("操作员不能为空！");
-const QString PasswordEmpty = QStringLiteral("密码不能为空！");
+const QString kNameTakenOnLeave = QStringLiteral("该操作员已经存在！请重新设定一个新的操作员名称！");
+const QString kNameTakenOnSave = QStringLiteral("该操作员已经存在！请重新设定一个新的操作员！");
+const QString kNameEmpty = QStringLiteral("操作员不能为空！");
+const QString kPasswordEmpty = QStringLiteral("密码不能为空！");
 
 class OperatorsTest : public ShopFixture {
 protected:
@@ -100,14 +100,14 @@ TEST_F(OperatorsTest, NewOperatorNamesAreTrimmedCheckedAndStoredHashed)
         QString stored;       // the name stored, empty when refused
     };
     const QList<Case> cases = {
-        {QStringLiteral("店员甲"), QStringLiteral("pw1"), {Added}, QStringLiteral("店员甲")},
-        {QStringLiteral("  店员乙 "), QStringLiteral("pw2"), {Added}, QStringLiteral("店员乙")},
+        {QStringLiteral("店员甲"), QStringLiteral("pw1"), {kAdded}, QStringLiteral("店员甲")},
+        {QStringLiteral("  店员乙 "), QStringLiteral("pw2"), {kAdded}, QStringLiteral("店员乙")},
         // Leaving the name field refuses it and empties it, so the save then finds no name.
-        {QStringLiteral("店员甲"), QStringLiteral("pw3"), {NameTakenOnLeave, NameEmpty}, {}},
-        {QStringLiteral(" 系统管理员 "), QStringLiteral("pw4"), {NameTakenOnLeave, NameEmpty}, {}},
-        {QStringLiteral("   "), QStringLiteral("pw5"), {NameEmpty}, {}},
-        {QStringLiteral("店员丙"), QString(), {PasswordEmpty}, {}},
-        {QStringLiteral("o'neil"), QStringLiteral("p'w"), {Added}, QStringLiteral("o'neil")},
+        {QStringLiteral("店员甲"), QStringLiteral("pw3"), {kNameTakenOnLeave, kNameEmpty}, {}},
+        {QStringLiteral(" 系统管理员 "), QStringLiteral("pw4"), {kNameTakenOnLeave, kNameEmpty}, {}},
+        {QStringLiteral("   "), QStringLiteral("pw5"), {kNameEmpty}, {}},
+        {QStringLiteral("店员丙"), QString(), {kPasswordEmpty}, {}},
+        {QStringLiteral("o'neil"), QStringLiteral("p'w"), {kAdded}, QStringLiteral("o'neil")},
     };
     openOperators();
     click(caozuorenyuan->BitBtn3);
@@ -141,7 +141,7 @@ TEST_F(OperatorsTest, NewOperatorNamesAreTrimmedCheckedAndStoredHashed)
     xincaozuo->Edit1->setText(QStringLiteral("店员乙"));
     xincaozuo->Edit2->setText(QStringLiteral("pw"));
     click(xincaozuo->BitBtn4);
-    EXPECT_EQ(texts(), QStringList{NameTakenOnSave});
+    EXPECT_EQ(texts(), QStringList{kNameTakenOnSave});
     EXPECT_TRUE(xincaozuo->Edit1->text().isEmpty());
 
     const QueryResult stored =
@@ -194,7 +194,7 @@ TEST_F(OperatorsTest, DeletingAnOperatorTakesHisRightsAlong)
     // Someone new of the same name starts without rights.
     click(caozuorenyuan->BitBtn3);
     addByKeyboard(QStringLiteral("店员"), QStringLiteral("pw"));
-    EXPECT_EQ(messages.lastText(), Added);
+    EXPECT_EQ(messages.lastText(), kAdded);
     showRightsOf(QStringLiteral("店员"));
     EXPECT_TRUE(tickedRights().isEmpty());
 }
@@ -243,7 +243,7 @@ TEST_F(OperatorsTest, SelectAllGrantsEveryCommandTheLoginKnowsAndClearAllNone)
 
     // The combo and the list leave the administrator out.
     showRightsOf(QStringLiteral("店员"));
-    EXPECT_EQ(caozuorenyuan->ComboBox1->findText(AdministratorName), -1);
+    EXPECT_EQ(caozuorenyuan->ComboBox1->findText(kAdministratorName), -1);
     EXPECT_TRUE(tickedRights().isEmpty());
     click(caozuorenyuan->Button1);
     EXPECT_EQ(caozuorenyuan->Button1->text(), QStringLiteral("全清"));
@@ -310,10 +310,10 @@ TEST_F(OperatorsTest, RightsAreSavedWholeForAnExistingOperatorOnly)
         QString said;
     };
     const QList<Case> cases = {
-        {QString(), NameEmpty},
-        {QStringLiteral("  "), NameEmpty},
+        {QString(), kNameEmpty},
+        {QStringLiteral("  "), kNameEmpty},
         {QStringLiteral("无此人"), QStringLiteral("该操作员不存在！请选择一个已有的操作员！")},
-        {AdministratorName, QStringLiteral("系统管理员拥有全部权限，无需修改！")},
+        {kAdministratorName, QStringLiteral("系统管理员拥有全部权限，无需修改！")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

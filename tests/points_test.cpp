@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString Clerk = QStringLiteral("店员");
+const QString kClerk = QStringLiteral("店员");
 
 class Points : public ShopFixture {
 protected:
@@ -27,9 +27,9 @@ protected:
         ShopFixture::SetUp();
         startProgram();
     }
-    void openMembers(const QString &name = AdministratorName, const QStringList &rights = {})
+    void openMembers(const QString &name = kAdministratorName, const QStringList &rights = {})
     {
-        if (name == AdministratorName) {
+        if (name == kAdministratorName) {
             ASSERT_TRUE(loginAsAdministrator());
         } else {
             addOperator(name, QStringLiteral("pw"), QStringList{QStringLiteral("会员档案信息管理")} + rights);
@@ -145,7 +145,7 @@ TEST_F(Points, RedemptionTakesAtMostTheStoredPointsAndJournalsThem)
     ASSERT_EQ(j.rows.size(), 1);
     EXPECT_EQ(j.rows[0], (QStringList{QStringLiteral("换'钢化膜 -- 50%_"), QStringLiteral("M1"), QStringLiteral("O'Neil"),
                                       QStringLiteral("13900000000"), QStringLiteral("-50"), QStringLiteral("积分兑换"),
-                                      today(), AdministratorName}));
+                                      today(), kAdministratorName}));
     EXPECT_EQ(listed(xinhuiyuan->DBGridEh1, QStringLiteral("积分")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(xinhuiyuan->Edit7->text(), QStringLiteral("O'"));
 
@@ -162,14 +162,14 @@ TEST_F(Points, RedemptionTakesAtMostTheStoredPointsAndJournalsThem)
 
 TEST_F(Points, RedemptionCommandsFollowTheRight)
 {
-    openMembers(Clerk);
+    openMembers(kClerk);
     EXPECT_FALSE(xinhuiyuan->BitBtn5->isEnabled());
     EXPECT_FALSE(xinhuiyuan->N1->isEnabled());
     xinhuiyuan->hide();
     stopProgram();
     startProgram();
-    exec(QStringLiteral("insert into 权限清单(bianhao,quanxianming) values(?, '积分兑换')"), {Clerk});
-    ASSERT_TRUE(login(Clerk, QStringLiteral("pw")));
+    exec(QStringLiteral("insert into 权限清单(bianhao,quanxianming) values(?, '积分兑换')"), {kClerk});
+    ASSERT_TRUE(login(kClerk, QStringLiteral("pw")));
     trigger(QStringLiteral("N56"));
     EXPECT_TRUE(xinhuiyuan->BitBtn5->isEnabled());
     EXPECT_TRUE(xinhuiyuan->N1->isEnabled());

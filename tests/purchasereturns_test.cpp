@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("提示");
-const QString Clerk = QStringLiteral("小李");
+const QString kCaption = QStringLiteral("提示");
+const QString kClerk = QStringLiteral("小李");
 
 // Handsets in stock, as the stock-in slip writes them (售价 left to its default).
 struct Handset {
@@ -24,7 +24,7 @@ struct Handset {
     QVariant cost, floor;
     QString warehouse;
 };
-const QList<Handset> Stock = {
+const QList<Handset> kStock = {
     {QStringLiteral("356938035643801"), QStringLiteral("星辰X1"), QStringLiteral("黑"), QStringLiteral("全套"),
      QStringLiteral("甲商家"), 800.5, 900, QStringLiteral("主库")},
     {QStringLiteral("356938035643802"), QStringLiteral("星辰X2"), QStringLiteral("白"), QStringLiteral("裸机"),
@@ -43,10 +43,10 @@ protected:
     {
         SlipFixture::SetUp();
         exec(QStringLiteral("insert into 库房名称 values('主库'),('分库')"));
-        for (const Handset &h : Stock)
+        for (const Handset &h : kStock)
             stockIn(h);
-        addOperator(Clerk, QStringLiteral("pw"), {QStringLiteral("采购退货"), QStringLiteral("采购换货")});
-        ASSERT_TRUE(login(Clerk, QStringLiteral("pw")));
+        addOperator(kClerk, QStringLiteral("pw"), {QStringLiteral("采购退货"), QStringLiteral("采购换货")});
+        ASSERT_TRUE(login(kClerk, QStringLiteral("pw")));
         s = caituihuan;
         ASSERT_NE(s, nullptr);
         setEntryScreen(s, DM1->ADOQuery39, s->BitBtn5, s->N1);
@@ -87,12 +87,12 @@ TEST_F(PurchaseReturns, ReturnTakesTheHandsetOutOfStockAndRecordsIt)
     EXPECT_EQ(s->BitBtn5->text(), QStringLiteral("采购退货"));
     EXPECT_EQ(s->N1->text(), QStringLiteral("采购退货"));
     EXPECT_EQ(s->DBGridEh1->popupMenu(), s->PopupMenu1);
-    EXPECT_EQ(s->Edit3->text(), Clerk);
+    EXPECT_EQ(s->Edit3->text(), kClerk);
     EXPECT_EQ(s->ComboBox1->count(), 2);
     EXPECT_EQ(s->ComboBox1->currentText(), QStringLiteral("主库"));
 
     // The whole stock, its columns and footers.
-    EXPECT_EQ(listed().size(), Stock.size());
+    EXPECT_EQ(listed().size(), kStock.size());
     QStringList titles;
     for (int c = 0; c < s->DBGridEh1->columnCount(); ++c)
         titles << s->DBGridEh1->columnTitle(c);
@@ -111,9 +111,9 @@ TEST_F(PurchaseReturns, ReturnTakesTheHandsetOutOfStockAndRecordsIt)
     // The dialog shows the handset current when it opened; Enter in the note
     // focuses "确定退货", and Enter there presses it.
     Tcaigoutuihuo *d = caigoutuihuo;
-    ASSERT_NO_FATAL_FAILURE(openDialogOn(Stock[1].imei, d));
+    ASSERT_NO_FATAL_FAILURE(openDialogOn(kStock[1].imei, d));
     const QList<QPair<QLineEdit *, QString>> shown = {
-        {d->Edit1, Stock[1].imei}, {d->Edit2, QStringLiteral("星辰X2")}, {d->Edit3, QStringLiteral("裸机")},
+        {d->Edit1, kStock[1].imei}, {d->Edit2, QStringLiteral("星辰X2")}, {d->Edit3, QStringLiteral("裸机")},
         {d->Edit4, QStringLiteral("白")}, {d->Edit5, QStringLiteral("乙商家")}, {d->Edit6, QString()},
         {d->Edit8, QStringLiteral("950")}, {d->Edit9, QStringLiteral("分库")}};
     expectShown(shown);
@@ -122,16 +122,16 @@ TEST_F(PurchaseReturns, ReturnTakesTheHandsetOutOfStockAndRecordsIt)
         noteThenSaveByEnter(d->Edit18, d->BitBtn1, QStringLiteral("屏幕坏点'"), QStringLiteral("采购退货成功！")));
 
     EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(stockRow(Stock[1].imei).isEmpty());
-    EXPECT_EQ(listed().size(), Stock.size() - 1);
-    EXPECT_FALSE(listed().contains(Stock[1].imei));
+    EXPECT_TRUE(stockRow(kStock[1].imei).isEmpty());
+    EXPECT_EQ(listed().size(), kStock.size() - 1);
+    EXPECT_FALSE(listed().contains(kStock[1].imei));
     const QueryResult r = rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(",时间 from 退换记录"));
     ASSERT_EQ(r.rows.size(), 1);
     // The empty purchase price stays empty; nothing of a new handset or customer.
     EXPECT_EQ(r.rows[0].mid(0, 26),
-              (QStringList{QStringLiteral("屏幕坏点'"), Stock[1].imei, QStringLiteral("星辰X2"), QStringLiteral("裸机"),
+              (QStringList{QStringLiteral("屏幕坏点'"), kStock[1].imei, QStringLiteral("星辰X2"), QStringLiteral("裸机"),
                            QStringLiteral("白"), QStringLiteral("乙商家"), QString(), QStringLiteral("null"),
-                           QStringLiteral("950"), QStringLiteral("分库"), today(), Clerk, QStringLiteral("采购退货"),
+                           QStringLiteral("950"), QStringLiteral("分库"), today(), kClerk, QStringLiteral("采购退货"),
                            QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("null"),
                            QString(), QString(), QString(), QString(), QString(), QString()}));
     EXPECT_EQ(r.rows[0][26].size(), 8);
@@ -139,16 +139,16 @@ TEST_F(PurchaseReturns, ReturnTakesTheHandsetOutOfStockAndRecordsIt)
 
 TEST_F(PurchaseReturns, ExchangeRewritesTheStockRowAsTheNewHandset)
 {
-    exec(QStringLiteral("update 库存资料 set 售价=1500 where 串码=?"), {Stock[0].imei});
+    exec(QStringLiteral("update 库存资料 set 售价=1500 where 串码=?"), {kStock[0].imei});
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("N61")));
     EXPECT_EQ(s->windowTitle(), QStringLiteral("采购换货"));
     EXPECT_EQ(s->BitBtn5->text(), QStringLiteral("采购换货"));
     Tcaigouhuanhuo *d = caigouhuanhuo;
     // The popup item opens the same dialog.
-    ASSERT_NO_FATAL_FAILURE(openFromPopup(Stock[0].imei, d));
+    ASSERT_NO_FATAL_FAILURE(openFromPopup(kStock[0].imei, d));
 
     // New fields start as copies of the old, but for the IMEI, which takes the focus.
-    EXPECT_EQ(d->Edit1->text(), Stock[0].imei);
+    EXPECT_EQ(d->Edit1->text(), kStock[0].imei);
     EXPECT_EQ(d->Edit7->text(), QStringLiteral("1500"));
     EXPECT_FALSE(d->Edit7->isVisibleTo(d));
     EXPECT_FALSE(d->Edit16->isVisibleTo(d));
@@ -187,20 +187,20 @@ TEST_F(PurchaseReturns, ExchangeRewritesTheStockRowAsTheNewHandset)
     EXPECT_FALSE(d->isVisible());
 
     // The old row, in the old warehouse with its sale price, now holds the new handset.
-    EXPECT_TRUE(stockRow(Stock[0].imei).isEmpty());
+    EXPECT_TRUE(stockRow(kStock[0].imei).isEmpty());
     EXPECT_EQ(stockRow(QStringLiteral("861111111111111")),
               (QStringList{QStringLiteral("861111111111111"), QStringLiteral("星辰X1 Pro"), QStringLiteral("全套"),
                            QStringLiteral("银"), QStringLiteral("乙'商家"), QStringLiteral("820"),
                            QStringLiteral("910"), today(), QStringLiteral("采购换货"), QStringLiteral("主库"),
                            QStringLiteral("real"), QStringLiteral("1500")}));
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from 库存资料")).rows[0][0], QString::number(Stock.size()));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from 库存资料")).rows[0][0], QString::number(kStock.size()));
     EXPECT_TRUE(listed().contains(QStringLiteral("861111111111111")));
     const QueryResult r = rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(" from 退换记录"));
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.rows[0],
-              (QStringList{QStringLiteral("换新"), Stock[0].imei, QStringLiteral("星辰X1"), QStringLiteral("全套"),
+              (QStringList{QStringLiteral("换新"), kStock[0].imei, QStringLiteral("星辰X1"), QStringLiteral("全套"),
                            QStringLiteral("黑"), QStringLiteral("甲商家"), QStringLiteral("800.5"), QStringLiteral("real"),
-                           QStringLiteral("900"), QStringLiteral("主库"), today(), Clerk, QStringLiteral("采购换货"),
+                           QStringLiteral("900"), QStringLiteral("主库"), today(), kClerk, QStringLiteral("采购换货"),
                            QStringLiteral("861111111111111"), QStringLiteral("星辰X1 Pro"), QStringLiteral("全套"),
                            QStringLiteral("银"), QStringLiteral("乙'商家"), QStringLiteral("820"), QStringLiteral("real"),
                            QStringLiteral("910"), QString(), QString(), QString(), QString(), QString()}));
@@ -235,7 +235,7 @@ TEST_F(PurchaseReturns, ExchangeRefusalsWriteNothingAndFocusTheirField)
         {"floor price pasted letters", QStringLiteral("N1"), QStringLiteral("1"), QStringLiteral("12元"), badNumber,
          d->Edit17},
         {"floor price .", QStringLiteral("N1"), QStringLiteral("1"), QStringLiteral("."), badNumber, d->Edit17},
-        {"new IMEI in stock", Stock[0].imei, QStringLiteral("1"), QStringLiteral("1"), inStock, d->Edit10},
+        {"new IMEI in stock", kStock[0].imei, QStringLiteral("1"), QStringLiteral("1"), inStock, d->Edit10},
         {"new IMEI in stock, other case", QStringLiteral("XY35%69_1\\"), QStringLiteral("1"), QStringLiteral("1"),
          inStock, d->Edit10},
         {"the old IMEI", QStringLiteral("ABC12345"), QStringLiteral("1"), QStringLiteral("1"), inStock, d->Edit10},
@@ -249,7 +249,7 @@ TEST_F(PurchaseReturns, ExchangeRefusalsWriteNothingAndFocusTheirField)
         d->Edit17->setText(c.floor);
         d->BitBtn1->setFocus();
         ASSERT_NO_FATAL_FAILURE(saveRefused(d->BitBtn1, c.message));
-        EXPECT_EQ(messages.asked[0].caption, Caption);
+        EXPECT_EQ(messages.asked[0].caption, kCaption);
         EXPECT_EQ(QApplication::focusWidget(), c.focus);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->Edit10->text(), c.imei.trimmed());
@@ -268,8 +268,8 @@ TEST_F(PurchaseReturns, FailedSaveRollsBackAndKeepsTheDialog)
         SCOPED_TRACE(mode.toStdString());
         s->BitBtn5->setText(mode);
         QDialog *d = mode == QStringLiteral("采购退货") ? static_cast<QDialog *>(caigoutuihuo) : caigouhuanhuo;
-        ASSERT_NO_FATAL_FAILURE(openDialogOn(Stock[0].imei, d));
-        exec(QStringLiteral("delete from 库存资料 where 串码=?"), {Stock[0].imei});
+        ASSERT_NO_FATAL_FAILURE(openDialogOn(kStock[0].imei, d));
+        exec(QStringLiteral("delete from 库存资料 where 串码=?"), {kStock[0].imei});
         caigouhuanhuo->Edit10->setText(QStringLiteral("N9"));
         messages.clear();
         click(d->findChild<QPushButton *>(QStringLiteral("BitBtn1")));
@@ -281,7 +281,7 @@ TEST_F(PurchaseReturns, FailedSaveRollsBackAndKeepsTheDialog)
         EXPECT_EQ(count(QStringLiteral("退换记录")), QStringLiteral("0"));
         EXPECT_TRUE(stockRow(QStringLiteral("N9")).isEmpty());
         d->hide();
-        stockIn(Stock[0]);
+        stockIn(kStock[0]);
         click(s->BitBtn8);
     }
 
@@ -301,7 +301,7 @@ TEST_F(PurchaseReturns, FailedSaveRollsBackAndKeepsTheDialog)
             SCOPED_TRACE(mode.toStdString() + ": " + f.name);
             if (QString::fromLatin1(f.name).contains(exchange ? QStringLiteral("delete") : QStringLiteral("change")))
                 continue;
-            ASSERT_NO_FATAL_FAILURE(openDialogOn(Stock[2].imei, d));
+            ASSERT_NO_FATAL_FAILURE(openDialogOn(kStock[2].imei, d));
             caigouhuanhuo->Edit10->setText(QStringLiteral("N9"));
             auto *note = d->findChild<QLineEdit *>(QStringLiteral("Edit18"));
             note->setText(QStringLiteral("退回"));
@@ -313,7 +313,7 @@ TEST_F(PurchaseReturns, FailedSaveRollsBackAndKeepsTheDialog)
             EXPECT_EQ(stockRows(), restocked);
             EXPECT_EQ(count(QStringLiteral("退换记录")), QStringLiteral("0"));
             // The list shows the same rows, on the handset picked.
-            EXPECT_EQ(DM1->ADOQuery39->fieldAsString(QStringLiteral("串码")), Stock[2].imei);
+            EXPECT_EQ(DM1->ADOQuery39->fieldAsString(QStringLiteral("串码")), kStock[2].imei);
             d->hide();
         }
     }
@@ -337,20 +337,20 @@ TEST_F(PurchaseReturns, SearchesMatchTheTypedTextLiterally)
     };
     auto imei = [this](const QString &t) { return [this, t] { s->Edit4->setText(t); }; };
     const Case cases[] = {
-        {"brand prefix", brand(QStringLiteral("星辰")), {Stock[0].imei, Stock[1].imei, QStringLiteral("NULLWH")}},
+        {"brand prefix", brand(QStringLiteral("星辰")), {kStock[0].imei, kStock[1].imei, QStringLiteral("NULLWH")}},
         {"brand inside the model is no prefix", brand(QStringLiteral("X1")), {}},
-        {"brand with a quote", brand(QStringLiteral("远航'")), {Stock[3].imei}},
+        {"brand with a quote", brand(QStringLiteral("远航'")), {kStock[3].imei}},
         {"empty brand lists everything", brand(QString()), {all}},
         {"brand %", brand(QStringLiteral("%")), {}},
-        {"supplier", supplier(QStringLiteral("甲商家")), {Stock[0].imei, QStringLiteral("ABC12345")}},
-        {"supplier with a quote", supplier(QStringLiteral("丙'商家")), {Stock[3].imei}},
-        {"warehouse picked", warehouse(QStringLiteral("分库")), {Stock[1].imei}},
+        {"supplier", supplier(QStringLiteral("甲商家")), {kStock[0].imei, QStringLiteral("ABC12345")}},
+        {"supplier with a quote", supplier(QStringLiteral("丙'商家")), {kStock[3].imei}},
+        {"warehouse picked", warehouse(QStringLiteral("分库")), {kStock[1].imei}},
         {"warehouse typed, not in the list", warehouse(QStringLiteral("后仓")), {}},
         {"empty warehouse text: rows with an empty warehouse", warehouse(QString()), {QStringLiteral("ABC12345")}},
-        {"part of an IMEI", imei(QStringLiteral("6438")), {Stock[0].imei, Stock[1].imei}},
-        {"IMEI %", imei(QStringLiteral("%")), {Stock[3].imei}},
-        {"IMEI _", imei(QStringLiteral("9_")), {Stock[3].imei}},
-        {"IMEI backslash", imei(QStringLiteral("1\\")), {Stock[3].imei}},
+        {"part of an IMEI", imei(QStringLiteral("6438")), {kStock[0].imei, kStock[1].imei}},
+        {"IMEI %", imei(QStringLiteral("%")), {kStock[3].imei}},
+        {"IMEI _", imei(QStringLiteral("9_")), {kStock[3].imei}},
+        {"IMEI backslash", imei(QStringLiteral("1\\")), {kStock[3].imei}},
         {"IMEI in other case", imei(QStringLiteral("abc")), {QStringLiteral("ABC12345")}},
         {"IMEI quote", imei(QStringLiteral("'")), {}},
         {"whole stock again", [this] { click(s->BitBtn1); }, {all}},
@@ -360,7 +360,7 @@ TEST_F(PurchaseReturns, SearchesMatchTheTypedTextLiterally)
         c.search();
         QStringList found = listed();
         if (c.found == QStringList{all}) {
-            EXPECT_EQ(found.size(), Stock.size() + 1);
+            EXPECT_EQ(found.size(), kStock.size() + 1);
         } else {
             // No order is given; the index chosen decides it.
             QStringList expected = c.found;
@@ -373,9 +373,9 @@ TEST_F(PurchaseReturns, SearchesMatchTheTypedTextLiterally)
 
     // "刷新" re-runs the statement in place; on an empty list the action does nothing.
     s->Edit4->setText(QStringLiteral("6438"));
-    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {Stock[0].imei});
+    exec(QStringLiteral("delete from 库存资料 where 串码=?"), {kStock[0].imei});
     click(s->BitBtn8);
-    EXPECT_EQ(listed(), QStringList{Stock[1].imei});
+    EXPECT_EQ(listed(), QStringList{kStock[1].imei});
     s->Edit4->setText(QStringLiteral("nothing"));
     modal.shown = 0;
     click(s->BitBtn5);
@@ -391,7 +391,7 @@ TEST_F(PurchaseReturns, SearchesMatchTheTypedTextLiterally)
     EXPECT_TRUE(s->Edit1->text().isEmpty());
     EXPECT_TRUE(s->Edit2->text().isEmpty());
     EXPECT_TRUE(s->Edit4->text().isEmpty());
-    EXPECT_EQ(listed().size(), Stock.size());
+    EXPECT_EQ(listed().size(), kStock.size());
     click(s->BitBtn6);
     EXPECT_FALSE(s->isVisible());
 }

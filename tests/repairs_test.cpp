@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString Clerk = QStringLiteral("店员");
+const QString kClerk = QStringLiteral("店员");
 
 class Repairs : public ShopFixture {
 protected:
@@ -28,7 +28,7 @@ protected:
     }
     void loginAs(const QString &name)
     {
-        if (name == AdministratorName) {
+        if (name == kAdministratorName) {
             ASSERT_TRUE(loginAsAdministrator());
         } else {
             addOperator(name, QStringLiteral("pw"),
@@ -65,7 +65,7 @@ TEST_F(Repairs, IntakeLooksUpTheSaleStoresTheJobAndPrintsItsTicket)
 {
     exec(QStringLiteral("insert into 出库明细(串码,机型,颜色,供应商,配件,顾客名称,联系电话) "
                         "values('S1','星辰X1','黑','甲商家','全套','王''五','13900000000')"));
-    loginAs(AdministratorName);
+    loginAs(kAdministratorName);
     trigger(QStringLiteral("N52"));
     Tsongxiu *s = songxiu;
     ASSERT_TRUE(s->isVisible());
@@ -91,7 +91,7 @@ TEST_F(Repairs, IntakeLooksUpTheSaleStoresTheJobAndPrintsItsTicket)
     const QueryResult stored = rows(QStringLiteral("select 编号,标志,送修日期,串码,故障现象,送修经手人,顾客姓名 from 返修记录"));
     ASSERT_EQ(stored.rows.size(), 1);
     EXPECT_EQ(stored.rows[0], (QStringList{QStringLiteral("0000000001"), QStringLiteral("N"), today(),
-                                           QStringLiteral("S1"), QStringLiteral("不开机 -- 50%_"), AdministratorName,
+                                           QStringLiteral("S1"), QStringLiteral("不开机 -- 50%_"), kAdministratorName,
                                            QStringLiteral("王'五")}));
     EXPECT_TRUE(s->Edit1->text().isEmpty());
     EXPECT_TRUE(s->Edit2->text().isEmpty());
@@ -120,7 +120,7 @@ TEST_F(Repairs, IntakeLooksUpTheSaleStoresTheJobAndPrintsItsTicket)
     const QStringList lines = previews.lastText().split(QLatin1Char('\n'));
     EXPECT_EQ(lines.value(0), QStringLiteral("维修单")) << previews.lastText().toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("录单日期：") + today() + QStringLiteral("  单据编号：0000000002  经手人：")
-                               + AdministratorName))
+                               + kAdministratorName))
         << previews.lastText().toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("串码：U9  机型：海蓝N8"))) << previews.lastText().toStdString();
 
@@ -144,7 +144,7 @@ TEST_F(Repairs, PickupClosesTheChosenOpenJobOnly)
     job(QStringLiteral("0000000001"), QStringLiteral("A"), QStringLiteral("2026-03-01"), QStringLiteral("甲"));
     job(QStringLiteral("0000000003"), QStringLiteral("C"), QStringLiteral("2026-01-01"), QStringLiteral("甲"),
         QStringLiteral("2026-01-05"));
-    loginAs(AdministratorName);
+    loginAs(kAdministratorName);
     trigger(QStringLiteral("N53"));
     Tquji *q = quji;
     ASSERT_TRUE(q->isVisible());
@@ -173,7 +173,7 @@ TEST_F(Repairs, PickupClosesTheChosenOpenJobOnly)
     click(qujidengji->BitBtn1);
     EXPECT_EQ(messages.lastText(), QStringLiteral("取机登记成功！"));
     const QueryResult b = rows(QStringLiteral("select 标志,取机日期,故障原因,取机经手人 from 返修记录 where 编号='0000000002'"));
-    EXPECT_EQ(b.rows.value(0), (QStringList{QStringLiteral("Y"), today(), QStringLiteral("主板'坏"), AdministratorName}));
+    EXPECT_EQ(b.rows.value(0), (QStringList{QStringLiteral("Y"), today(), QStringLiteral("主板'坏"), kAdministratorName}));
     QCoreApplication::processEvents();
     EXPECT_EQ(listed(q->DBGridEh1, QStringLiteral("串码")), QStringList{QStringLiteral("A")});
 
@@ -192,7 +192,7 @@ TEST_F(Repairs, DeletesAreTheAdministratorsAndHitTheChosenJob)
 {
     job(QStringLiteral("0000000001"), QStringLiteral("A"), QStringLiteral("2026-03-01"), QStringLiteral("甲"));
     job(QStringLiteral("0000000002"), QStringLiteral("B"), QStringLiteral("2026-03-02"), QStringLiteral("乙"));
-    loginAs(AdministratorName);
+    loginAs(kAdministratorName);
     trigger(QStringLiteral("N53"));
     QCoreApplication::processEvents();
     // The list is reopened while the question is up: the job chosen is deleted.
@@ -211,7 +211,7 @@ TEST_F(Repairs, DeletesAreTheAdministratorsAndHitTheChosenJob)
     // A clerk is refused on all three.
     stopProgram();
     startProgram();
-    loginAs(Clerk);
+    loginAs(kClerk);
     trigger(QStringLiteral("N53"));
     QCoreApplication::processEvents();
     click(quji->BitBtn9);
@@ -233,7 +233,7 @@ TEST_F(Repairs, HistoryConditionsAndDeletesFromEitherGrid)
         QStringLiteral("2026-03-05"));
     job(QStringLiteral("0000000002"), QStringLiteral("A"), QStringLiteral("2026-02-01"), QStringLiteral("乙"));
     job(QStringLiteral("0000000003"), QString(), QStringLiteral("2026-01-01"), QString(), QStringLiteral("2026-01-03"));
-    loginAs(AdministratorName);
+    loginAs(kAdministratorName);
     trigger(QStringLiteral("N54"));
     Tweixiulishi *w = weixiulishi;
     ASSERT_TRUE(w->isVisible());

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString Printed = QStringLiteral("2024-05-06 10:20:30");
+const QString kPrinted = QStringLiteral("2024-05-06 10:20:30");
 
 // A stock-in slip: number, date, operator on the page header; ten columns of
 // the rows (serial, model, colour, price, floor price, date) with a running number.
@@ -38,7 +38,7 @@ Report slip(int lines)
         QStringList{QStringLiteral("串码"), QStringLiteral("机型"), QStringLiteral("颜色"), QStringLiteral("进价"),
                     QStringLiteral("底价"), QStringLiteral("日期")},
         rows);
-    s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.6, Qt::AlignRight},
+    s.columns = {{QStringLiteral("序号"), ReportColumn::kRunningNumber, 0.6, Qt::AlignRight},
                  {QStringLiteral("串码"), 0, 2.2},
                  {QStringLiteral("机型"), 1, 1.5},
                  {QStringLiteral("颜色"), 2, 1},
@@ -47,7 +47,7 @@ Report slip(int lines)
     s.summary << ReportLine{ReportField::sum(QStringLiteral("合计进价:"), 3),
                             ReportField::sum(QStringLiteral("合计底价:"), 4, QStringLiteral("元"))};
     r.summary << ReportLine::across(QStringLiteral("地址：幸福路8号 电话：0571-88886666"));
-    r.printedAt = Printed;
+    r.printedAt = kPrinted;
     return r;
 }
 
@@ -68,7 +68,7 @@ Report longList(int phones, int kits)
                                 QStringLiteral("型号%1").arg(i % 13), QString::number(100 + i % 50)};
         ReportSection &s = r.addSection();
         s.heading << ReportLine::across(heading);
-        s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber, 0.6, Qt::AlignRight},
+        s.columns = {{QStringLiteral("序号"), ReportColumn::kRunningNumber, 0.6, Qt::AlignRight},
                      {QStringLiteral("编码"), 0, 2},
                      {QStringLiteral("名称"), 1, 2},
                      {QStringLiteral("进价"), 2, 1, Qt::AlignRight, true}};
@@ -82,7 +82,7 @@ Report longList(int phones, int kits)
     add(QStringLiteral("三、退货"), QStringLiteral("TH"), 3, QStringLiteral("退货合计："));
     r.summary << ReportLine{ReportField::sum(QStringLiteral("末节合计："), 2, QStringLiteral("元"))}
               << ReportLine::across(QStringLiteral("—— 完 ——"));
-    r.printedAt = Printed;
+    r.printedAt = kPrinted;
     return r;
 }
 
@@ -124,7 +124,7 @@ TEST(Report, LongListPagesFollowByArithmeticAsWhenEveryLineIsMeasured)
     EXPECT_EQ(first.value(2), QStringLiteral("一、手机"));
     EXPECT_EQ(first.value(3), QStringLiteral("序号  编码  名称  进价"));
     EXPECT_EQ(first.value(4), QStringLiteral("1  SJ000001  型号1  101"));
-    EXPECT_EQ(first.last(), QStringLiteral("打印日期：%1  第1页 共%2页").arg(Printed).arg(m));
+    EXPECT_EQ(first.last(), QStringLiteral("打印日期：%1  第1页 共%2页").arg(kPrinted).arg(m));
     const int perPage = int(pageLines(doc, 1).size());
     ASSERT_GT(perPage, 30);
 
@@ -140,7 +140,7 @@ TEST(Report, LongListPagesFollowByArithmeticAsWhenEveryLineIsMeasured)
     EXPECT_EQ(lines.first().section(QLatin1Char(' '), 0, 0).toInt(),
               before.last().section(QLatin1Char(' '), 0, 0).toInt() + 1);
     EXPECT_EQ(lines.size(), perPage);
-    EXPECT_EQ(texts.last(), QStringLiteral("打印日期：%1  第%2页 共%3页").arg(Printed).arg(middle + 1).arg(m));
+    EXPECT_EQ(texts.last(), QStringLiteral("打印日期：%1  第%2页 共%3页").arg(kPrinted).arg(middle + 1).arg(m));
 
     // Last page: the returns, their sums, the report summary.
     const QStringList last = doc.pageTexts(m - 1);
@@ -148,7 +148,7 @@ TEST(Report, LongListPagesFollowByArithmeticAsWhenEveryLineIsMeasured)
     for (const QString &expected : {QStringLiteral("退货合计：306  笔数：3"), QStringLiteral("末节合计：306元"),
                                     QStringLiteral("—— 完 ——")})
         EXPECT_TRUE(last.contains(expected)) << expected.toStdString();
-    EXPECT_EQ(last.last(), QStringLiteral("打印日期：%1  第%2页 共%2页").arg(Printed).arg(m));
+    EXPECT_EQ(last.last(), QStringLiteral("打印日期：%1  第%2页 共%2页").arg(kPrinted).arg(m));
 
     // Every line once, in order; the sums of the sections.
     QStringList all;
@@ -271,7 +271,7 @@ TEST(Report, LongListPaginatesWithHeadsOnEveryPageAndSummaryOnce)
     for (int i = 0; i < m; ++i) {
         const QString &page = pages[i];
         EXPECT_TRUE(page.contains(QStringLiteral("第%1页 共%2页").arg(i + 1).arg(m))) << i;
-        EXPECT_TRUE(page.contains(QStringLiteral("打印日期：") + Printed)) << i;
+        EXPECT_TRUE(page.contains(QStringLiteral("打印日期：") + kPrinted)) << i;
         EXPECT_TRUE(page.contains(QStringLiteral("单号：RK20240506001"))) << i;
         EXPECT_TRUE(page.contains(QStringLiteral("串码")) && page.contains(QStringLiteral("序号"))) << i;
         EXPECT_EQ(page.contains(QStringLiteral("华星通讯入库单")), i == 0) << i;
@@ -311,7 +311,7 @@ TEST(Report, SummaryAndHeadingsNeverStrandAcrossPageBreaks)
         Report r = slip(n);
         ReportSection &more = r.addSection();
         more.heading << ReportLine::across(QStringLiteral("明细报表"));
-        more.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber}, {QStringLiteral("金额"), 0}};
+        more.columns = {{QStringLiteral("序号"), ReportColumn::kRunningNumber}, {QStringLiteral("金额"), 0}};
         more.rows = std::make_shared<ReportRows>(QStringList{QStringLiteral("金额")},
                                                  QList<QStringList>{{QStringLiteral("5")}, {QStringLiteral("-2")}});
         more.summary << ReportLine{ReportField::sum(QStringLiteral("小计："), 0)};
@@ -346,9 +346,9 @@ TEST(Report, SummaryAndHeadingsNeverStrandAcrossPageBreaks)
 TEST(Report, SumsCountsAndSheetRows)
 {
     Report r;
-    r.printedAt = Printed;
+    r.printedAt = kPrinted;
     ReportSection &s = r.addSection();
-    s.columns = {{QStringLiteral("序号"), ReportColumn::RunningNumber}, {QStringLiteral("金额"), 0}};
+    s.columns = {{QStringLiteral("序号"), ReportColumn::kRunningNumber}, {QStringLiteral("金额"), 0}};
     s.rows = std::make_shared<ReportRows>(
         QStringList{QStringLiteral("金额")},
         QList<QStringList>{{QStringLiteral("0.1")}, {QStringLiteral("0.2")}, {QString()}, {QStringLiteral("abc")},

@@ -35,7 +35,7 @@ bool isNumberCell(const QString &path, int row, int column)
     return cell && cell->kind == Biff8::CellKind::Number;
 }
 
-const QString InStock = QStringLiteral("860000000000999");
+const QString kInStock = QStringLiteral("860000000000999");
 
 } // namespace
 
@@ -52,7 +52,7 @@ protected:
         exec(QStringLiteral("insert into 商家 values('甲商家')"));
         exec(QStringLiteral("insert into 入库原因 values('新进')"));
         exec(QStringLiteral("insert into 库房名称 values('主库'),('二库')"));
-        exec(QStringLiteral("insert into 库存资料(串码,机型) values(?,'旧机')"), {InStock});
+        exec(QStringLiteral("insert into 库存资料(串码,机型) values(?,'旧机')"), {kInStock});
         ASSERT_NO_FATAL_FAILURE(openSlip(QStringLiteral("N14")));
         s = rukudan;
         ASSERT_NE(s, nullptr);
@@ -89,7 +89,7 @@ protected:
         slip()->setCell(9, row, floor);
         slip()->setCell(10, row, day);
     }
-    QStringList slipImeis() { return imeisOn(slip(), Trukudan::FirstDataRow); }
+    QStringList slipImeis() { return imeisOn(slip(), Trukudan::kFirstDataRow); }
     void expectNothingStored()
     {
         EXPECT_EQ(count(QStringLiteral("库存资料")), QStringLiteral("1"));
@@ -110,7 +110,7 @@ TEST_F(StockInSlip, ShowingFillsTheListsAndDrawsANumberEachTimeDocked)
     EXPECT_EQ(mainForm->RzPageControl1->tabText(1), QStringLiteral("入库单"));
     EXPECT_EQ(s->Label8->text(), QStringLiteral("0000000001"));
     EXPECT_EQ(s->DateTimePicker1->date(), QDate::currentDate());
-    EXPECT_EQ(s->Edit2->text(), AdministratorName);
+    EXPECT_EQ(s->Edit2->text(), kAdministratorName);
     EXPECT_EQ(s->ComboBox1->currentText(), QStringLiteral("主库"));
     EXPECT_EQ(s->ComboBox2->count(), 2); // distinct brands
     EXPECT_EQ(s->ComboBox2->currentText(), QStringLiteral("星辰"));
@@ -198,7 +198,7 @@ TEST_F(StockInSlip, AddRefusesABadBatchWholeAndKeepsTheList)
     const QList<Case> cases = {
         {"on the slip", {a, QStringLiteral("860000000000001")}, 2,
          QStringLiteral("表格中已经有了该串码：860000000000001！"), 1},
-        {"in stock", {a, InStock}, 2, QStringLiteral("库存中已经有了该串码：") + InStock + QStringLiteral("！"), 1},
+        {"in stock", {a, kInStock}, 2, QStringLiteral("库存中已经有了该串码：") + kInStock + QStringLiteral("！"), 1},
         {"wrong count", {a, b}, 3, QStringLiteral("本次添加的串码数量不正确，串码数量应该为：3！"), 0},
         {"twice in the batch", {a, b, QStringLiteral(" ") + a + QStringLiteral(" ")}, 3,
          QStringLiteral("本次添加的串码中有重复的串码：") + a + QStringLiteral("！"), 2},
@@ -250,7 +250,7 @@ TEST_F(StockInSlip, SaveWritesStockLinesAndHeaderWithTotalsOfTheLines)
 
     const QueryResult stock = rows(QStringLiteral(
         "select 当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因 from 库存资料 where 串码<>? order by 串码"),
-        {InStock});
+        {kInStock});
     ASSERT_EQ(stock.rows.size(), 3);
     EXPECT_EQ(stock.rows[0], (QStringList{QStringLiteral("二库"), QStringLiteral("A1"), QStringLiteral("星辰X1"),
                                           QStringLiteral("1200"), QStringLiteral("1300"), QStringLiteral("全套"),
@@ -316,8 +316,8 @@ TEST_F(StockInSlip, SaveRefusesABadSheetBeforeWritingAndSelectsTheRow)
          QStringLiteral("请输入正确的数字！"), 9, 3},
         {"twice on the slip", [&] { typeLine(4, QStringLiteral("s2"), QStringLiteral("1"), QStringLiteral("1"), today()); },
          QStringLiteral("表格中有重复的串码：s2！"), 1, 4},
-        {"typed while in stock", [&] { typeLine(4, InStock, QStringLiteral("1"), QStringLiteral("1"), today()); },
-         QStringLiteral("库存中已经有了该串码：") + InStock + QStringLiteral("！"), 1, 4},
+        {"typed while in stock", [&] { typeLine(4, kInStock, QStringLiteral("1"), QStringLiteral("1"), today()); },
+         QStringLiteral("库存中已经有了该串码：") + kInStock + QStringLiteral("！"), 1, 4},
         {"day not a date", [&] { slip()->setCell(10, 2, QStringLiteral("2024/5/6")); },
          QStringLiteral("入库日期不正确：2024/5/6！"), 10, 2},
         {"half-filled line", [&] { slip()->setCell(9, 3, QString()); }, QStringLiteral("请将表格填写完整！"), -1, 3},
@@ -407,13 +407,13 @@ TEST_F(StockInSlip, PrintedSlipReadsTheCommittedSlipAndPrintsAgainByNumber)
 
     const QString text = previews.lastText();
     const QStringList lines = text.split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.value(0), ShopName + QStringLiteral("入库单")) << text.toStdString();
+    EXPECT_EQ(lines.value(0), kShopName + QStringLiteral("入库单")) << text.toStdString();
     for (const QString &expected :
-         {QStringLiteral("单号  0000000001  入库日期  ") + today() + QStringLiteral("  经手人  ") + AdministratorName,
+         {QStringLiteral("单号  0000000001  入库日期  ") + today() + QStringLiteral("  经手人  ") + kAdministratorName,
           QStringLiteral("序号  串码  机型  颜色  配件  供应商  入库原因  进价  底价  当前库"),
           QStringLiteral("1  356938035643809  星辰X1  黑  全套  甲商家  新进  1000  1100.5  主库"),
           QStringLiteral("3  356938035643811  华彩H9  黑  全套  甲商家  新进  900  950  主库"),
-          QStringLiteral("合计进价:2900  合计底价:3151"), Closing})
+          QStringLiteral("合计进价:2900  合计底价:3151"), kClosing})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("打印日期："))) << text.toStdString();
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("1 of 1"))) << text.toStdString();

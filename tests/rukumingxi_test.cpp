@@ -17,9 +17,9 @@
 #include <QTabWidget>
 
 namespace {
-const QDate Today = QDate::currentDate();
-const QDate Before = Today.addDays(-10);
-const QString Clerk = QStringLiteral("店员甲");
+const QDate kToday = QDate::currentDate();
+const QDate kBefore = kToday.addDays(-10);
+const QString kClerk = QStringLiteral("店员甲");
 
 class HandsetHistory : public ShopFixture {
 protected:
@@ -27,14 +27,14 @@ protected:
     {
         ShopFixture::SetUp();
         // 串码, day, model, supplier, warehouse, operator
-        stockIn("S1", Before, QStringLiteral("青柠X1"), QStringLiteral("星河通讯"), QStringLiteral("一号库"), Clerk);
-        stockIn("S2", Today, QStringLiteral("青柠X2"), QStringLiteral("星河通讯"), QStringLiteral("二号库"), QStringLiteral("系统管理员"));
-        stockIn("S3", Today, QStringLiteral("远山M3"), QStringLiteral("海角数码"), QStringLiteral("一号库"), Clerk);
-        stockIn("S4", Before, QStringLiteral("5%机X"), QStringLiteral("O'Brien"), QStringLiteral("一号库"), Clerk);
+        stockIn("S1", kBefore, QStringLiteral("青柠X1"), QStringLiteral("星河通讯"), QStringLiteral("一号库"), kClerk);
+        stockIn("S2", kToday, QStringLiteral("青柠X2"), QStringLiteral("星河通讯"), QStringLiteral("二号库"), QStringLiteral("系统管理员"));
+        stockIn("S3", kToday, QStringLiteral("远山M3"), QStringLiteral("海角数码"), QStringLiteral("一号库"), kClerk);
+        stockIn("S4", kBefore, QStringLiteral("5%机X"), QStringLiteral("O'Brien"), QStringLiteral("一号库"), kClerk);
         // 串码, day, reason, operator
-        sale("S1", Before, QStringLiteral("零售"), Clerk);
-        sale("S3", Today, QStringLiteral("批发"), Clerk);
-        sale("T9", Today, QStringLiteral("零售"), QStringLiteral("系统管理员"));
+        sale("S1", kBefore, QStringLiteral("零售"), kClerk);
+        sale("S3", kToday, QStringLiteral("批发"), kClerk);
+        sale("T9", kToday, QStringLiteral("零售"), QStringLiteral("系统管理员"));
     }
 
     void stockIn(const char *imei, const QDate &day, const QString &model, const QString &supplier,
@@ -110,8 +110,8 @@ TEST_F(HandsetHistory, StockInHistoryFiltersWithinTheRangeSummarisesPrintsAndDoc
 
     // The summary keeps to the range and ignores the supplier box.
     s->CheckBox1->setChecked(false);
-    s->DateTimePicker1->setDate(Before);
-    s->DateTimePicker2->setDate(Before);
+    s->DateTimePicker1->setDate(kBefore);
+    s->DateTimePicker2->setDate(kBefore);
     s->ComboBox1->setEditText(QStringLiteral("星河通讯"));
     click(s->BitBtn3);
     click(s->BitBtn9);
@@ -148,8 +148,8 @@ TEST_F(HandsetHistory, StockInHistoryFiltersWithinTheRangeSummarisesPrintsAndDoc
 TEST_F(HandsetHistory, HandsetHistoryFollowsEveryKeystroke)
 {
     // A purchase return and the handset received again: two stock-in lines.
-    stockIn("R7", Before, QStringLiteral("青柠X1"), QStringLiteral("星河通讯"), QStringLiteral("一号库"), Clerk);
-    stockIn("R7", Today, QStringLiteral("青柠X1"), QStringLiteral("海角数码"), QStringLiteral("一号库"), Clerk);
+    stockIn("R7", kBefore, QStringLiteral("青柠X1"), QStringLiteral("星河通讯"), QStringLiteral("一号库"), kClerk);
+    stockIn("R7", kToday, QStringLiteral("青柠X1"), QStringLiteral("海角数码"), QStringLiteral("一号库"), kClerk);
     // A sales return deleted the sale line of S2: only its stock-in line is left.
     ASSERT_TRUE(loginAsAdministrator());
     trigger(QStringLiteral("N23"));
@@ -220,9 +220,9 @@ TEST_F(HandsetHistory, OperatorReportsAndTheirCriteria)
     };
     const InCase inCases[] = {
         {true, QStringLiteral("所有人员"), {"S1", "S2", "S3", "S4"}},
-        {true, Clerk, {"S1", "S3", "S4"}},
+        {true, kClerk, {"S1", "S3", "S4"}},
         {false, QStringLiteral("所有人员"), {"S2", "S3"}},
-        {false, Clerk, {"S3"}},
+        {false, kClerk, {"S3"}},
         {true, QStringLiteral("无此人"), {}},
         {true, QStringLiteral("O'Neil"), {}},
     };
@@ -255,13 +255,13 @@ TEST_F(HandsetHistory, OperatorReportsAndTheirCriteria)
     const QString all = QStringLiteral("所有人员"), retail = QStringLiteral("零售");
     const OutCase outCases[] = {
         {true, true, all, retail, {"S1", "S3", "T9"}},
-        {true, true, Clerk, retail, {"S1", "S3"}},
+        {true, true, kClerk, retail, {"S1", "S3"}},
         {true, false, all, retail, {"S1", "T9"}},
-        {true, false, Clerk, retail, {"S1"}},
+        {true, false, kClerk, retail, {"S1"}},
         {false, true, all, retail, {"S3", "T9"}},
-        {false, true, Clerk, retail, {"S3"}},
+        {false, true, kClerk, retail, {"S3"}},
         {false, false, all, retail, {"T9"}},
-        {false, false, Clerk, retail, {}},
+        {false, false, kClerk, retail, {}},
         {true, false, all, QStringLiteral("零'售"), {}},
     };
     for (const OutCase &c : outCases) {

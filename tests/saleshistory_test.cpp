@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString Clerk = QStringLiteral("李小红");
+const QString kClerk = QStringLiteral("李小红");
 
 // Days that fall in today, this month, this year and last year, whatever today is.
 struct Days {
@@ -52,7 +52,7 @@ protected:
     {
         exec(QStringLiteral("insert into 配件销售记录(编号,顾客名称,联系电话,备注,总进价,总售价,配件名称,单位,进价,售价,"
                             "数量,日期,经手人) values('0000000001',?,'13900000000','',?,?,?,?,?,?,?,?,?)"),
-             {customer, cost * quantity, price * quantity, name, unit, cost, price, quantity, dayText(day), Clerk});
+             {customer, cost * quantity, price * quantity, name, unit, cost, price, quantity, dayText(day), kClerk});
     }
 
     void simLine(const QDate &day, const QString &number, const QVariant &carrier, double cost, double price,
@@ -60,7 +60,7 @@ protected:
     {
         exec(QStringLiteral("insert into 号卡销售记录(编号,卡号,运营商,佣金,号码,进价,售价,备注,姓名,住址,日期,经手人) "
                             "values('0000000001',?,?,?,?,?,?,'靓号','赵六','幸福路',?,?)"),
-             {QStringLiteral("8986") + number.right(4), carrier, commission, number, cost, price, dayText(day), Clerk});
+             {QStringLiteral("8986") + number.right(4), carrier, commission, number, cost, price, dayText(day), kClerk});
     }
 
     Tpeijianxiaoshouchaxun *openAccessories()
@@ -234,7 +234,7 @@ TEST_F(SalesHistory, CancellingAnAccessoryLineRestoresStockBooksTheMoneyOutAndFo
     EXPECT_EQ(messages.asked[1].text,
               QStringLiteral("配件销售历史记录删除成功！该配件库存数量相应增加！收款数量相应减少！"));
     EXPECT_EQ(scalar(QStringLiteral("select 数量 from 配件管理 where 配件名称='数据线'")), QStringLiteral("9"));
-    EXPECT_EQ(cashRows(), QStringLiteral("-30|配件退货|") + AdministratorName);
+    EXPECT_EQ(cashRows(), QStringLiteral("-30|配件退货|") + kAdministratorName);
     EXPECT_EQ(list->recordCount(), 3);
     EXPECT_EQ(s->Edit1->text(), QStringLiteral("103.5"));
     EXPECT_DOUBLE_EQ(footer(s->DBGridEh1, QStringLiteral("总售价")) - footer(s->DBGridEh1, QStringLiteral("总进价")),
@@ -273,7 +273,7 @@ TEST_F(SalesHistory, CancellingASimLinePutsTheCardBackUnlessItIsInStockAgain)
     EXPECT_EQ(messages.lastText(), QStringLiteral("号卡销售历史记录删除成功！该号卡库存相应增加！收款数量相应减少！"));
     EXPECT_EQ(rows(QStringLiteral("select 卡号,佣金,号码,进价,售价,备注,运营商 from 号卡管理")).rows.value(0).join(QLatin1Char('|')),
               QStringLiteral("89860002|6|13800000002|20|45|靓号|联通"));
-    EXPECT_EQ(cashRows(), QStringLiteral("-45|号卡退货|") + AdministratorName);
+    EXPECT_EQ(cashRows(), QStringLiteral("-45|号卡退货|") + kAdministratorName);
     EXPECT_EQ(s->Edit1->text(), QStringLiteral("60"));
 
     // A number that is in stock again is refused, and nothing changes.
@@ -291,7 +291,7 @@ TEST_F(SalesHistory, CancellingASimLinePutsTheCardBackUnlessItIsInStockAgain)
 TEST_F(SalesHistory, ACancellationThatCannotGoThroughChangesNothing)
 {
     exec(QStringLiteral("insert into 配件管理(配件名称,单位,进价,售价,数量) values('数据线','根',5,15,7)"));
-    addOperator(Clerk, QStringLiteral("8"), {QStringLiteral("配件入库及销售情况查询")});
+    addOperator(kClerk, QStringLiteral("8"), {QStringLiteral("配件入库及销售情况查询")});
     auto unchanged = [this] {
         EXPECT_EQ(count(QStringLiteral("配件销售记录")), QStringLiteral("4"));
         EXPECT_EQ(scalar(QStringLiteral("select 数量 from 配件管理")), QStringLiteral("7"));
@@ -300,7 +300,7 @@ TEST_F(SalesHistory, ACancellationThatCannotGoThroughChangesNothing)
     };
 
     // Not the administrator: refused before the question; the switch is his alone.
-    ASSERT_TRUE(login(Clerk, QStringLiteral("8")));
+    ASSERT_TRUE(login(kClerk, QStringLiteral("8")));
     trigger(QStringLiteral("N36"));
     Tpeijianxiaoshouchaxun *s = peijianxiaoshouchaxun;
     EXPECT_FALSE(s->CheckBox5->isEnabled());
@@ -312,7 +312,7 @@ TEST_F(SalesHistory, ACancellationThatCannotGoThroughChangesNothing)
 
     // The administrator (as the carrier says): Cancel; an empty list; the last statement failing;
     // the line deleted elsewhere while the question was up.
-    s->Edit11->setText(AdministratorName);
+    s->Edit11->setText(kAdministratorName);
     messages.clear();
     messages.answer(false);
     click(s->BitBtn1);

@@ -18,9 +18,9 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("提示");
-const QString Clerk = QStringLiteral("小王");
-const QString Card = QStringLiteral("VIP001");
+const QString kCaption = QStringLiteral("提示");
+const QString kClerk = QStringLiteral("小王");
+const QString kCard = QStringLiteral("VIP001");
 
 // Sale lines as the sale slip writes them.
 struct Line {
@@ -29,8 +29,8 @@ struct Line {
     double price, floor;
     QString kit, colour, supplier, reason, operatorName;
 };
-const QList<Line> Lines = {
-    {Card, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"), QStringLiteral("0000000001"),
+const QList<Line> kLines = {
+    {kCard, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"), QStringLiteral("0000000001"),
      QStringLiteral("2024-03-01"), QStringLiteral("356938035643801"), QStringLiteral("星辰X1"), 800, 1234.56, 900,
      QStringLiteral("全套"), QStringLiteral("黑"), QStringLiteral("甲商家"), QStringLiteral("零售"),
      QStringLiteral("张三")},
@@ -38,14 +38,14 @@ const QList<Line> Lines = {
      QStringLiteral("0000000002"), QStringLiteral("2024-03-05"), QStringLiteral("356938035643802"),
      QStringLiteral("星辰X2"), QVariant(), 1000, 950, QStringLiteral("裸机"), QStringLiteral("白"),
      QStringLiteral("乙商家"), QStringLiteral("批发"), QStringLiteral("李四")},
-    {Card, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"), QStringLiteral("0000000003"),
+    {kCard, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"), QStringLiteral("0000000003"),
      QStringLiteral("2024-03-10"), QStringLiteral("AB%_\\9"), QStringLiteral("华彩H9"), 400, 500, 450,
      QStringLiteral("全套"), QStringLiteral("金"), QStringLiteral("丙'商家"), QStringLiteral("零售"),
      QStringLiteral("张三")},
 };
 
 // Handsets in stock to exchange for.
-const QString NewImei = QStringLiteral("861111111111111");
+const QString kNewImei = QStringLiteral("861111111111111");
 
 class SalesReturns : public ReturnsFixture {
 protected:
@@ -56,8 +56,8 @@ protected:
         SlipFixture::SetUp();
         exec(QStringLiteral("update 积分比例 set 积分比例=10"));
         exec(QStringLiteral("insert into 会员卡信息(会员卡号,会员姓名,手机,积分) values(?,'王五','13900000001',500)"),
-             {Card});
-        for (const Line &l : Lines)
+             {kCard});
+        for (const Line &l : kLines)
             exec(QStringLiteral("insert into 出库明细([会员卡号],[当前库],[顾客名称],[联系电话],[备注],[出库单号],[出库日期],"
                                 "[串码],[机型],[进价],[售价],[底价],[配件],[颜色],[供应商],[出库原因],[经手人]) "
                                 "values (?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,?)"),
@@ -66,15 +66,15 @@ protected:
         exec(QStringLiteral("insert into 库存资料(当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因) values"
                             "('后仓',?,'远航Y7',500,600,'全套','蓝','丁商家','2024-01-02','新进'),"
                             "('后仓','861111111111112','远航Y8',550,650,'全套','红','丁商家','2024-01-02','新进')"),
-             {NewImei});
-        addOperator(Clerk, QStringLiteral("pw"), {QStringLiteral("销售退货"), QStringLiteral("销售换货")});
-        ASSERT_TRUE(login(Clerk, QStringLiteral("pw")));
+             {kNewImei});
+        addOperator(kClerk, QStringLiteral("pw"), {QStringLiteral("销售退货"), QStringLiteral("销售换货")});
+        ASSERT_TRUE(login(kClerk, QStringLiteral("pw")));
         s = xiaoshoutuihuan;
         ASSERT_NE(s, nullptr);
         setEntryScreen(s, DM1->ADOQuery40, s->BitBtn5, s->N1);
     }
 
-    QString points() { return scalar(QStringLiteral("select 积分 from 会员卡信息 where 会员卡号=?"), {Card}); }
+    QString points() { return scalar(QStringLiteral("select 积分 from 会员卡信息 where 会员卡号=?"), {kCard}); }
     QVector<QStringList> table(const QString &name)
     {
         return rows(QStringLiteral("select * from ") + name + QStringLiteral(" order by rowid")).rows;
@@ -112,7 +112,7 @@ TEST_F(SalesReturns, ReturnPutsTheHandsetBackAndTakesThePointsOff)
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("N62")));
     EXPECT_EQ(s->windowTitle(), QStringLiteral("销售退货"));
     EXPECT_EQ(s->N1->text(), QStringLiteral("销售退货"));
-    EXPECT_EQ(s->Edit2->text(), Clerk);
+    EXPECT_EQ(s->Edit2->text(), kClerk);
     for (QCheckBox *c : {s->CheckBox1, s->CheckBox2, s->CheckBox3})
         EXPECT_TRUE(c->isChecked());
     EXPECT_EQ(s->DateTimePicker1->date(), QDate::currentDate());
@@ -126,7 +126,7 @@ TEST_F(SalesReturns, ReturnPutsTheHandsetBackAndTakesThePointsOff)
     EXPECT_EQ(operators, (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
     EXPECT_EQ(s->ComboBox1->currentIndex(), 0);
     EXPECT_EQ(s->ComboBox2->currentIndex(), 0);
-    EXPECT_EQ(listed().size(), Lines.size());
+    EXPECT_EQ(listed().size(), kLines.size());
     EXPECT_EQ(s->DBGridEh1->columnCount(), 17);
     EXPECT_EQ(s->DBGridEh1->columnTitle(4), QStringLiteral("型号"));
     EXPECT_TRUE(s->DBGridEh1->frozenFirstColumn());
@@ -141,12 +141,12 @@ TEST_F(SalesReturns, ReturnPutsTheHandsetBackAndTakesThePointsOff)
 
     // With a card, ratio 10, price 1234.56.
     Txiaoshoutuihuo *d = xiaoshoutuihuo;
-    ASSERT_NO_FATAL_FAILURE(openDialogOn(Lines[0].imei, d));
+    ASSERT_NO_FATAL_FAILURE(openDialogOn(kLines[0].imei, d));
     const QList<QPair<QLineEdit *, QString>> shown = {
-        {d->Edit1, Lines[0].imei},         {d->Edit2, QStringLiteral("星辰X1")}, {d->Edit3, QStringLiteral("全套")},
+        {d->Edit1, kLines[0].imei},         {d->Edit2, QStringLiteral("星辰X1")}, {d->Edit3, QStringLiteral("全套")},
         {d->Edit4, QStringLiteral("黑")},  {d->Edit5, QStringLiteral("甲商家")}, {d->Edit9, QStringLiteral("主库")},
         {d->Edit6, QStringLiteral("800")}, {d->Edit8, QStringLiteral("900")},    {d->Edit7, QStringLiteral("1234.56")},
-        {d->Edit20, Card},                 {d->Edit21, QStringLiteral("王五")},  {d->Edit22, QStringLiteral("13900000001")}};
+        {d->Edit20, kCard},                 {d->Edit21, QStringLiteral("王五")},  {d->Edit22, QStringLiteral("13900000001")}};
     expectShown(shown);
     ASSERT_NO_FATAL_FAILURE(
         noteThenSaveByEnter(d->Edit18, d->BitBtn1, QStringLiteral("不想要了'"), QStringLiteral("销售退货成功！")));
@@ -154,39 +154,39 @@ TEST_F(SalesReturns, ReturnPutsTheHandsetBackAndTakesThePointsOff)
 
     EXPECT_EQ(points(), QStringLiteral("376.54"));
     EXPECT_EQ(rows(QStringLiteral("select 备注,会员卡号,会员姓名,电话,增减积分,增减原因,日期,经手人 from 流水记录")).rows,
-              (QVector<QStringList>{{QStringLiteral("销售退货减少积分"), Card, QStringLiteral("王五"),
+              (QVector<QStringList>{{QStringLiteral("销售退货减少积分"), kCard, QStringLiteral("王五"),
                                      QStringLiteral("13900000001"), QStringLiteral("-123.46"),
-                                     QStringLiteral("销售退货"), today(), Clerk}}));
+                                     QStringLiteral("销售退货"), today(), kClerk}}));
     EXPECT_EQ(rows(QStringLiteral("select 当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因,售价 from 库存资料 "
                                   "where 串码=?"),
-                   {Lines[0].imei})
+                   {kLines[0].imei})
                   .rows,
-              (QVector<QStringList>{{QStringLiteral("主库"), Lines[0].imei, QStringLiteral("星辰X1"),
+              (QVector<QStringList>{{QStringLiteral("主库"), kLines[0].imei, QStringLiteral("星辰X1"),
                                      QStringLiteral("800"), QStringLiteral("900"), QStringLiteral("全套"),
                                      QStringLiteral("黑"), QStringLiteral("甲商家"), today(), QStringLiteral("销售退货"),
                                      QStringLiteral("0")}}));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 出库明细 where 串码=?"), {Lines[0].imei}), QStringLiteral("0"));
-    EXPECT_FALSE(listed().contains(Lines[0].imei));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 出库明细 where 串码=?"), {kLines[0].imei}), QStringLiteral("0"));
+    EXPECT_FALSE(listed().contains(kLines[0].imei));
     EXPECT_EQ(rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(" from 退换记录")).rows,
-              (QVector<QStringList>{{QStringLiteral("1234.56"), Card, QStringLiteral("王五"),
-                                     QStringLiteral("13900000001"), QStringLiteral("不想要了'"), Lines[0].imei,
+              (QVector<QStringList>{{QStringLiteral("1234.56"), kCard, QStringLiteral("王五"),
+                                     QStringLiteral("13900000001"), QStringLiteral("不想要了'"), kLines[0].imei,
                                      QStringLiteral("星辰X1"), QStringLiteral("全套"), QStringLiteral("黑"),
                                      QStringLiteral("甲商家"), QStringLiteral("800"), QStringLiteral("900"),
-                                     QStringLiteral("主库"), today(), Clerk, QStringLiteral("销售退货"), QString(),
+                                     QStringLiteral("主库"), today(), kClerk, QStringLiteral("销售退货"), QString(),
                                      QString(), QString(), QString(), QString(), QString(), QString(), QString()}}));
 
     // Without a card: one journal row with an empty card, no member changes;
     // the empty purchase price stays empty in stock and in the record.
     messages.clear();
-    ASSERT_NO_FATAL_FAILURE(openDialogOn(Lines[1].imei, d));
+    ASSERT_NO_FATAL_FAILURE(openDialogOn(kLines[1].imei, d));
     click(d->BitBtn1);
     ASSERT_NO_FATAL_FAILURE(expectOneSuccess(QStringLiteral("销售退货成功！")));
     EXPECT_EQ(points(), QStringLiteral("376.54"));
     EXPECT_EQ(rows(QStringLiteral("select 会员卡号,增减积分 from 流水记录 order by rowid")).rows.value(1),
               (QStringList{QString(), QStringLiteral("-100")}));
-    EXPECT_EQ(scalar(QStringLiteral("select typeof(进价) from 库存资料 where 串码=?"), {Lines[1].imei}),
+    EXPECT_EQ(scalar(QStringLiteral("select typeof(进价) from 库存资料 where 串码=?"), {kLines[1].imei}),
               QStringLiteral("null"));
-    EXPECT_EQ(scalar(QStringLiteral("select typeof(进价) from 退换记录 where 串码=?"), {Lines[1].imei}),
+    EXPECT_EQ(scalar(QStringLiteral("select typeof(进价) from 退换记录 where 串码=?"), {kLines[1].imei}),
               QStringLiteral("null"));
 }
 
@@ -195,8 +195,8 @@ TEST_F(SalesReturns, ExchangeBySearchAndPickMovesHandsetsLineAndPoints)
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("N63")));
     EXPECT_EQ(s->BitBtn5->text(), QStringLiteral("销售换货"));
     Txiaoshouhuanhuo *d = xiaoshouhuanhuo;
-    ASSERT_NO_FATAL_FAILURE(openFromPopup(Lines[0].imei, d));
-    EXPECT_EQ(d->Edit1->text(), Lines[0].imei);
+    ASSERT_NO_FATAL_FAILURE(openFromPopup(kLines[0].imei, d));
+    EXPECT_EQ(d->Edit1->text(), kLines[0].imei);
     EXPECT_EQ(d->Edit7->text(), QStringLiteral("1234.56"));
     EXPECT_EQ(d->Edit21->text(), QStringLiteral("王五"));
     EXPECT_FALSE(d->GroupBox4->isVisible());
@@ -225,11 +225,11 @@ TEST_F(SalesReturns, ExchangeBySearchAndPickMovesHandsetsLineAndPoints)
     click(d->BitBtn2);
     EXPECT_EQ(QApplication::focusWidget(), d->DBGridEh1->view());
     EXPECT_TRUE(saveScreenshot(d, QStringLiteral("Txiaoshouhuanhuo-picklist")));
-    DM1->ADOQuery12->moveTo(DM1->ADOQuery12->value(0, QStringLiteral("串码")) == NewImei ? 0 : 1);
+    DM1->ADOQuery12->moveTo(DM1->ADOQuery12->value(0, QStringLiteral("串码")) == kNewImei ? 0 : 1);
     QTest::keyClick(d->DBGridEh1->view(), Qt::Key_Return);
     EXPECT_FALSE(d->GroupBox4->isVisible());
     const QList<QPair<QLineEdit *, QString>> picked = {
-        {d->Edit10, NewImei},          {d->Edit11, QStringLiteral("远航Y7")}, {d->Edit12, QStringLiteral("全套")},
+        {d->Edit10, kNewImei},          {d->Edit11, QStringLiteral("远航Y7")}, {d->Edit12, QStringLiteral("全套")},
         {d->Edit13, QStringLiteral("蓝")}, {d->Edit14, QStringLiteral("丁商家")}, {d->Edit15, QStringLiteral("500")},
         {d->Edit17, QStringLiteral("600")}, {d->Edit16, QString()}};
     for (const auto &[field, text] : picked)
@@ -257,8 +257,8 @@ TEST_F(SalesReturns, ExchangeBySearchAndPickMovesHandsetsLineAndPoints)
     EXPECT_EQ(rows(QStringLiteral("select 会员卡号,当前库,顾客名称,联系电话,出库单号,出库日期,串码,机型,进价,售价,底价,配件,"
                                   "颜色,供应商,出库原因,经手人 from 出库明细 where 出库单号='0000000001'"))
                   .rows,
-              (QVector<QStringList>{{Card, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"),
-                                     QStringLiteral("0000000001"), today(), NewImei, QStringLiteral("远航Y7"),
+              (QVector<QStringList>{{kCard, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"),
+                                     QStringLiteral("0000000001"), today(), kNewImei, QStringLiteral("远航Y7"),
                                      QStringLiteral("500"), QStringLiteral("1500"), QStringLiteral("600"),
                                      QStringLiteral("全套"), QStringLiteral("蓝"), QStringLiteral("丁商家"),
                                      QStringLiteral("销售换货"), QStringLiteral("张三")}}));
@@ -266,26 +266,26 @@ TEST_F(SalesReturns, ExchangeBySearchAndPickMovesHandsetsLineAndPoints)
     EXPECT_EQ(rows(QStringLiteral("select 当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因,售价 from 库存资料 "
                                   "where 当前库='后仓' and 机型<>'远航Y8'"))
                   .rows,
-              (QVector<QStringList>{{QStringLiteral("后仓"), Lines[0].imei, QStringLiteral("星辰X1"),
+              (QVector<QStringList>{{QStringLiteral("后仓"), kLines[0].imei, QStringLiteral("星辰X1"),
                                      QStringLiteral("800"), QStringLiteral("900"), QStringLiteral("全套"),
                                      QStringLiteral("黑"), QStringLiteral("甲商家"), today(), QStringLiteral("销售换货"),
                                      QStringLiteral("1234.56")}}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 库存资料")), QStringLiteral("2"));
     EXPECT_EQ(rows(QStringLiteral("select 备注,会员卡号,增减积分,增减原因,经手人 from 流水记录 order by rowid")).rows,
               (QVector<QStringList>{
-                  {QStringLiteral("销售换货减少积分"), Card, QStringLiteral("-123.46"), QStringLiteral("销售换货"), Clerk},
-                  {QStringLiteral("销售换货增加积分"), Card, QStringLiteral("150"), QStringLiteral("销售换货"), Clerk}}));
+                  {QStringLiteral("销售换货减少积分"), kCard, QStringLiteral("-123.46"), QStringLiteral("销售换货"), kClerk},
+                  {QStringLiteral("销售换货增加积分"), kCard, QStringLiteral("150"), QStringLiteral("销售换货"), kClerk}}));
     EXPECT_EQ(points(), QStringLiteral("526.54"));
     EXPECT_EQ(rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(" from 退换记录")).rows,
-              (QVector<QStringList>{{QStringLiteral("1234.56"), Card, QStringLiteral("王五"),
-                                     QStringLiteral("13900000001"), QStringLiteral("换大屏"), Lines[0].imei,
+              (QVector<QStringList>{{QStringLiteral("1234.56"), kCard, QStringLiteral("王五"),
+                                     QStringLiteral("13900000001"), QStringLiteral("换大屏"), kLines[0].imei,
                                      QStringLiteral("星辰X1"), QStringLiteral("全套"), QStringLiteral("黑"),
                                      QStringLiteral("甲商家"), QStringLiteral("800"), QStringLiteral("900"),
-                                     QStringLiteral("主库"), today(), Clerk, QStringLiteral("销售换货"), NewImei,
+                                     QStringLiteral("主库"), today(), kClerk, QStringLiteral("销售换货"), kNewImei,
                                      QStringLiteral("远航Y7"), QStringLiteral("全套"), QStringLiteral("蓝"),
                                      QStringLiteral("丁商家"), QStringLiteral("500"), QStringLiteral("600"),
                                      QStringLiteral("1500")}}));
-    EXPECT_TRUE(listed().contains(NewImei));
+    EXPECT_TRUE(listed().contains(kNewImei));
 }
 
 TEST_F(SalesReturns, RefusalsWriteNothing)
@@ -307,13 +307,13 @@ TEST_F(SalesReturns, RefusalsWriteNothing)
     };
     auto nothing = [] {};
     auto returnedInStock = [this] {
-        exec(QStringLiteral("insert into 库存资料(串码,机型) values(?,'星辰X1')"), {Lines[0].imei});
+        exec(QStringLiteral("insert into 库存资料(串码,机型) values(?,'星辰X1')"), {kLines[0].imei});
     };
     auto ratio = [this](const char *value) {
         return [this, value] { exec(QStringLiteral("update 积分比例 set 积分比例=") + QLatin1String(value)); };
     };
     const QString exchange = QStringLiteral("销售换货"), back = QStringLiteral("销售退货");
-    const QStringList good = {NewImei, QStringLiteral("500"), QStringLiteral("1500"), QStringLiteral("600")};
+    const QStringList good = {kNewImei, QStringLiteral("500"), QStringLiteral("1500"), QStringLiteral("600")};
     auto with = [&](int field, const QString &text) {
         QStringList t = good;
         t[field] = text;
@@ -334,7 +334,7 @@ TEST_F(SalesReturns, RefusalsWriteNothing)
         {"new IMEI not in stock", exchange, with(0, QStringLiteral("999'")), nothing,
          QStringLiteral("库存中无此串码，请仔细核对！"), x->Edit19},
         {"returned IMEI in stock", exchange, good, returnedInStock, inStock, nullptr},
-        {"new IMEI is the returned one, back in stock", exchange, with(0, Lines[0].imei), returnedInStock, inStock,
+        {"new IMEI is the returned one, back in stock", exchange, with(0, kLines[0].imei), returnedInStock, inStock,
          nullptr},
         {"ratio 0", exchange, good, ratio("0"), badRatio, nullptr},
         {"ratio missing", exchange, good, [this] { exec(QStringLiteral("delete from 积分比例")); }, badRatio, nullptr},
@@ -348,7 +348,7 @@ TEST_F(SalesReturns, RefusalsWriteNothing)
         QDialog *d = c.mode == exchange ? static_cast<QDialog *>(x) : r;
         ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("N63")));
         s->BitBtn5->setText(c.mode);
-        ASSERT_NO_FATAL_FAILURE(openDialogOn(Lines[0].imei, d));
+        ASSERT_NO_FATAL_FAILURE(openDialogOn(kLines[0].imei, d));
         if (c.mode == exchange) {
             x->Edit10->setText(c.typed[0]);
             x->Edit15->setText(c.typed[1]);
@@ -368,7 +368,7 @@ TEST_F(SalesReturns, RefusalsWriteNothing)
         d->hide();
         s->hide();
         // Back to the shop as it was.
-        exec(QStringLiteral("delete from 库存资料 where 串码=?"), {Lines[0].imei});
+        exec(QStringLiteral("delete from 库存资料 where 串码=?"), {kLines[0].imei});
         exec(QStringLiteral("delete from 积分比例"));
         exec(QStringLiteral("insert into 积分比例 values(10)"));
         EXPECT_EQ(snapshot(), before);
@@ -386,7 +386,7 @@ TEST_F(SalesReturns, FailedSaveLeavesLineStockAndPointsAsTheyWere)
     };
     auto fillExchange = [] {
         Txiaoshouhuanhuo *x = xiaoshouhuanhuo;
-        x->Edit10->setText(NewImei);
+        x->Edit10->setText(kNewImei);
         x->Edit15->setText(QStringLiteral("500"));
         x->Edit16->setText(QStringLiteral("1500"));
         x->Edit17->setText(QStringLiteral("600"));
@@ -398,10 +398,10 @@ TEST_F(SalesReturns, FailedSaveLeavesLineStockAndPointsAsTheyWere)
         SCOPED_TRACE(mode.toStdString());
         s->BitBtn5->setText(mode);
         QDialog *d = dialogOf(mode);
-        ASSERT_NO_FATAL_FAILURE(openDialogOn(Lines[2].imei, d));
+        ASSERT_NO_FATAL_FAILURE(openDialogOn(kLines[2].imei, d));
         fillExchange();
         const QVector<QStringList> lines = table(QStringLiteral("出库明细"));
-        exec(QStringLiteral("delete from 出库明细 where 串码=?"), {Lines[2].imei});
+        exec(QStringLiteral("delete from 出库明细 where 串码=?"), {kLines[2].imei});
         const Snapshot gone = snapshot();
         messages.clear();
         click(d->findChild<QPushButton *>(QStringLiteral("BitBtn1")));
@@ -436,7 +436,7 @@ TEST_F(SalesReturns, FailedSaveLeavesLineStockAndPointsAsTheyWere)
             SCOPED_TRACE(mode.toStdString() + ": " + f.name);
             if (mode == QStringLiteral("销售退货") && QString::fromLatin1(f.name).startsWith(QStringLiteral("second")))
                 continue;
-            ASSERT_NO_FATAL_FAILURE(openDialogOn(Lines[0].imei, d));
+            ASSERT_NO_FATAL_FAILURE(openDialogOn(kLines[0].imei, d));
             fillExchange();
             auto *note = d->findChild<QLineEdit *>(QStringLiteral("Edit18"));
             note->setText(QStringLiteral("退回"));
@@ -446,7 +446,7 @@ TEST_F(SalesReturns, FailedSaveLeavesLineStockAndPointsAsTheyWere)
             EXPECT_EQ(note->text(), QStringLiteral("退回"));
             EXPECT_EQ(snapshot(), before);
             // The list shows the same lines, on the line picked.
-            EXPECT_EQ(DM1->ADOQuery40->fieldAsString(QStringLiteral("串码")), Lines[0].imei);
+            EXPECT_EQ(DM1->ADOQuery40->fieldAsString(QStringLiteral("串码")), kLines[0].imei);
             d->hide();
         }
     }
@@ -479,7 +479,7 @@ TEST_F(SalesReturns, CriteriaAndImeiSearchListTheMatchingLines)
             s->ComboBox4->setEditText(name);
         };
     };
-    const QString a = Lines[0].imei, b = Lines[1].imei, c = Lines[2].imei;
+    const QString a = kLines[0].imei, b = kLines[1].imei, c = kLines[2].imei;
     const Case cases[] = {
         {"nothing on", [] {}, {a, b, c}},
         {"date range, both days included", dates({2024, 3, 1}, {2024, 3, 5}), {a, b}},
@@ -494,7 +494,7 @@ TEST_F(SalesReturns, CriteriaAndImeiSearchListTheMatchingLines)
          },
          {c}},
         {"customer by name", customer(QStringLiteral("王五")), {a, c}},
-        {"a card number is no customer name", customer(Card), {}},
+        {"a card number is no customer name", customer(kCard), {}},
         {"combined",
          [&] {
              dates({2024, 3, 2}, {2024, 3, 31})();
@@ -550,5 +550,5 @@ TEST_F(SalesReturns, CriteriaAndImeiSearchListTheMatchingLines)
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("N62")));
     EXPECT_TRUE(s->CheckBox3->isChecked());
     EXPECT_TRUE(s->Edit4->text().isEmpty());
-    EXPECT_EQ(listed().size(), Lines.size() - 1);
+    EXPECT_EQ(listed().size(), kLines.size() - 1);
 }

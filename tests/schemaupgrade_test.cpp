@@ -25,7 +25,7 @@ void makeVersionZero(const QString &path)
     Database db;
     db.open(path);
     db.exec(QStringLiteral("insert into 积分比例([积分比例]) values(1)"));
-    db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,'-')"), {AdministratorName});
+    db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,'-')"), {kAdministratorName});
 }
 
 // Every row of every table of the shop, in order, as text.

@@ -99,9 +99,9 @@ TEST(readTypedNumber, RefusesWithOneMessageAndSelectsTheField)
     ASSERT_EQ(messages.asked.size(), 6);
     EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
     EXPECT_EQ(messages.asked[0].caption, QStringLiteral("提示"));
-    EXPECT_EQ(messages.asked[0].text, NotANumberText);
+    EXPECT_EQ(messages.asked[0].text, kNotANumberText);
     EXPECT_FALSE(readCellNumber(QStringLiteral("abc"), &v));
-    EXPECT_EQ(messages.lastText(), NotANumberText);
+    EXPECT_EQ(messages.lastText(), kNotANumberText);
 }
 
 TEST(FocusNextOnEnter, MovesThroughEveryKindOfInputAndEndsOnTheButton)
@@ -167,9 +167,9 @@ TEST_F(ShopFixture, SlipHeaderAndPurchasePriceSwitchFollowTheSettingsFile)
     EXPECT_EQ(edit9.text(), QStringLiteral("销售单"));
     EXPECT_EQ(edit10.text(), QString());
     IniFile ini = ShopSettings::open();
-    ini.writeString(ShopSettings::Section, ShopSettings::ShopName, QStringLiteral("好运"));
-    ini.writeString(ShopSettings::Section, ShopSettings::AddressLine, QStringLiteral("电话 123"));
-    ini.writeInteger(ShopSettings::Section, QStringLiteral("显示1"), 0);
+    ini.writeString(ShopSettings::kSection, ShopSettings::kShopName, QStringLiteral("好运"));
+    ini.writeString(ShopSettings::kSection, ShopSettings::kAddressLine, QStringLiteral("电话 123"));
+    ini.writeInteger(ShopSettings::kSection, QStringLiteral("显示1"), 0);
     LoadSlipHeader(QStringLiteral("维修单"), &edit9, &edit10);
     EXPECT_EQ(edit9.text(), QStringLiteral("好运维修单"));
     EXPECT_EQ(edit10.text(), QStringLiteral("电话 123"));
@@ -185,7 +185,7 @@ TEST_F(ShopFixture, SlipHeaderAndPurchasePriceSwitchFollowTheSettingsFile)
     EXPECT_FALSE(ShopSettings::readSwitch(QStringLiteral("显示1")));
     sw->refreshEnabled(QStringLiteral("张三"));
     EXPECT_FALSE(box.isEnabled());
-    sw->refreshEnabled(AdministratorName);
+    sw->refreshEnabled(kAdministratorName);
     EXPECT_TRUE(box.isEnabled());
 }
 

@@ -28,7 +28,7 @@ TEST_F(ShopFixture, WithoutSettingsFileDefaultsShowAndSwitchesAreWrittenAsOne)
     EXPECT_EQ(mainForm->RzMarqueeStatus1->text(), QStringLiteral("请修改"));
     const IniFile ini(file(QStringLiteral("myini.ini")));
     for (const QString &key : ShopSettings::switchKeys())
-        EXPECT_EQ(ini.readString(ShopSettings::Section, key, QStringLiteral("missing")), QStringLiteral("1"))
+        EXPECT_EQ(ini.readString(ShopSettings::kSection, key, QStringLiteral("missing")), QStringLiteral("1"))
             << key.toStdString();
     EXPECT_TRUE(messages.asked.isEmpty());
 }
@@ -46,8 +46,8 @@ TEST_F(ShopFixture, SwitchesReadAsTheFileSays)
     EXPECT_TRUE(ShopSettings::readSwitch(QStringLiteral("显示10")));
     startProgram();
     const IniFile ini(file(QStringLiteral("myini.ini")));
-    EXPECT_EQ(ini.readString(ShopSettings::Section, QStringLiteral("显示"), QString()), QStringLiteral("0"));
-    EXPECT_EQ(ini.readString(ShopSettings::Section, QStringLiteral("显示1"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(ShopSettings::kSection, QStringLiteral("显示"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(ini.readString(ShopSettings::kSection, QStringLiteral("显示1"), QString()), QStringLiteral("1"));
 }
 
 TEST_F(ShopFixture, BrokenSettingsFileGivesDefaults)
@@ -229,8 +229,8 @@ TEST_F(ShopFixture, ALineBreakInAValueNeverBecomesALineOfItsOwn)
     dayinshezhi->Edit2->setText(QStringLiteral("欢迎\n光临\u2028再来"));
     click(dayinshezhi->BitBtn1);
     const IniFile ini(file(QStringLiteral("myini.ini")));
-    EXPECT_EQ(ini.readString(ShopSettings::Section, ShopSettings::Slogan, QString()), QStringLiteral("欢迎 光临 再来"));
-    EXPECT_EQ(ini.readString(ShopSettings::Section, ShopSettings::ShopName, QString()),
+    EXPECT_EQ(ini.readString(ShopSettings::kSection, ShopSettings::kSlogan, QString()), QStringLiteral("欢迎 光临 再来"));
+    EXPECT_EQ(ini.readString(ShopSettings::kSection, ShopSettings::kShopName, QString()),
               QStringLiteral("星河通讯 广告语=被改了"));
     const QString text = QStringDecoder("GBK")(readAll(file(QStringLiteral("myini.ini"))));
     EXPECT_EQ(text.count(QStringLiteral("广告语=")), 2) << text.toStdString(); // the slogan's and the folded name's

@@ -57,7 +57,7 @@ TEST(SheetRoutines, CheckSheetCompleteRefusesTheFirstHalfFilledRowAndMakesItCurr
         auto sheet = sheetWith(2, 12, c.lines);
         sheet->setCurrentCell(3, 500);
         Msg::Script script;
-        const bool accepted = CheckSheetComplete(sheet.get(), 2, HandsetSaleRequiredColumns);
+        const bool accepted = CheckSheetComplete(sheet.get(), 2, kHandsetSaleRequiredColumns);
         EXPECT_EQ(accepted, c.refusedRow < 0) << c.what;
         if (c.refusedRow < 0) {
             EXPECT_TRUE(script.asked.isEmpty()) << c.what;

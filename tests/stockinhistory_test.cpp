@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 namespace {
-const QString Keeper = QStringLiteral("周库管");
+const QString kKeeper = QStringLiteral("周库管");
 }
 
 class StockInHistory : public ShopFixture {
@@ -25,13 +25,13 @@ protected:
     {
         exec(QStringLiteral("insert into 配件入库记录(备注,配件名称,单位,进价,售价,数量,日期,经手人) "
                             "values('',?,'个',10,20,?,?,?)"),
-             {name, quantity, dayText(day), Keeper});
+             {name, quantity, dayText(day), kKeeper});
     }
     void simIn(const QDate &day, const QString &number, const QVariant &carrier)
     {
         exec(QStringLiteral("insert into 号卡入库记录(卡号,佣金,号码,进价,售价,备注,日期,经手人,运营商) "
                             "values('',5,?,30,50,'',?,?,?)"),
-             {number, dayText(day), Keeper, carrier});
+             {number, dayText(day), kKeeper, carrier});
     }
     QString count(const QString &table) { return scalar(QStringLiteral("select count(*) from ") + table); }
     static QStringList column(Dataset *list, const QString &field)
@@ -138,8 +138,8 @@ TEST_F(StockInHistory, UndoingAnAccessoryLineTakesItsQuantityOffStock)
     accessoryIn(today, QStringLiteral("数据线"), 10);
     accessoryIn(today, QStringLiteral("旧货"), 2);
     exec(QStringLiteral("insert into 配件管理(配件名称,单位,进价,售价,数量) values('数据线','个',10,20,6)"));
-    addOperator(Keeper, QStringLiteral("5"), {QStringLiteral("配件入库及销售情况查询")});
-    ASSERT_TRUE(login(Keeper, QStringLiteral("5")));
+    addOperator(kKeeper, QStringLiteral("5"), {QStringLiteral("配件入库及销售情况查询")});
+    ASSERT_TRUE(login(kKeeper, QStringLiteral("5")));
     trigger(QStringLiteral("N47"));
     Tpeijianrukuchaxun *s = peijianrukuchaxun;
     Dataset *list = DM1->ADOQuery13;
@@ -147,7 +147,7 @@ TEST_F(StockInHistory, UndoingAnAccessoryLineTakesItsQuantityOffStock)
     // Not the administrator, then Cancel: nothing changes.
     click(s->BitBtn2);
     EXPECT_EQ(messages.lastText(), QStringLiteral("对不起，只有系统管理员有删除的权限！"));
-    s->Edit1->setText(AdministratorName);
+    s->Edit1->setText(kAdministratorName);
     messages.clear();
     messages.answer(false);
     click(s->BitBtn2);

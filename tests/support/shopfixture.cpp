@@ -66,7 +66,7 @@ bool ShopFixture::login(const QString &name, const QString &password)
 
 bool ShopFixture::loginAsAdministrator()
 {
-    return login(AdministratorName, initialAdminPassword());
+    return login(kAdministratorName, initialAdminPassword());
 }
 
 QueryResult ShopFixture::rows(const QString &sql, const QVariantList &params)

@@ -10,8 +10,8 @@ void SlipFixture::SetUp()
 {
     ShopFixture::SetUp();
     IniFile ini = ShopSettings::open();
-    ini.writeString(ShopSettings::Section, ShopSettings::ShopName, ShopName);
-    ini.writeString(ShopSettings::Section, ShopSettings::AddressLine, Closing);
+    ini.writeString(ShopSettings::kSection, ShopSettings::kShopName, kShopName);
+    ini.writeString(ShopSettings::kSection, ShopSettings::kAddressLine, kClosing);
 }
 
 void SlipFixture::openSlip(const QString &command)

@@ -10,8 +10,8 @@ class QComboBox;
 // way.
 class SlipFixture : public ShopFixture {
 protected:
-    static inline const QString ShopName = QStringLiteral("星河通讯");
-    static inline const QString Closing = QStringLiteral("地址：幸福路8号 电话：0571-88886666");
+    static inline const QString kShopName = QStringLiteral("星河通讯");
+    static inline const QString kClosing = QStringLiteral("地址：幸福路8号 电话：0571-88886666");
 
     // Writes the shop's name and closing line into the settings.
     void SetUp() override;
