@@ -452,8 +452,11 @@ void Tchukulinghuochaxun::refillValues(SalesHistoryList *list, QComboBox *field,
     if (!fieldOffered(list, field))
         return;
     const QString column = field->currentText();
-    Slip::fillList(values, QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + salesTable(list->kind()),
-                   column);
+    const QString statement = QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + salesTable(list->kind());
+    // Years of sales name tens of thousands of customers: the list is read as
+    // it drops down, and only the first value is read now, to be selected.
+    FillComboFromQuery(values, statement, column);
+    values->setEditText(DM1->ADOConnection1.scalar(statement + QStringLiteral(" limit 1")));
 }
 
 void Tchukulinghuochaxun::ComboBox7Select() { refillValues(m_accessories, ComboBox7, ComboBox5); }
