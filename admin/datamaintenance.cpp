@@ -70,11 +70,14 @@ QString lastGoodBackup()
     return QString();
 }
 
-void tellDamaged(const DamagedCopy &e, const QString &kept)
+// kept: where the damaged data was copied; empty when the copy itself failed.
+void tellDamaged(const std::exception &e, const QString &kept)
 {
     const QString good = lastGoodBackup();
     Msg::error(QStringLiteral("错误"),
-               QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份，损坏的数据另存为“%1”。\n").arg(shownPath(kept))
+               (kept.isEmpty() ? QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份。\n")
+                               : QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份，损坏的数据另存为“%1”。\n")
+                                     .arg(shownPath(kept)))
                    + (good.isEmpty() ? QStringLiteral("备份文件夹中没有完好的备份。")
                                      : QStringLiteral("最后一份完好的备份是“%1”。").arg(shownPath(good)))
                    + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e));
@@ -96,6 +99,12 @@ bool copyDatabaseTo(const QString &target)
         DM1->ADOConnection1.backupTo(target, ifDamaged);
     } catch (const DamagedCopy &e) {
         tellDamaged(e, e.copy());
+        return false;
+    } catch (const DbError &e) {
+        // The engine may meet the damage while copying, before any check.
+        if (!e.isDamage())
+            throw;
+        tellDamaged(e, QString());
         return false;
     }
     return true;

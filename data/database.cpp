@@ -29,6 +29,7 @@ QString QueryResult::value(int row, const QString &name) const
 }
 
 bool DbError::isBusy() const { return m_code == SQLITE_BUSY || m_code == SQLITE_LOCKED; }
+bool DbError::isDamage() const { return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB; }
 
 QString engineErrorText(int code, const QString &engineText)
 {

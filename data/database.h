@@ -19,6 +19,7 @@ public:
     // the failure is not the engine's.
     int code() const { return m_code; }
     bool isBusy() const;
+    bool isDamage() const;
 
 private:
     int m_code;
