@@ -30,9 +30,7 @@ Tdayinshezhi::Tdayinshezhi(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("店铺名称"), Edit1);
     form->addRow(QStringLiteral("滚动字幕"), Edit2);
     form->addRow(QStringLiteral("票据尾部文字"), Edit3);
-    auto *col = new QVBoxLayout(this);
-    col->addLayout(form);
-    col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
+    placeAboveButtons(this, form, {BitBtn1, BitBtn2});
 
     connectGuarded(BitBtn1, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -34,9 +34,7 @@ Tkuming::Tkuming(QWidget *parent) : QDialog(parent)
     BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("删除"));
     BitBtn4 = makeButton(this, "BitBtn4", QStringLiteral("新增"));
     BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("退出"));
-    auto *col = new QVBoxLayout(this);
-    col->addWidget(GroupBox1);
-    col->addLayout(makeButtonRow({BitBtn3, BitBtn4, BitBtn5}));
+    placeAboveButtons(this, GroupBox1, {BitBtn3, BitBtn4, BitBtn5});
 
     connectGuarded(BitBtn3, &QPushButton::clicked, this, &Tkuming::BitBtn3Click);
     connectGuarded(BitBtn4, &QPushButton::clicked, this, &Tkuming::BitBtn4Click);

@@ -12,11 +12,9 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 Txincaozuo *xincaozuo = nullptr;
 
@@ -35,9 +33,7 @@ Txincaozuo::Txincaozuo(QWidget *parent) : QDialog(parent)
 
     BitBtn4 = makeButton(this, "BitBtn4", QStringLiteral("保存"));
     BitBtn5 = makeButton(this, "BitBtn5", QStringLiteral("退出"));
-    auto *col = new QVBoxLayout(this);
-    col->addWidget(group);
-    col->addLayout(makeButtonRow({BitBtn4, BitBtn5}));
+    placeAboveButtons(this, group, {BitBtn4, BitBtn5});
 
     FocusNextOnEnter::chain({Edit1, Edit2}, BitBtn4);
     Edit1->installEventFilter(this);

@@ -9,11 +9,9 @@
 #include "platform/messagebox.h"
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 Txiugaimima *xiugaimima = nullptr;
 
@@ -36,9 +34,7 @@ Txiugaimima::Txiugaimima(QWidget *parent) : QDialog(parent)
 
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("确认"));
     BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"));
-    auto *col = new QVBoxLayout(this);
-    col->addWidget(group);
-    col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
+    placeAboveButtons(this, group, {BitBtn1, BitBtn2});
 
     FocusNextOnEnter::chain({Edit2, Edit3, Edit4}, BitBtn1);
     connectGuarded(BitBtn1, &QPushButton::clicked, this, &Txiugaimima::BitBtn1Click);

@@ -5,15 +5,11 @@
 // doing the same statements in the same run.
 //
 //   bench_goods shop.db      (a makehistory database; it is copied, never written)
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <cstdio>
 #include "bench/benchsupport.h"
 #include "app/startup.h"
@@ -78,17 +74,12 @@ QString scalar(const QString &sql) { return DM1->ADOConnection1.scalar(sql); }
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString db = bench::copyShop("bench_goods", argc, argv, dir);
-
-    prepareApplication();
+    bench::ShopRun run("bench_goods", argc, argv);
+    if (run.path.isEmpty())
+        return 2;
+    Msg::Script &messages = run.messages;
     createForms();
-    Msg::Script messages;
-    Modal::Script modal;
-    bench::Bare bare(db);
+    bench::Bare bare(run.path);
     std::printf("SIM cards in stock: %s, SIM stock-in lines: %s, accessories: %s\n",
                 qPrintable(scalar(QStringLiteral("select count(*) from 号卡管理"))),
                 qPrintable(scalar(QStringLiteral("select count(*) from 号卡入库记录"))),
@@ -184,7 +175,7 @@ int main(int argc, char **argv)
     report("save a 1,000-line SIM-card sheet", simOurs, ms(t));
 
     // ---- a 10,000-row import, read and checked whole, stored in one transaction
-    const QString workbook = QDir(dir.path()).filePath(QStringLiteral("cards.xls"));
+    const QString workbook = QDir(run.folder()).filePath(QStringLiteral("cards.xls"));
     writeXls(SimSheet(10000), workbook);
     haokaruku->BitBtn3Click();
     daoru->Edit2->setText(workbook);

@@ -5,16 +5,11 @@
 // (sqlite3 C API) doing the same statements in the same run.
 //
 //   bench_kucun shop.db      (a makehistory database; it is copied, never written)
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include "bench/benchsupport.h"
@@ -76,17 +71,12 @@ Painted paint(DataGrid *grid, QElapsedTimer &since)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString db = bench::copyShop("bench_kucun", argc, argv, dir);
-
-    prepareApplication();
+    bench::ShopRun run("bench_kucun", argc, argv);
+    if (run.path.isEmpty())
+        return 2;
+    Msg::Script &messages = run.messages;
     createForms();
-    Msg::Script messages;
-    Modal::Script modal;
-    Bare bare(db);
+    Bare bare(run.path);
     Tkucunchaxun *s = kucunchaxun;
     for (QLineEdit *carrier : {s->Edit6, zhijiechuku->Edit9})
         carrier->setText(kAdministratorName);

@@ -5,15 +5,11 @@
 //   bench_rukudan [shop.db]
 //
 // Without a database one is made with makehistory (--stock 200000 --sales 1000).
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <cstdio>
 #include "app/startup.h"
 #include "bench/benchsupport.h"
@@ -62,40 +58,19 @@ QString scalar(const QString &sql) { return DM1->ADOConnection1.scalar(sql); }
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString db = QDir(dir.path()).filePath(QStringLiteral("shouji.db"));
-    if (argc > 1) {
-        if (!QFile::copy(QString::fromLocal8Bit(argv[1]), db))
-            die(QStringLiteral("cannot copy %1").arg(QString::fromLocal8Bit(argv[1])));
-    } else {
-        QElapsedTimer t;
-        t.start();
-        QProcess make;
-        make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        make.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("makehistory")),
-                   {db, QStringLiteral("--stock"), QStringLiteral("200000"), QStringLiteral("--sales"),
-                    QStringLiteral("1000")});
-        if (!make.waitForFinished(600000) || make.exitCode() != 0)
-            die(QStringLiteral("makehistory failed"));
-        report("making the database (makehistory)", ms(t), "ms");
-    }
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("SHOUJI_HOME", dir.path().toLocal8Bit());
-
-    prepareApplication();
+    bench::ShopRun run("bench_rukudan", argc, argv,
+                       {QStringLiteral("--stock"), QStringLiteral("200000"), QStringLiteral("--sales"),
+                        QStringLiteral("1000")});
+    if (run.path.isEmpty())
+        return 2;
+    Msg::Script &messages = run.messages;
     createForms();
-    Msg::Script messages;
-    Modal::Script modal;
-    ReportPreview::Script previews;
     std::printf("handsets in stock: %s\n", qPrintable(scalar(QStringLiteral("select count(*) from 库存资料"))));
 
     Trukudan *slip = rukudan;
     slip->FormShow();
     const int batch = 1000;
-    const QString workbook = QDir(dir.path()).filePath(QStringLiteral("imeis.xls"));
+    const QString workbook = QDir(run.folder()).filePath(QStringLiteral("imeis.xls"));
     writeXls(ImeiSheet(batch, 990000000000000LL), workbook);
 
     QElapsedTimer t;
@@ -140,7 +115,7 @@ int main(int argc, char **argv)
     // The printed slip of those 1,000 lines, laid out as the preview would.
     t.restart();
     slip->PreviewSlip(slip->Label8->text());
-    const QString text = previews.lastText();
+    const QString text = run.previews.lastText();
     report("lay out the printed 1,000-line slip", ms(t), "ms");
     if (!text.contains(QStringLiteral("合计进价:1000000")))
         die(QStringLiteral("the printed slip lacks its sum"));

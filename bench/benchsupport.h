@@ -1,6 +1,7 @@
 #pragma once
 // What the benches beside the bare engine share: timing, a private copy of a
 // makehistory database, and the bare engine (sqlite3 C API) on that copy.
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,38 +60,56 @@ inline void resetPeak()
         f.write("5");
 }
 
-// The history database copied into the program folder (see
-// programfoldercopy.h), its pages put on disk so that the first commit timed
-// does not pay for them.
-inline QString copyShop(const char *program, int argc, char **argv, const QTemporaryDir &dir)
-{
-    const QString db = copyIntoProgramFolder(program, argc, argv, dir);
-    if (db.isEmpty())
-        std::exit(2);
-    QProcess::execute(QStringLiteral("sync"), {db});
-    return db;
-}
-
 // The whole program, off screen, on a private copy of the history named on the
 // command line (see programfoldercopy.h), with every box, dialog and preview
-// answered. The caller makes the forms once the copy is as it wants it.
+// answered. The copy's pages are put on disk, so that the first commit timed
+// does not pay for them. The caller makes the forms once the copy is as it
+// wants it.
 class ShopRun {
     struct Offscreen {
         Offscreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
     };
 
 public:
-    ShopRun(const char *program, int &argc, char **argv) : app(argc, argv)
+    // With makeArguments, a run given no database has makehistory make one
+    // with them in the program folder.
+    ShopRun(const char *program, int &argc, char **argv, const QStringList &makeArguments = {}) : app(argc, argv)
     {
         prepareApplication();
-        QElapsedTimer copy;
-        copy.start();
-        path = copyIntoProgramFolder(program, argc, argv, m_dir);
+        QElapsedTimer t;
+        t.start();
+        if (argc < 2 && !makeArguments.isEmpty()) {
+            path = makeHistory(program, makeArguments);
+            if (!path.isEmpty())
+                std::printf("made the database (makehistory) in %.1f s\n", t.elapsed() / 1000.0);
+        } else {
+            path = copyIntoProgramFolder(program, argc, argv, m_dir);
+            if (!path.isEmpty())
+                std::printf("copied the database in %.1f s\n", t.elapsed() / 1000.0);
+        }
         if (!path.isEmpty())
-            std::printf("copied the database in %.1f s\n", copy.elapsed() / 1000.0);
+            QProcess::execute(QStringLiteral("sync"), {path});
     }
+    // The program folder, for the run's own files.
+    QString folder() const { return m_dir.path(); }
 
 private:
+    QString makeHistory(const char *program, const QStringList &arguments)
+    {
+        const QString made = m_dir.filePath(QStringLiteral("shouji.db"));
+        QProcess make;
+        make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        make.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("makehistory")),
+                   QStringList{made} + arguments);
+        if (!make.waitForFinished(600000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0) {
+            std::fprintf(stderr, "%s: makehistory failed\n", program);
+            return {};
+        }
+        QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("SHOUJI_HOME", m_dir.path().toLocal8Bit());
+        return made;
+    }
+
     Offscreen m_offscreen;
     QTemporaryDir m_dir;
 

@@ -79,10 +79,8 @@ void Thaokaruku::BitBtn1Click()
             continue;
         SimCardLine c;
         c.row = r;
-        c.number = g->cell(ColNumber, r);
-        c.carrier = g->cell(ColCarrier, r);
-        c.note = g->cell(ColNote, r);
-        c.card = g->cell(ColCard, r);
+        readSheetTexts(g, r,
+                       {{ColNumber, &c.number}, {ColCarrier, &c.carrier}, {ColNote, &c.note}, {ColCard, &c.card}});
         if (!readCell(ColCost, r, &c.cost) || !readCell(ColPrice, r, &c.price)
             || !readCell(ColCommission, r, &c.commission))
             return;

@@ -122,13 +122,9 @@ bool Thaokaxiaoshou::readSale()
     for (int r : writtenRows()) {
         SimSaleLine l;
         l.row = r;
-        l.number = g->cell(ColNumber, r);
-        l.note = g->cell(ColNote, r);
-        l.buyer = g->cell(ColBuyer, r);
-        l.address = g->cell(ColAddress, r);
-        l.agent = g->cell(ColAgent, r);
-        l.carrier = g->cell(ColCarrier, r);
-        l.card = g->cell(ColCard, r);
+        readSheetTexts(g, r,
+                       {{ColNumber, &l.number}, {ColNote, &l.note}, {ColBuyer, &l.buyer}, {ColAddress, &l.address},
+                        {ColAgent, &l.agent}, {ColCarrier, &l.carrier}, {ColCard, &l.card}});
         if (!readCell(ColPrice, r, &l.price) || !readCell(ColCommission, r, &l.commission))
             return false;
         sale.lines << l;

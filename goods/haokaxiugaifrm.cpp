@@ -22,22 +22,15 @@ const QString kCaption = QStringLiteral("提示");
 Thaokaxiugai::Thaokaxiugai(QWidget *parent)
     : StockEditDialog(QStringLiteral("haokaxiugai"), QStringLiteral("号卡库存信息修改"), parent)
 {
-    Edit1 = makeEdit(this, "Edit1", Width::atLeast(180));
+    build({{QStringLiteral("号码"), Edit1 = makeEdit(this, "Edit1", Width::atLeast(180))},
+           {QStringLiteral("卡号"), Edit2 = makeEdit(this, "Edit2")},
+           {QStringLiteral("运营商"), ComboBox1 = makeCombo(this, "ComboBox1")},
+           {QStringLiteral("进价"), Edit3 = makeEdit(this, "Edit3"), kYuan},
+           {QStringLiteral("售价"), Edit4 = makeEdit(this, "Edit4"), kYuan},
+           {QStringLiteral("佣金"), Edit5 = makeEdit(this, "Edit5"), kYuan},
+           {QStringLiteral("备注"), Edit6 = makeEdit(this, "Edit6")}});
     Edit1->setReadOnly(true);
-    Edit2 = makeEdit(this, "Edit2");
-    ComboBox1 = makeCombo(this, "ComboBox1");
-    Edit3 = makeEdit(this, "Edit3");
-    Edit4 = makeEdit(this, "Edit4");
-    Edit5 = makeEdit(this, "Edit5");
-    Edit6 = makeEdit(this, "Edit6");
-    build({{QStringLiteral("号码"), Edit1},
-           {QStringLiteral("卡号"), Edit2},
-           {QStringLiteral("运营商"), ComboBox1},
-           {QStringLiteral("进价"), Edit3},
-           {QStringLiteral("售价"), Edit4},
-           {QStringLiteral("佣金"), Edit5},
-           {QStringLiteral("备注"), Edit6}},
-          {Edit3, Edit4, Edit5});
+    takeNumbers({Edit3, Edit4, Edit5});
     FormShowRoutine::install(this, [this] { FormShow(); });
 }
 

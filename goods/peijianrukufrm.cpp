@@ -142,9 +142,7 @@ void Tpeijianruku::BitBtn1Click()
             continue;
         AccessoryStockInLine l;
         l.row = r;
-        l.name = g->cell(ColName, r);
-        l.unit = g->cell(ColUnit, r);
-        l.note = g->cell(ColNote, r);
+        readSheetTexts(g, r, {{ColName, &l.name}, {ColUnit, &l.unit}, {ColNote, &l.note}});
         if (!readCell(ColCost, r, &l.cost) || !readCell(ColPrice, r, &l.price)
             || !readCell(ColQuantity, r, &l.quantity))
             return;

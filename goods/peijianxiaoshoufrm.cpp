@@ -141,9 +141,7 @@ bool Tpeijianxiaoshou::readSale()
     for (int r : rows) {
         AccessorySaleLine l;
         l.row = r;
-        l.name = g->cell(ColName, r);
-        l.unit = g->cell(ColUnit, r);
-        l.note = g->cell(ColNote, r);
+        readSheetTexts(g, r, {{ColName, &l.name}, {ColUnit, &l.unit}, {ColNote, &l.note}});
         if (!readCell(ColPrice, r, &l.price) || !readCell(ColQuantity, r, &l.quantity))
             return false;
         sale.lines << l;

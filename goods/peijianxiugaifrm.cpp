@@ -19,19 +19,14 @@ const QString kCaption = QStringLiteral("提示");
 Tpeijianxiugai::Tpeijianxiugai(QWidget *parent)
     : StockEditDialog(QStringLiteral("peijianxiugai"), QStringLiteral("配件库存信息修改"), parent)
 {
-    Edit1 = makeEdit(this, "Edit1", Width::atLeast(180));
-    Edit2 = makeEdit(this, "Edit2");
-    Edit3 = makeEdit(this, "Edit3");
-    Edit4 = makeEdit(this, "Edit4");
-    Edit5 = makeEdit(this, "Edit5");
+    build({{QStringLiteral("配件名称"), Edit1 = makeEdit(this, "Edit1", Width::atLeast(180))},
+           {QStringLiteral("单位"), Edit2 = makeEdit(this, "Edit2")},
+           {QStringLiteral("进价"), Edit3 = makeEdit(this, "Edit3"), kYuan},
+           {QStringLiteral("售价"), Edit4 = makeEdit(this, "Edit4"), kYuan},
+           {QStringLiteral("数量"), Edit5 = makeEdit(this, "Edit5")}});
     Edit1->setReadOnly(true);
     Edit2->setReadOnly(true);
-    build({{QStringLiteral("配件名称"), Edit1},
-           {QStringLiteral("单位"), Edit2},
-           {QStringLiteral("进价"), Edit3},
-           {QStringLiteral("售价"), Edit4},
-           {QStringLiteral("数量"), Edit5}},
-          {Edit3, Edit4}, {Edit5});
+    takeNumbers({Edit3, Edit4, Edit5});
     FormShowRoutine::install(this, [this] { FormShow(); });
 }
 

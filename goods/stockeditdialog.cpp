@@ -4,10 +4,8 @@
 #include "platform/messagebox.h"
 #include "screenkit/screenroutines.h"
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 StockEditDialog::StockEditDialog(const QString &instance, const QString &caption, QWidget *parent) : QDialog(parent)
 {
@@ -19,25 +17,19 @@ StockEditDialog::StockEditDialog(const QString &instance, const QString &caption
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void StockEditDialog::build(const QList<std::pair<QString, QWidget *>> &inputs, const QList<QLineEdit *> &amounts,
-                            const QList<QLineEdit *> &quantities)
+void StockEditDialog::build(const QList<InputRow> &inputs)
 {
-    auto *grid = new QGridLayout;
+    placeAboveButtons(this, makeGridRows(this, inputs), {BitBtn2, BitBtn1});
     QList<QWidget *> chain;
-    for (int r = 0; r < inputs.size(); ++r) {
-        QWidget *input = inputs[r].second;
-        grid->addWidget(new QLabel(inputs[r].first, this), r, 0);
-        grid->addWidget(input, r, 1);
-        if (amounts.contains(input))
-            grid->addWidget(new QLabel(QStringLiteral("元"), this), r, 2);
-        chain << input;
-    }
-    for (QLineEdit *e : amounts + quantities)
-        new NumericKeyFilter(e, true);
+    for (const InputRow &row : inputs)
+        chain << row.input;
     FocusNextOnEnter::chain(chain, BitBtn2, false);
-    auto *col = new QVBoxLayout(this);
-    col->addLayout(grid);
-    col->addLayout(makeButtonRow({BitBtn2, BitBtn1}));
+}
+
+void StockEditDialog::takeNumbers(const QList<QLineEdit *> &inputs)
+{
+    for (QLineEdit *e : inputs)
+        new NumericKeyFilter(e, true);
 }
 
 bool StockEditDialog::filled(QWidget *input, const QString &text, const QString &message)

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <utility>
+#include "platform/formwidgets.h"
 
 class QLineEdit;
 class QPushButton;
@@ -22,9 +22,12 @@ public slots:
 
 protected:
     StockEditDialog(const QString &instance, const QString &caption, QWidget *parent);
-    // Lays out the inputs in order; amounts get "元" unless quantities.
-    void build(const QList<std::pair<QString, QWidget *>> &inputs, const QList<QLineEdit *> &amounts,
-               const QList<QLineEdit *> &quantities = {});
+    // Lays out the inputs in order, Enter moving down them to "保存修改".
+    void build(const QList<InputRow> &inputs);
+    // Inputs that take only a number.
+    static void takeNumbers(const QList<QLineEdit *> &inputs);
+    // The unit after the amounts.
+    static inline const QString kYuan = QStringLiteral("元");
     // Refuses an empty input with its message and puts the focus on it.
     static bool filled(QWidget *input, const QString &text, const QString &message);
 };

@@ -714,14 +714,9 @@ void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
     for (int r : rows) {
         SaleLine l;
         l.row = r;
-        l.imei = g->cell(ColImei, r);
-        l.warehouse = g->cell(ColWarehouse, r);
-        l.note = g->cell(ColNote, r);
-        l.model = g->cell(ColModel, r);
-        l.kit = g->cell(ColKit, r);
-        l.colour = g->cell(ColColour, r);
-        l.supplier = g->cell(ColSupplier, r);
-        l.reason = g->cell(ColReason, r);
+        readSheetTexts(g, r,
+                       {{ColImei, &l.imei}, {ColWarehouse, &l.warehouse}, {ColNote, &l.note}, {ColModel, &l.model},
+                        {ColKit, &l.kit}, {ColColour, &l.colour}, {ColSupplier, &l.supplier}, {ColReason, &l.reason}});
         double value = 0;
         if (parseNumber(g->cell(ColCost, r), &value))
             l.cost = value;

@@ -13,10 +13,8 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 Tkucunxiugai *kucunxiugai = nullptr;
 
@@ -26,38 +24,26 @@ Tkucunxiugai::Tkucunxiugai(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("库存商品信息修改"));
 
     auto *box = makeGroup(this, "GroupBox1", QString());
-    Edit1 = makeEdit(box, "Edit1", Width::atLeast(180));
+    const QString yuan = QStringLiteral("元");
+    const QList<InputRow> rows = {
+        {QStringLiteral("串码"), Edit1 = makeEdit(box, "Edit1", Width::atLeast(180))},
+        {QStringLiteral("型号"), ComboBox1 = makeCombo(box, "ComboBox1", Width::atLeast(180))},
+        {QStringLiteral("进价"), Edit2 = makeEdit(box, "Edit2"), yuan},
+        {QStringLiteral("底价"), Edit3 = makeEdit(box, "Edit3"), yuan},
+        {QStringLiteral("配件"), ComboBox2 = makeCombo(box, "ComboBox2")},
+        {QStringLiteral("颜色"), ComboBox3 = makeCombo(box, "ComboBox3")},
+        {QStringLiteral("供应商"), ComboBox4 = makeCombo(box, "ComboBox4")},
+        {QStringLiteral("入库日期"), DateTimePicker1 = makeDateEdit(box, "DateTimePicker1")},
+        {QStringLiteral("入库原因"), ComboBox5 = makeCombo(box, "ComboBox5")},
+        {QStringLiteral("当前库"), ComboBox6 = makeCombo(box, "ComboBox6")}};
     Edit1->setReadOnly(true);
-    ComboBox1 = makeCombo(box, "ComboBox1", Width::atLeast(180));
-    Edit2 = makeEdit(box, "Edit2");
-    Edit3 = makeEdit(box, "Edit3");
-    ComboBox2 = makeCombo(box, "ComboBox2");
-    ComboBox3 = makeCombo(box, "ComboBox3");
-    ComboBox4 = makeCombo(box, "ComboBox4");
-    DateTimePicker1 = makeDateEdit(box, "DateTimePicker1");
-    ComboBox5 = makeCombo(box, "ComboBox5");
-    ComboBox6 = makeCombo(box, "ComboBox6");
     BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("保存"));
     BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("退出"));
-
-    const QList<std::pair<QString, QWidget *>> rows = {
-        {QStringLiteral("串码"), Edit1},      {QStringLiteral("型号"), ComboBox1},
-        {QStringLiteral("进价"), Edit2},      {QStringLiteral("底价"), Edit3},
-        {QStringLiteral("配件"), ComboBox2},  {QStringLiteral("颜色"), ComboBox3},
-        {QStringLiteral("供应商"), ComboBox4}, {QStringLiteral("入库日期"), DateTimePicker1},
-        {QStringLiteral("入库原因"), ComboBox5}, {QStringLiteral("当前库"), ComboBox6}};
-    auto *grid = new QGridLayout(box);
+    box->setLayout(makeGridRows(box, rows));
+    placeAboveButtons(this, box, {BitBtn1, BitBtn2});
     QList<QWidget *> chain;
-    for (int r = 0; r < rows.size(); ++r) {
-        grid->addWidget(new QLabel(rows[r].first, box), r, 0);
-        grid->addWidget(rows[r].second, r, 1);
-        chain << rows[r].second;
-    }
-    grid->addWidget(new QLabel(QStringLiteral("元"), box), 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("元"), box), 3, 2);
-    auto *col = new QVBoxLayout(this);
-    col->addWidget(box);
-    col->addLayout(makeButtonRow({BitBtn1, BitBtn2}));
+    for (const InputRow &row : rows)
+        chain << row.input;
 
     // The lists offer what the stock holds now.
     const std::pair<QComboBox *, const char *> lists[] = {{ComboBox1, "机型"}, {ComboBox2, "配件"},

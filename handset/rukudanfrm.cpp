@@ -524,15 +524,12 @@ void Trukudan::saveSlip(const QList<int> &rows)
     for (int r : rows) {
         StockInLine l;
         l.row = r;
-        l.imei = sheet->cell(ColImei, r);
         l.model = sheet->cell(ColBrand, r) + sheet->cell(ColModel, r);
         parseNumber(sheet->cell(ColCost, r), &l.cost);
         parseNumber(sheet->cell(ColFloor, r), &l.floor);
-        l.kit = sheet->cell(ColKit, r);
-        l.colour = sheet->cell(ColColour, r);
-        l.supplier = sheet->cell(ColSupplier, r);
-        l.day = sheet->cell(ColDay, r);
-        l.reason = sheet->cell(ColReason, r);
+        readSheetTexts(sheet, r,
+                       {{ColImei, &l.imei}, {ColKit, &l.kit}, {ColColour, &l.colour}, {ColSupplier, &l.supplier},
+                        {ColDay, &l.day}, {ColReason, &l.reason}});
         slip.lines << l;
     }
     QString number;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,34 @@ QFormLayout *makeFormRows(QWidget *parent, const QList<QPair<QString, QWidget *>
     for (const auto &[caption, input] : rows)
         form->addRow(caption, input);
     return form;
+}
+
+QGridLayout *makeGridRows(QWidget *parent, const QList<InputRow> &rows)
+{
+    auto *grid = new QGridLayout;
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->addWidget(new QLabel(rows[r].caption, parent), r, 0);
+        grid->addWidget(rows[r].input, r, 1);
+        if (!rows[r].unit.isEmpty())
+            grid->addWidget(new QLabel(rows[r].unit, parent), r, 2);
+    }
+    return grid;
+}
+
+QVBoxLayout *placeAboveButtons(QWidget *dialog, QWidget *body, const QList<QWidget *> &buttons)
+{
+    auto *col = new QVBoxLayout(dialog);
+    col->addWidget(body);
+    col->addLayout(makeButtonRow(buttons));
+    return col;
+}
+
+QVBoxLayout *placeAboveButtons(QWidget *dialog, QLayout *body, const QList<QWidget *> &buttons)
+{
+    auto *col = new QVBoxLayout(dialog);
+    col->addLayout(body);
+    col->addLayout(makeButtonRow(buttons));
+    return col;
 }
 
 QTabWidget *makePageControl(QWidget *parent, const QStringList &captions)

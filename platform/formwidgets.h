@@ -10,12 +10,15 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFormLayout;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 // The controls the screens are built from. Each gets its object name, by which
@@ -61,6 +64,18 @@ QGroupBox *makeInputBox(QWidget *parent, const QString &caption, const QList<QWi
 // Captioned inputs one under another, the layout of parent (a loose layout
 // when null). Made in the list, the inputs take the focus in that order.
 QFormLayout *makeFormRows(QWidget *parent, const QList<QPair<QString, QWidget *>> &rows);
+// A captioned input of a grid of rows, with the unit after it when given.
+struct InputRow {
+    QString caption;
+    QWidget *input;
+    QString unit = {};
+};
+// Captioned inputs one under another in a grid, the units in a third column:
+// a loose layout, its captions made on parent.
+QGridLayout *makeGridRows(QWidget *parent, const QList<InputRow> &rows);
+// The layout of a dialog: the body above its buttons at the right end of a row.
+QVBoxLayout *placeAboveButtons(QWidget *dialog, QWidget *body, const QList<QWidget *> &buttons);
+QVBoxLayout *placeAboveButtons(QWidget *dialog, QLayout *body, const QList<QWidget *> &buttons);
 // "<fromLabel> [from] 到 [to]" as the row laid out on box, for more to follow.
 QHBoxLayout *makeDateRangeRow(QWidget *box, const QString &fromLabel, QDateEdit *from, QDateEdit *to);
 // The buttons at the right end of a row, in the order given.

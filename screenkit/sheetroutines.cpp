@@ -66,3 +66,9 @@ void NumberGridRows(LineItemSheet *sheet)
     for (int row = first; row < sheet->rowCount(); ++row)
         sheet->setCell(0, row, QString::number(row - first + 1));
 }
+
+void readSheetTexts(const LineItemSheet *sheet, int row, std::initializer_list<std::pair<int, QString *>> cells)
+{
+    for (const auto &[col, field] : cells)
+        *field = sheet->cell(col, row);
+}

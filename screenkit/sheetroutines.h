@@ -1,5 +1,8 @@
 #pragma once
 #include <QList>
+#include <QString>
+#include <initializer_list>
+#include <utility>
 
 class LineItemSheet;
 class QLineEdit;
@@ -36,3 +39,7 @@ double SumGridColumn(LineItemSheet *sheet, int column);
 
 // Writes the running numbers 1, 2, 3 ... into column 0 of the data rows.
 void NumberGridRows(LineItemSheet *sheet);
+
+// Copies the row's cell of each column into its text field: a screen's
+// mapping of its sheet onto the line it stores.
+void readSheetTexts(const LineItemSheet *sheet, int row, std::initializer_list<std::pair<int, QString *>> cells);

@@ -84,20 +84,16 @@ void Txinzenghuiyuan::BitBtn1Click()
         return;
 
     const QDate birthday = DateTimePicker1->date();
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction t(db);
+    const bool written = writeInTransaction([&](Database &db) {
         db.exec(QStringLiteral("insert into 会员卡信息([积分],[生日类型],[会员生日],[会员卡号],[卡类别],[会员姓名],[性别],"
                                "[身份证号],[生日],[地址],[固定电话],[手机],[起用日期]) "
                                "values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                 {points, birthdayType(RadioGroup1->kind()), monthDayText(birthday), Edit1->text(),
                  QStringLiteral("会员卡"), Edit2->text(), sexText(), Edit3->text(), dayText(birthday),
                  ComboBox4->currentText(), Edit5->text(), Edit6->text(), dayText(DateTimePicker2->date())});
-        t.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+    });
+    if (!written)
         return;
-    }
     Msg::information(kCaption, QStringLiteral("新增会员成功！"));
     Edit1->clear();
     Edit2->clear();

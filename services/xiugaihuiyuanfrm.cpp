@@ -1,5 +1,6 @@
 #include "services/xiugaihuiyuanfrm.h"
 #include "data/database.h"
+#include "screenkit/screenroutines.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "platform/formwidgets.h"
@@ -101,9 +102,7 @@ void Txiugaihuiyuan::BitBtn1Click()
         return;
 
     const QDate birthday = DateTimePicker1->date();
-    try {
-        Database &db = DM1->ADOConnection1;
-        Transaction t(db);
+    const bool written = writeInTransaction([&](Database &db) {
         const int changed = db.exec(
             QStringLiteral("update 会员卡信息 set 积分=?,生日类型=?,会员卡号=?,会员姓名=?,性别=?,身份证号=?,生日=?,"
                            "会员生日=?,地址=?,固定电话=?,手机=?,起用日期=? where rowid=?"),
@@ -112,11 +111,9 @@ void Txiugaihuiyuan::BitBtn1Click()
              dayText(DateTimePicker2->date()), m_rowid});
         if (changed != 1)
             throw AppError(QStringLiteral("会员“%1”已不存在！").arg(m_loadedCard));
-        t.commit();
-    } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+    });
+    if (!written)
         return;
-    }
     Msg::information(kCaption, QStringLiteral("修改会员信息成功！"));
     reopenMemberList();
     accept();

@@ -35,21 +35,18 @@ const QList<Handset> kStock = {
      QStringLiteral("丙'商家"), 500, 600, QStringLiteral("主库")},
 };
 
-class PurchaseReturns : public ReturnsFixture {
+class PurchaseReturns : public EntryScreenFixture<Tcaituihuan> {
 protected:
-    Tcaituihuan *s = nullptr;
-
-    void SetUp() override
+    void fillShop() override
     {
-        SlipFixture::SetUp();
         exec(QStringLiteral("insert into 库房名称 values('主库'),('分库')"));
         for (const Handset &h : kStock)
             stockIn(h);
-        addOperator(kClerk, QStringLiteral("pw"), {QStringLiteral("采购退货"), QStringLiteral("采购换货")});
-        ASSERT_TRUE(login(kClerk, QStringLiteral("pw")));
-        s = caituihuan;
-        ASSERT_NE(s, nullptr);
-        setEntryScreen(s, DM1->ADOQuery39, s->BitBtn5, s->N1);
+    }
+    void openScreen() override
+    {
+        ASSERT_NO_FATAL_FAILURE(signIn(kClerk, {QStringLiteral("采购退货"), QStringLiteral("采购换货")}));
+        useEntryScreen(caituihuan, DM1->ADOQuery39);
     }
 
     void stockIn(const Handset &h)
@@ -303,12 +300,7 @@ TEST_F(PurchaseReturns, FailedSaveRollsBackAndKeepsTheDialog)
                 continue;
             ASSERT_NO_FATAL_FAILURE(openDialogOn(kStock[2].imei, d));
             caigouhuanhuo->Edit10->setText(QStringLiteral("N9"));
-            auto *note = d->findChild<QLineEdit *>(QStringLiteral("Edit18"));
-            note->setText(QStringLiteral("退回"));
-            ASSERT_NO_FATAL_FAILURE(saveFailing(f, d->findChild<QPushButton *>(QStringLiteral("BitBtn1"))));
-            EXPECT_EQ(messages.asked.size(), 1);
-            EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(note->text(), QStringLiteral("退回"));
+            ASSERT_NO_FATAL_FAILURE(saveFailingKeepsDialog(f, d));
             EXPECT_EQ(caigouhuanhuo->Edit10->text(), QStringLiteral("N9"));
             EXPECT_EQ(stockRows(), restocked);
             EXPECT_EQ(count(QStringLiteral("退换记录")), QStringLiteral("0"));

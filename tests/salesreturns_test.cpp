@@ -47,13 +47,10 @@ const QList<Line> kLines = {
 // Handsets in stock to exchange for.
 const QString kNewImei = QStringLiteral("861111111111111");
 
-class SalesReturns : public ReturnsFixture {
+class SalesReturns : public EntryScreenFixture<Txiaoshoutuihuan> {
 protected:
-    Txiaoshoutuihuan *s = nullptr;
-
-    void SetUp() override
+    void fillShop() override
     {
-        SlipFixture::SetUp();
         exec(QStringLiteral("update 积分比例 set 积分比例=10"));
         exec(QStringLiteral("insert into 会员卡信息(会员卡号,会员姓名,手机,积分) values(?,'王五','13900000001',500)"),
              {kCard});
@@ -67,11 +64,11 @@ protected:
                             "('后仓',?,'远航Y7',500,600,'全套','蓝','丁商家','2024-01-02','新进'),"
                             "('后仓','861111111111112','远航Y8',550,650,'全套','红','丁商家','2024-01-02','新进')"),
              {kNewImei});
-        addOperator(kClerk, QStringLiteral("pw"), {QStringLiteral("销售退货"), QStringLiteral("销售换货")});
-        ASSERT_TRUE(login(kClerk, QStringLiteral("pw")));
-        s = xiaoshoutuihuan;
-        ASSERT_NE(s, nullptr);
-        setEntryScreen(s, DM1->ADOQuery40, s->BitBtn5, s->N1);
+    }
+    void openScreen() override
+    {
+        ASSERT_NO_FATAL_FAILURE(signIn(kClerk, {QStringLiteral("销售退货"), QStringLiteral("销售换货")}));
+        useEntryScreen(xiaoshoutuihuan, DM1->ADOQuery40);
     }
 
     QString points() { return scalar(QStringLiteral("select 积分 from 会员卡信息 where 会员卡号=?"), {kCard}); }
@@ -438,12 +435,7 @@ TEST_F(SalesReturns, FailedSaveLeavesLineStockAndPointsAsTheyWere)
                 continue;
             ASSERT_NO_FATAL_FAILURE(openDialogOn(kLines[0].imei, d));
             fillExchange();
-            auto *note = d->findChild<QLineEdit *>(QStringLiteral("Edit18"));
-            note->setText(QStringLiteral("退回"));
-            ASSERT_NO_FATAL_FAILURE(saveFailing(f, d->findChild<QPushButton *>(QStringLiteral("BitBtn1"))));
-            EXPECT_EQ(messages.asked.size(), 1);
-            EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(note->text(), QStringLiteral("退回"));
+            ASSERT_NO_FATAL_FAILURE(saveFailingKeepsDialog(f, d));
             EXPECT_EQ(snapshot(), before);
             // The list shows the same lines, on the line picked.
             EXPECT_EQ(DM1->ADOQuery40->fieldAsString(QStringLiteral("串码")), kLines[0].imei);

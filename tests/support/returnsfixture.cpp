@@ -15,6 +15,22 @@ void ReturnsFixture::setEntryScreen(QDialog *screen, Dataset *list, QAbstractBut
     m_popupItem = popupItem;
 }
 
+void ReturnsFixture::signIn(const QString &clerk, const QStringList &rights)
+{
+    addOperator(clerk, QStringLiteral("pw"), rights);
+    ASSERT_TRUE(login(clerk, QStringLiteral("pw")));
+}
+
+void ReturnsFixture::saveFailingKeepsDialog(const SaveFailure &failure, QDialog *dialog)
+{
+    auto *note = dialog->findChild<QLineEdit *>(QStringLiteral("Edit18"));
+    note->setText(QStringLiteral("退回"));
+    ASSERT_NO_FATAL_FAILURE(saveFailing(failure, dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1"))));
+    EXPECT_EQ(messages.asked.size(), 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("退回"));
+}
+
 void ReturnsFixture::activate(QWidget *window)
 {
     window->activateWindow();
