@@ -11,6 +11,6 @@ QString formatNumber(double value);
 inline constexpr int kMaxSignificantDigits = 15;
 
 // Strict reading of a typed amount: optional minus, digits, at most one point,
-// at least one digit, at most MaxSignificantDigits significant digits.
+// at least one digit, at most kMaxSignificantDigits significant digits.
 // Surrounding blanks are refused too.
 bool parseNumber(const QString &text, double *value);

@@ -921,7 +921,8 @@ namespace {
 // Qt's PDF engine takes buffers of several megabytes for every page it
 // writes out; glibc hands such blocks back to the system when freed and
 // faults them in again for the next page, which costs a long PDF a third of
-// its time. Freed blocks of that size are kept for reuse instead.
+// its time. From the first report output on, freed blocks of that size are
+// kept for reuse instead, for the rest of the run (up to 64 MB held).
 void keepLargeFreedBlocks()
 {
 #ifdef __GLIBC__

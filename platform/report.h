@@ -92,7 +92,7 @@ struct ReportLine {
 struct ReportColumn {
     static constexpr int kRunningNumber = -2;
     QString title;
-    int source = -1;             // column of the section's rows, or RunningNumber
+    int source = -1;             // column of the section's rows, or kRunningNumber
     double width = 1;            // share of the page width
     Qt::Alignment align = Qt::AlignLeft;
     bool numeric = false;        // written as a number when saved as a spreadsheet

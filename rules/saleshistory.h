@@ -55,7 +55,7 @@ inline const QString kLineGone = QStringLiteral("该记录已不存在！");
 // caller's transaction: its quantity goes back onto the stock row of its name
 // and unit (re-created with the line's prices and quantity when it is gone),
 // the money is booked out ("配件退货", the negated 总售价, by the operator),
-// and the line is deleted. Throws AppError(LineGone) when the line is gone.
+// and the line is deleted. Throws AppError(kLineGone) when the line is gone.
 void CancelAccessorySale(Database &db, qint64 line, const QString &operatorName);
 
 // Cancels one SIM-card sale line the same way: the card goes back into stock

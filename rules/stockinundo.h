@@ -6,7 +6,7 @@ class Database;
 // Undoing one stock-in line of the accessory and SIM-card stock-in histories,
 // addressed by its rowid, inside the caller's transaction. The line is
 // deleted even when its stock is gone; the result says whether the stock
-// changed. Both throw AppError(LineGone) when the line itself is gone.
+// changed. Both throw AppError(kLineGone) when the line itself is gone.
 
 // The line's quantity comes off the stock row of its name and unit (it may go
 // below zero); prices stay.

@@ -314,7 +314,7 @@ TEST_F(PurchaseReturns, FailedSaveRollsBackAndKeepsTheDialog)
 TEST_F(PurchaseReturns, SearchesMatchTheTypedTextLiterally)
 {
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("N60")));
-    // Stock[1] is the handset in the other warehouse; Stock[2] has none.
+    // kStock[1] is the handset in the other warehouse; kStock[2] has none.
     exec(QStringLiteral("insert into 库存资料(串码,机型,当前库) values('NULLWH','星辰N',null)"));
     const QString all = QStringLiteral("*");
     struct Case {
