@@ -83,6 +83,24 @@ void tellDamaged(const std::exception &e, const QString &kept)
                    + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e));
 }
 
+// The safety copy before a restore. A live file too damaged for the engine to
+// copy is the very case a restore is for: its bytes are kept as they are.
+void keepReplacedData(const QString &live, const QString &copy)
+{
+    const WaitCursor wait;
+    try {
+        DM1->ADOConnection1.backupTo(copy);
+    } catch (const DbError &e) {
+        if (!e.isDamage())
+            throw;
+        for (const char *part : {"", "-wal"}) {
+            const QString from = live + QLatin1String(part);
+            if (QFile::exists(from) && !QFile::copy(from, copy + QLatin1String(part)))
+                throw AppError(QStringLiteral("无法保存原数据库文件“%1”").arg(shownPath(copy)));
+        }
+    }
+}
+
 // Copies the open database, checked; makes the backup folder when it is
 // missing. A damaged database is kept beside, never over target; the
 // operator is told. Returns whether a whole copy was made.
@@ -189,7 +207,7 @@ void restoreDatabase()
     }
     try {
         // Every restore keeps the data it replaces under a name of its own.
-        DM1->ADOConnection1.backupTo(unusedName(live + QStringLiteral(".恢复前-"), QString()));
+        keepReplacedData(live, unusedName(live + QStringLiteral(".恢复前-"), QString()));
         // The live file keeps its own permissions, whatever the backup's were.
         if (!QFile::setPermissions(incoming, QFileInfo(live).permissions()))
             throw AppError(QStringLiteral("无法设置文件权限"));
