@@ -73,9 +73,10 @@ void Tdayinshezhi::BitBtn1Click()
     }
     try {
         IniFile ini = ShopSettings::open();
-        ini.writeStrings(ShopSettings::kSection, {{ShopSettings::kShopName, Edit1->text()},
-                                                 {ShopSettings::kSlogan, Edit2->text()},
-                                                 {ShopSettings::kAddressLine, Edit3->text()}});
+        ini.writeStrings(ShopSettings::kSection,
+                         {{ShopSettings::kShopName, Edit1->text()},
+                          {ShopSettings::kSlogan, Edit2->text()},
+                          {ShopSettings::kAddressLine, Edit3->text()}});
     } catch (const std::exception &) {
         Msg::error(QStringLiteral("提示"), QStringLiteral("保存失败！"));
         return;

@@ -169,9 +169,11 @@ int main(int argc, char **argv)
         {QStringLiteral("select total(进价), total(售价) from 出库明细")},
         {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细")},
         {QStringLiteral("select rowid, * from 配件销售记录 where 日期 between ? and ?"), {today, today}, kFirstScreen},
-        {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录 where 日期 between ? and ?"), {today, today}},
+        {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录 where 日期 between ? and ?"),
+         {today, today}},
         {QStringLiteral("select rowid, * from 号卡销售记录 where 日期 between ? and ?"), {today, today}, kFirstScreen},
-        {QStringLiteral("select total(进价), total(售价) from 号卡销售记录 where 日期 between ? and ?"), {today, today}},
+        {QStringLiteral("select total(进价), total(售价) from 号卡销售记录 where 日期 between ? and ?"),
+         {today, today}},
     };
     showStatements += sumsAll;
     line("flexible query shown: whole list, eight figures, footers", shown, bare(path, showStatements));
@@ -186,12 +188,17 @@ int main(int argc, char **argv)
     });
     const QVariantList monthDays = {monthStart, last};
     line("flexible query, one month: list, figures, footers", month,
-         bare(path, {{QStringLiteral("select * from 出库明细 where (出库日期 between ? and ?)"), monthDays, kFirstScreen},
-                     {QStringLiteral("select total(进价), total(售价) from 出库明细 where (出库日期 between ? and ?)"), monthDays},
-                     {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细 "
-                                     "where (出库日期 between ? and ?)"), monthDays},
-                     {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录 where 日期 between ? and ?"), monthDays},
-                     {QStringLiteral("select total(进价), total(售价) from 号卡销售记录 where 日期 between ? and ?"), monthDays}}));
+         bare(path,
+              {{QStringLiteral("select * from 出库明细 where (出库日期 between ? and ?)"), monthDays, kFirstScreen},
+               {QStringLiteral("select total(进价), total(售价) from 出库明细 where (出库日期 between ? and ?)"),
+                monthDays},
+               {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细 "
+                               "where (出库日期 between ? and ?)"),
+                monthDays},
+               {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录 where 日期 between ? and ?"),
+                monthDays},
+               {QStringLiteral("select total(进价), total(售价) from 号卡销售记录 where 日期 between ? and ?"),
+                monthDays}}));
 
     const QString summary = QStringLiteral("select COUNT(*) as 总数量,机型,sum(进价) as 总进价,sum(底价) as 总底价,"
                                            "sum(售价) as 总售价 from %1%2 group by 机型");
@@ -249,11 +256,12 @@ int main(int argc, char **argv)
         s->DBGridEh1->footerText(0, QStringLiteral("进价"));
     });
     line("stock-in history shown: every line and footers", stockIn,
-         bare(path, {{QStringLiteral("select * from 商家")},
-                     {QStringLiteral("select distinct 机型 from 机型")},
-                     {QStringLiteral("select distinct 库房名称 from 库房名称")},
-                     {QStringLiteral("select * from 入库明细"), {}, kFirstScreen},
-                     {QStringLiteral("select count(*), total(进价), total(底价) from 入库明细")}}));
+         bare(path,
+              {{QStringLiteral("select * from 商家")},
+               {QStringLiteral("select distinct 机型 from 机型")},
+               {QStringLiteral("select distinct 库房名称 from 库房名称")},
+               {QStringLiteral("select * from 入库明细"), {}, kFirstScreen},
+               {QStringLiteral("select count(*), total(进价), total(底价) from 入库明细")}}));
     const double stockInSummary = timed([&] {
         s->BitBtn9Click();
         huizong->DBGridEh1->footerText(0, QStringLiteral("总数量"));
@@ -296,13 +304,15 @@ int main(int argc, char **argv)
             const SqlCondition found = containsCondition(QStringLiteral("i.串码"), typed);
             const QString statement =
                 QStringLiteral("select t.* from %1 as i cross join %1 as t on t.rowid = i.rowid where ") + found.sql;
-            engine << bare(path, {{statement.arg(QStringLiteral("入库明细")), found.params, kFirstScreen},
-                                  {statement.arg(QStringLiteral("出库明细")), found.params, kFirstScreen}});
+            engine << bare(path,
+                           {{statement.arg(QStringLiteral("入库明细")), found.params, kFirstScreen},
+                            {statement.arg(QStringLiteral("出库明细")), found.params, kFirstScreen}});
             const QString like = QStringLiteral("select t.* from %1 as i cross join %1 as t on t.rowid = i.rowid "
                                                 "where i.串码 like ?") + kLikeEscape;
             const QVariantList pattern = {containsPattern(typed)};
-            likeEngine << bare(path, {{like.arg(QStringLiteral("入库明细")), pattern, kFirstScreen},
-                                      {like.arg(QStringLiteral("出库明细")), pattern, kFirstScreen}});
+            likeEngine << bare(path,
+                               {{like.arg(QStringLiteral("入库明细")), pattern, kFirstScreen},
+                                {like.arg(QStringLiteral("出库明细")), pattern, kFirstScreen}});
         }
         std::printf("handset history, keystroke (%2lld digits): painted %s / events %s ms; bare engine %s ms "
                     "(with LIKE %s ms)\n",
@@ -318,9 +328,10 @@ int main(int argc, char **argv)
         caozuorumingxi->DBGridEh1->footerText(0, QStringLiteral("进价"));
     });
     line("operator stock-in report shown", rin,
-         bare(path, {{QStringLiteral("select distinct 经手人 from 入库明细")},
-                     {QStringLiteral("select * from 入库明细"), {}, kFirstScreen},
-                     {QStringLiteral("select count(*), total(进价), total(底价) from 入库明细")}}));
+         bare(path,
+              {{QStringLiteral("select distinct 经手人 from 入库明细")},
+               {QStringLiteral("select * from 入库明细"), {}, kFirstScreen},
+               {QStringLiteral("select count(*), total(进价), total(底价) from 入库明细")}}));
     caozuorumingxi->hide();
     const double rout = timed([&] {
         caozuochumingxi->show();
@@ -328,10 +339,11 @@ int main(int argc, char **argv)
         caozuochumingxi->DBGridEh1->footerText(0, QStringLiteral("进价"));
     });
     line("operator stock-out report shown", rout,
-         bare(path, {{QStringLiteral("select distinct 经手人 from 出库明细")},
-                     {QStringLiteral("select distinct 出库原因 from 出库明细")},
-                     {QStringLiteral("select * from 出库明细"), {}, kFirstScreen},
-                     {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细")}}));
+         bare(path,
+              {{QStringLiteral("select distinct 经手人 from 出库明细")},
+               {QStringLiteral("select distinct 出库原因 from 出库明细")},
+               {QStringLiteral("select * from 出库明细"), {}, kFirstScreen},
+               {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细")}}));
     caozuochumingxi->hide();
 
     for (const Msg::Asked &a : messages.asked)

@@ -11,15 +11,9 @@ IniFile open()
     return ini;
 }
 
-QString read(const QString &key, const QString &def)
-{
-    return open().readString(kSection, key, def);
-}
+QString read(const QString &key, const QString &def) { return open().readString(kSection, key, def); }
 
-bool readSwitch(const QString &key)
-{
-    return open().readBool(kSection, key, true);
-}
+bool readSwitch(const QString &key) { return open().readBool(kSection, key, true); }
 
 void writeSwitch(const QString &key, bool on)
 {

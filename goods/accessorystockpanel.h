@@ -36,8 +36,8 @@ public:
     ExportDialog saveDialog;
 
     // Every stock row, sorted by name and unit, with the rowid that addresses it.
-    static inline const QString kListSql =
-        QStringLiteral("select rowid as _rowid_, * from 配件管理 order by 配件名称,单位");
+    static inline const QString kListSql
+        = QStringLiteral("select rowid as _rowid_, * from 配件管理 order by 配件名称,单位");
 
     // Hands the controls to the screen's members of its own names.
     void expose(DataGrid *&grid, QLineEdit *&purchaseTotal, QLineEdit *&saleTotal, QPushButton *&remove,

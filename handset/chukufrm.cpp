@@ -293,7 +293,8 @@ void Tchuku::FormCreate()
     Edit4->clear();
     Edit1->clear();
     buildSheet();
-    m_priceSwitch = new ShowPurchasePrice(CheckBox1, kSwitchKey, [this](bool shown) { applyPurchasePriceSwitch(shown); });
+    m_priceSwitch
+        = new ShowPurchasePrice(CheckBox1, kSwitchKey, [this](bool shown) { applyPurchasePriceSwitch(shown); });
 }
 
 void Tchuku::buildSheet()

@@ -60,12 +60,11 @@ Tkucunchaxun::Tkucunchaxun(QWidget *parent) : QDialog(parent)
 
     Edit6 = makeEdit(TabSheet2, "Edit6");
     Edit6->hide();
-    accessories = new AccessoryStockPanel({"DBGridEh2", "Edit3", "Edit4", "BitBtn9", "BitBtn16", "BitBtn10",
-                                           QStringLiteral("合计总进价"), QStringLiteral("合计总售价"),
-                                           QStringLiteral("删除配件库存记录"), kDeleteRefusal,
-                                           QStringLiteral("配件库存信息删除成功！"), QStringLiteral("配件库存信息"),
-                                           kExportHint},
-                                          Edit6, TabSheet2);
+    accessories = new AccessoryStockPanel(
+        {"DBGridEh2", "Edit3", "Edit4", "BitBtn9", "BitBtn16", "BitBtn10", QStringLiteral("合计总进价"),
+         QStringLiteral("合计总售价"), QStringLiteral("删除配件库存记录"), kDeleteRefusal,
+         QStringLiteral("配件库存信息删除成功！"), QStringLiteral("配件库存信息"), kExportHint},
+        Edit6, TabSheet2);
     accessories->expose(DBGridEh2, Edit3, Edit4, BitBtn9, BitBtn16, BitBtn10);
     (new QVBoxLayout(TabSheet2))->addWidget(accessories);
 
@@ -83,7 +82,8 @@ Tkucunchaxun::Tkucunchaxun(QWidget *parent) : QDialog(parent)
     // The two goods tabs export on a double click; they have no modify.
     connect(DBGridEh2, &DataGrid::doubleClicked, this, [this] { guard([this] { accessories->exportList(); }); });
     connect(DBGridEh3, &DataGrid::doubleClicked, this, [this] { guard([this] { sims->exportList(); }); });
-    m_priceSwitch = new ShowPurchasePrice(CheckBox5, kSwitchKey, [this](bool shown) { applyPurchasePriceSwitch(shown); });
+    m_priceSwitch
+        = new ShowPurchasePrice(CheckBox5, kSwitchKey, [this](bool shown) { applyPurchasePriceSwitch(shown); });
     FormShowRoutine::install(this, [this] { FormShow(); });
 }
 

@@ -140,10 +140,9 @@ struct ShownColumn {
     const char *label;
 };
 const ShownColumn kShownColumns[] = {
-    {1, "串码", nullptr},     {2, "机型", nullptr},     {3, "配件", nullptr},
-    {4, "颜色", nullptr},     {5, "供应商", nullptr},   {6, "进价", nullptr},
-    {7, "售价", nullptr},     {8, "底价", nullptr},     {9, "当前库", nullptr},
-    {20, "会员卡号", nullptr}, {21, "顾客名称", "会员姓名"}, {22, "联系电话", nullptr},
+    {1, "串码", nullptr},   {2, "机型", nullptr},      {3, "配件", nullptr},         {4, "颜色", nullptr},
+    {5, "供应商", nullptr}, {6, "进价", nullptr},      {7, "售价", nullptr},         {8, "底价", nullptr},
+    {9, "当前库", nullptr}, {20, "会员卡号", nullptr}, {21, "顾客名称", "会员姓名"}, {22, "联系电话", nullptr},
 };
 } // namespace
 

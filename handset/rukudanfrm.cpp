@@ -381,16 +381,18 @@ void Trukudan::BitBtn5Click()
 
     // As many IMEIs as the quantity says.
     if (batch.size() != quantity) {
-        Msg::error(kCaption, QStringLiteral("本次添加的串码数量不正确，串码数量应该为：") + QString::number(quantity)
-                                + QStringLiteral("！"));
+        Msg::error(kCaption,
+                   QStringLiteral("本次添加的串码数量不正确，串码数量应该为：") + QString::number(quantity)
+                       + QStringLiteral("！"));
         list->setCurrentRow(0);
         return;
     }
     // The whole batch or nothing: an IMEI must not be left out silently.
     if (batch.size() > freeRows) {
-        Msg::error(kCaption, QStringLiteral("表格中只剩%1个空行，放不下本次添加的%2个串码！请先保存本单据。")
-                                .arg(freeRows)
-                                .arg(batch.size()));
+        Msg::error(kCaption,
+                   QStringLiteral("表格中只剩%1个空行，放不下本次添加的%2个串码！请先保存本单据。")
+                       .arg(freeRows)
+                       .arg(batch.size()));
         list->setCurrentRow(0);
         return;
     }

@@ -36,9 +36,9 @@ namespace {
 const QString kCaption = QStringLiteral("提示");
 const QString kCostField = QStringLiteral("进价");
 const Width kComboWidth = Width::atLeast(120);
-const QStringList kPeriodItems = {QStringLiteral("当天销售情况"), QStringLiteral("本月销售情况"),
-                                 QStringLiteral("本年销售情况"), QStringLiteral("区间内销售情况"),
-                                 QStringLiteral("显示全部")};
+const QStringList kPeriodItems
+    = {QStringLiteral("当天销售情况"), QStringLiteral("本月销售情况"), QStringLiteral("本年销售情况"),
+       QStringLiteral("区间内销售情况"), QStringLiteral("显示全部")};
 
 QLineEdit *makeFigure(QWidget *parent, const char *name, bool profit)
 {

@@ -86,7 +86,7 @@ namespace {
 // coordinate system scaled down by ten, so that rounded glyph advances of a
 // small pixel size never make measuring and drawing disagree.
 constexpr qreal kTextScale = 10;
-constexpr qreal kPadX = 2.5;   // points
+constexpr qreal kPadX = 2.5; // points
 constexpr qreal kPadY = 1.5;
 constexpr qreal kRuleHeight = 5;
 constexpr qreal kTitleGap = 4;
@@ -212,7 +212,8 @@ struct ReportDocument::Impl {
         if (text.isEmpty() || rect.width() <= 0)
             return;
         const QFontMetricsF fm(font);
-        const QRectF r(rect.x() * kTextScale, rect.y() * kTextScale, rect.width() * kTextScale, rect.height() * kTextScale);
+        const QRectF r(rect.x() * kTextScale, rect.y() * kTextScale, rect.width() * kTextScale,
+                       rect.height() * kTextScale);
         p.save();
         p.scale(1 / kTextScale, 1 / kTextScale);
         p.setFont(font);
@@ -419,8 +420,8 @@ struct ReportDocument::Impl {
         QVarLengthArray<Run, 2> line;
         for (int c = 0; c < sec.columns.size(); ++c) {
             const ReportColumn &col = sec.columns[c];
-            const QRectF r((edges[c] + kPadX) * kTextScale, (b.y + kPadY) * kTextScale, (edges[c + 1] - edges[c] - 2 * kPadX) * kTextScale,
-                           (b.h - 2 * kPadY) * kTextScale);
+            const QRectF r((edges[c] + kPadX) * kTextScale, (b.y + kPadY) * kTextScale,
+                           (edges[c + 1] - edges[c] - 2 * kPadX) * kTextScale, (b.h - 2 * kPadY) * kTextScale);
             const QString text = cellText(b.section, b.index, col);
             if (text.isEmpty() || r.width() <= 0)
                 continue;
@@ -485,7 +486,7 @@ struct ReportDocument::Impl {
         bottom = size.height() - footerHeight;
         for (int i = 0; i < report.title.size(); ++i)
             titleH << textHeight(title, report.title[i], size.width()) + 2 * kPadY
-                          + (i + 1 == report.title.size() ? kTitleGap : 0);
+                    + (i + 1 == report.title.size() ? kTitleGap : 0);
         for (const ReportLine &l : report.pageHeader)
             pageHeaderH << lineHeight(l, -1);
         for (int s = 0; s < report.sections.size(); ++s) {

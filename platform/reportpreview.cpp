@@ -26,7 +26,7 @@
 #include <climits>
 
 namespace {
-constexpr int kGap = 16;          // pixels around and between pages
+constexpr int kGap = 16; // pixels around and between pages
 constexpr double kZoomStep = 1.25;
 constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 6.0;
@@ -109,8 +109,7 @@ private:
 };
 
 namespace {
-const QPageSize::PageSizeId kPapers[] = {QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::A3,
-                                         QPageSize::Letter};
+const QPageSize::PageSizeId kPapers[] = {QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::A3, QPageSize::Letter};
 }
 
 ReportPageSetupDialog::ReportPageSetupDialog(const QPageLayout &layout, QWidget *parent) : QDialog(parent)

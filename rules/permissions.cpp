@@ -54,10 +54,7 @@ QStringList governedCommands()
     return all;
 }
 
-bool IsAdministrator(const QString &operatorName)
-{
-    return operatorName == kAdministratorName;
-}
+bool IsAdministrator(const QString &operatorName) { return operatorName == kAdministratorName; }
 
 bool HasPermission(const QString &operatorName, const QString &permission)
 {

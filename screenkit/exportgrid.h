@@ -8,8 +8,7 @@ class QWidget;
 // for the rest of the run, the workbook entry chosen at first.
 struct ExportDialog {
     int filterIndex = 5;
-    static inline const QString kFilter =
-        QStringLiteral("文本|*.TXT|CSV|*.CSV|HTLM|*.HTM|RTF|*.RTF|XLS|*.XLS");
+    static inline const QString kFilter = QStringLiteral("文本|*.TXT|CSV|*.CSV|HTLM|*.HTM|RTF|*.RTF|XLS|*.XLS");
 };
 
 // The name the file gets: the entry's extension is appended unless the typed

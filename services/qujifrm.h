@@ -13,8 +13,8 @@ class Tquji : public QDialog {
 public:
     explicit Tquji(QWidget *parent = nullptr);
 
-    static inline const QString kWaitingList =
-        QStringLiteral("select * from 返修记录 where 取机日期 is null order by 送修日期");
+    static inline const QString kWaitingList
+        = QStringLiteral("select * from 返修记录 where 取机日期 is null order by 送修日期");
     static const QStringList &SearchColumns();
 
     QComboBox *ComboBox1;     // the column searched

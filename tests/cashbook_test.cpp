@@ -82,8 +82,9 @@ TEST_F(CashBook, IncomeAndExpenseGoIntoBothTablesWithTheirSign)
     const QueryResult journal = rows(QStringLiteral("select 金额,类别,经手人,日期,时间 from 收支记录 order by rowid"));
     ASSERT_EQ(book.rows.size(), 2);
     ASSERT_EQ(journal.rows.size(), 2);
-    EXPECT_EQ(book.rows[0].mid(0, 5), (QStringList{QStringLiteral("100"), QStringLiteral("王'五"), kAdministratorName,
-                                                   QStringLiteral("货款 -- 50%_"), today()}));
+    EXPECT_EQ(book.rows[0].mid(0, 5),
+              (QStringList{QStringLiteral("100"), QStringLiteral("王'五"), kAdministratorName,
+                           QStringLiteral("货款 -- 50%_"), today()}));
     EXPECT_EQ(book.rows[1][0], QStringLiteral("-100"));
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(journal.rows[r][0], book.rows[r][0]);

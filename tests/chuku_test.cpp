@@ -208,9 +208,12 @@ TEST_F(SaleSlip, ImeiSearchAddsOneHitListsManyAndRefusesWhatItCannotUse)
     scan(QStringLiteral("1111111"));
     EXPECT_TRUE(messages.asked.isEmpty());
     EXPECT_EQ(slipImeis(), QStringList{kStock[3].imei});
-    const QStringList line = {kStock[3].imei, QStringLiteral("远航Y7"), QStringLiteral("全套"), QStringLiteral("500"),
-                              QStringLiteral("1000"), QStringLiteral("黑"), QStringLiteral("甲商家"),
-                              QStringLiteral("批发"), QStringLiteral("600"), QString(), QStringLiteral("主库")};
+    const QStringList line = {kStock[3].imei,           QStringLiteral("远航Y7"),
+                              QStringLiteral("全套"),   QStringLiteral("500"),
+                              QStringLiteral("1000"),   QStringLiteral("黑"),
+                              QStringLiteral("甲商家"), QStringLiteral("批发"),
+                              QStringLiteral("600"),    QString(),
+                              QStringLiteral("主库")};
     for (int c = 1; c <= 11; ++c)
         EXPECT_EQ(slip()->cell(c, 2), line[c - 1]) << c;
     EXPECT_EQ(s->Edit4->text(), QStringLiteral("1000"));
@@ -301,8 +304,8 @@ TEST_F(SaleSlip, SaleWithACardStoresSlipLinesCashAndPoints)
               (QStringList{kCard, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"),
                            QStringLiteral("送贴膜"), QStringLiteral("0000000001"), QStringLiteral("2024-03-01"),
                            kStock[1].imei, QStringLiteral("星辰X1"), QStringLiteral("800"), QStringLiteral("1000"),
-                           QStringLiteral("900"), QStringLiteral("全套"), QStringLiteral("黑"), QStringLiteral("甲商家"),
-                           QStringLiteral("零售"), QStringLiteral("张三")}));
+                           QStringLiteral("900"), QStringLiteral("全套"), QStringLiteral("黑"),
+                           QStringLiteral("甲商家"), QStringLiteral("零售"), QStringLiteral("张三")}));
     EXPECT_EQ(rows(QStringLiteral("select 串码 from 库存资料")).rows, (QVector<QStringList>{{kStock[3].imei}}));
     // The cash row carries today, whatever day the slip has.
     const QueryResult cash = rows(QStringLiteral("select 金额,日期,类别,经手人 from 收支记录"));
@@ -314,9 +317,10 @@ TEST_F(SaleSlip, SaleWithACardStoresSlipLinesCashAndPoints)
     const QueryResult journal =
         rows(QStringLiteral("select 备注,会员卡号,会员姓名,电话,增减积分,增减原因,日期,经手人 from 流水记录"));
     ASSERT_EQ(journal.rows.size(), 1);
-    EXPECT_EQ(journal.rows[0], (QStringList{QStringLiteral("购物消费增加积分"), kCard, QStringLiteral("王五"),
-                                            QStringLiteral("13900000001"), QStringLiteral("30"),
-                                            QStringLiteral("购物消费"), today(), QStringLiteral("张三")}));
+    EXPECT_EQ(
+        journal.rows[0],
+        (QStringList{QStringLiteral("购物消费增加积分"), kCard, QStringLiteral("王五"), QStringLiteral("13900000001"),
+                     QStringLiteral("30"), QStringLiteral("购物消费"), today(), QStringLiteral("张三")}));
 
     // The screen is emptied for the next sale; the number shown is the next.
     EXPECT_TRUE(slipImeis().isEmpty());

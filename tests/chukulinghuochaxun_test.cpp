@@ -40,8 +40,9 @@ protected:
         exec(QStringLiteral("insert into 配件销售记录(顾客名称,总进价,总售价,配件名称,单位,进价,售价,数量,日期,经手人) "
                             "values('王小明',10,25,'耳机','副',10,25,1,?,?),('李四',5,8,'贴膜','张',5,8,1,?,?)"),
              {dayText(Day1), kClerk, dayText(Day2), kClerk});
-        exec(QStringLiteral("insert into 号卡销售记录(卡号,运营商,佣金,号码,进价,售价,日期,经手人) "
-                            "values('89861','移动',5,'13800000001',30,50,?,?),('89862','联通',0,'13900000002',20,20,?,?)"),
+        exec(QStringLiteral(
+                 "insert into 号卡销售记录(卡号,运营商,佣金,号码,进价,售价,日期,经手人) "
+                 "values('89861','移动',5,'13800000001',30,50,?,?),('89862','联通',0,'13900000002',20,20,?,?)"),
              {dayText(Day1), kClerk, dayText(Day2), kClerk});
     }
 
@@ -102,33 +103,107 @@ TEST_F(FlexibleQuery, CriteriaPickTheLinesAndTheFiguresFollowThem)
         QString accessorySales, simSales;   // the days alone move these
     };
     const Case cases[] = {
-        {"first day", [&] { q->CheckBox6->setChecked(false); q->DateTimePicker1->setDate(Day1); q->DateTimePicker2->setDate(Day1); },
-         {"A1", "B2"}, "25", "50"},
-        {"both days, ends included", [&] { q->CheckBox6->setChecked(false); q->DateTimePicker1->setDate(Day1); q->DateTimePicker2->setDate(Day2); },
-         {"A1", "B2", "C3", "D4", "E5"}, "33", "70"},
-        {"from after to", [&] { q->CheckBox6->setChecked(false); q->DateTimePicker1->setDate(Day2); q->DateTimePicker2->setDate(Day1); },
-         {}, "0", "0"},
+        {"first day",
+         [&] {
+             q->CheckBox6->setChecked(false);
+             q->DateTimePicker1->setDate(Day1);
+             q->DateTimePicker2->setDate(Day1);
+         },
+         {"A1", "B2"},
+         "25",
+         "50"},
+        {"both days, ends included",
+         [&] {
+             q->CheckBox6->setChecked(false);
+             q->DateTimePicker1->setDate(Day1);
+             q->DateTimePicker2->setDate(Day2);
+         },
+         {"A1", "B2", "C3", "D4", "E5"},
+         "33",
+         "70"},
+        {"from after to",
+         [&] {
+             q->CheckBox6->setChecked(false);
+             q->DateTimePicker1->setDate(Day2);
+             q->DateTimePicker2->setDate(Day1);
+         },
+         {},
+         "0",
+         "0"},
         {"reason", [&] { q->ComboBox1->setEditText(QStringLiteral("零售")); }, {"A1", "C3", "E5"}, "33", "70"},
         {"emptied reason", [&] { q->ComboBox1->setEditText(QString()); }, {"D4"}, "33", "70"},
         {"trailing blank", [&] { q->ComboBox1->setEditText(QStringLiteral("全部原因 ")); }, {}, "33", "70"},
         {"operator", [&] { q->ComboBox2->setEditText(kClerk); }, {"A1", "D4", "E5"}, "33", "70"},
-        {"supplier", [&] { q->CheckBox1->setChecked(false); q->ComboBox3->setEditText(QStringLiteral("星河通讯")); },
-         {"A1", "C3"}, "33", "70"},
-        {"supplier ticked off", [&] { q->ComboBox3->setEditText(QStringLiteral("星河通讯")); },
-         {"A1", "B2", "C3", "D4", "E5"}, "33", "70"},
-        {"supplier with %", [&] { q->CheckBox1->setChecked(false); q->ComboBox3->setEditText(QStringLiteral("50%")); },
-         {}, "33", "70"},
-        {"card", [&] { q->CheckBox2->setChecked(false); q->ComboBox4->setEditText(QStringLiteral("K001")); }, {"A1"}, "33", "70"},
-        {"name", [&] { q->CheckBox2->setChecked(false); q->ComboBox4->setEditText(QStringLiteral("王小明")); }, {"A1"}, "33", "70"},
-        {"part of a name", [&] { q->CheckBox2->setChecked(false); q->ComboBox4->setEditText(QStringLiteral("王小")); }, {}, "33", "70"},
-        {"quotes", [&] { q->CheckBox2->setChecked(false); q->ComboBox4->setEditText(QStringLiteral("K'2"));
-                         q->CheckBox1->setChecked(false); q->ComboBox3->setEditText(QStringLiteral("O'Brien")); },
-         {"E5"}, "33", "70"},
-        {"all five", [&] { q->CheckBox6->setChecked(false); q->DateTimePicker1->setDate(Day2); q->DateTimePicker2->setDate(Day2);
-                           q->ComboBox1->setEditText(QStringLiteral("零售")); q->ComboBox2->setEditText(QStringLiteral("系统管理员"));
-                           q->CheckBox1->setChecked(false); q->ComboBox3->setEditText(QStringLiteral("星河通讯"));
-                           q->CheckBox2->setChecked(false); q->ComboBox4->setEditText(QStringLiteral("K001x")); },
-         {"C3"}, "8", "20"},
+        {"supplier",
+         [&] {
+             q->CheckBox1->setChecked(false);
+             q->ComboBox3->setEditText(QStringLiteral("星河通讯"));
+         },
+         {"A1", "C3"},
+         "33",
+         "70"},
+        {"supplier ticked off",
+         [&] { q->ComboBox3->setEditText(QStringLiteral("星河通讯")); },
+         {"A1", "B2", "C3", "D4", "E5"},
+         "33",
+         "70"},
+        {"supplier with %",
+         [&] {
+             q->CheckBox1->setChecked(false);
+             q->ComboBox3->setEditText(QStringLiteral("50%"));
+         },
+         {},
+         "33",
+         "70"},
+        {"card",
+         [&] {
+             q->CheckBox2->setChecked(false);
+             q->ComboBox4->setEditText(QStringLiteral("K001"));
+         },
+         {"A1"},
+         "33",
+         "70"},
+        {"name",
+         [&] {
+             q->CheckBox2->setChecked(false);
+             q->ComboBox4->setEditText(QStringLiteral("王小明"));
+         },
+         {"A1"},
+         "33",
+         "70"},
+        {"part of a name",
+         [&] {
+             q->CheckBox2->setChecked(false);
+             q->ComboBox4->setEditText(QStringLiteral("王小"));
+         },
+         {},
+         "33",
+         "70"},
+        {"quotes",
+         [&] {
+             q->CheckBox2->setChecked(false);
+             q->ComboBox4->setEditText(QStringLiteral("K'2"));
+             q->CheckBox1->setChecked(false);
+             q->ComboBox3->setEditText(QStringLiteral("O'Brien"));
+         },
+         {"E5"},
+         "33",
+         "70"},
+        {"all five",
+         [&] {
+             q->CheckBox6->setChecked(false);
+             q->DateTimePicker1->setDate(Day2);
+             q->DateTimePicker2->setDate(Day2);
+             q->ComboBox1->setEditText(QStringLiteral("零售"));
+             q->ComboBox2->setEditText(QStringLiteral("系统管理员"));
+             q->CheckBox1->setChecked(false);
+             q->ComboBox3->setEditText(QStringLiteral("星河通讯"));
+             q->CheckBox2->setChecked(false);
+             q->ComboBox4->setEditText(QStringLiteral("K001x"));
+         },
+         {"C3"},
+         "8",
+         "20"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -164,8 +164,9 @@ TEST_F(GoodsSale, AccessorySaleTakesStockBelowZeroJournalsTheLinesAndPrintsTheRe
           QStringLiteral("录单日期：  ") + today() + QStringLiteral("  单据编号：  0000000001  经手人：  ")
               + kAdministratorName,
           QStringLiteral("顾客名称：  王'五  联系电话：  13500000002"),
-          QStringLiteral("序号  配件名称  单位  售价  数量  金额  备注"), QStringLiteral("1  数据线  根  15  5  75  送'膜"),
-          QStringLiteral("2  耳机  副  39  3  117  "), QStringLiteral("收款帐户：现金  合计金额：192元"), kClosing})
+          QStringLiteral("序号  配件名称  单位  售价  数量  金额  备注"),
+          QStringLiteral("1  数据线  根  15  5  75  送'膜"), QStringLiteral("2  耳机  副  39  3  117  "),
+          QStringLiteral("收款帐户：现金  合计金额：192元"), kClosing})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << previews.lastText().toStdString();
 
     // The next sale counts on; Cancel at the question still stores it.
@@ -240,7 +241,8 @@ TEST_F(GoodsSale, SimSaleOfThreeCardsRemovesThemAndJournalsTheirPrices)
          {kShopName + QStringLiteral("号卡销售单"),
           QStringLiteral("录单日期：  ") + today() + QStringLiteral("  单据编号：  0000000001  经手人：  ") + kClerk,
           QStringLiteral("序号  卡号  运营商  号码  姓名  售价  备注"),
-          QStringLiteral("1  89860002  联通  13800000002  赵六  45  "), QStringLiteral("收款帐户：现金  合计金额：105元")})
+          QStringLiteral("1  89860002  联通  13800000002  赵六  45  "),
+          QStringLiteral("收款帐户：现金  合计金额：105元")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << previews.lastText().toStdString();
     EXPECT_FALSE(previews.lastText().contains(QStringLiteral("顾客名称")));
 }

@@ -183,8 +183,8 @@ TEST_F(GoodsStockIn, AccessorySavesAddToTheStockRowOfNameAndUnit)
     }
     // The last case's line, as logged: the typed values, today, the operator.
     EXPECT_EQ(table(QStringLiteral("select 备注,配件名称,单位,进价,售价,数量,日期,经手人 from 配件入库记录")),
-              Lines({{QString(), cable, QStringLiteral("根"), QStringLiteral("4"), QStringLiteral("9"), QStringLiteral("1"),
-                      today(), kAdministratorName}}));
+              Lines({{QString(), cable, QStringLiteral("根"), QStringLiteral("4"), QStringLiteral("9"),
+                      QStringLiteral("1"), today(), kAdministratorName}}));
 }
 
 TEST_F(GoodsStockIn, AccessorySaveRefusesBeforeWritingAndAFailureStoresNothing)
@@ -199,15 +199,31 @@ TEST_F(GoodsStockIn, AccessorySaveRefusesBeforeWritingAndAFailureStoresNothing)
     const QString n = QStringLiteral("数据线");
     const QString u = QStringLiteral("根");
     const Case cases[] = {
-        {"half-filled row", {{n, u, QStringLiteral("5"), QString(), QStringLiteral("1")}}, 1,
-         QStringLiteral("请将表格填写完整！"), 1, 1},
-        {"only row 13 filled", {{n, u, QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("1")}}, 13,
-         QStringLiteral("对不起！空表不能保存！"), -1, -1},
-        {"letters in a price", {{n, u, QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("1")},
-                                {n, u, QStringLiteral("5元"), QStringLiteral("9"), QStringLiteral("1")}}, 1,
-         kNotANumberText, 3, 2},
-        {"a blank before the quantity", {{n, u, QStringLiteral("5"), QStringLiteral("9"), QStringLiteral(" 1")}}, 1,
-         kNotANumberText, 5, 1},
+        {"half-filled row",
+         {{n, u, QStringLiteral("5"), QString(), QStringLiteral("1")}},
+         1,
+         QStringLiteral("请将表格填写完整！"),
+         1,
+         1},
+        {"only row 13 filled",
+         {{n, u, QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("1")}},
+         13,
+         QStringLiteral("对不起！空表不能保存！"),
+         -1,
+         -1},
+        {"letters in a price",
+         {{n, u, QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("1")},
+          {n, u, QStringLiteral("5元"), QStringLiteral("9"), QStringLiteral("1")}},
+         1,
+         kNotANumberText,
+         3,
+         2},
+        {"a blank before the quantity",
+         {{n, u, QStringLiteral("5"), QStringLiteral("9"), QStringLiteral(" 1")}},
+         1,
+         kNotANumberText,
+         5,
+         1},
     };
     Tpeijianruku *s = openAccessories();
     for (const Case &c : cases) {

@@ -406,7 +406,8 @@ TEST_F(StockQuery, TransferChangesOnlyTheWarehouseOfTheStockRow)
     click(d->BitBtn2);
     EXPECT_TRUE(messages.asked.isEmpty());
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(table(QStringLiteral("select 当前库 from 库存资料 where 串码=?"), {kImei1}), Lines({{QStringLiteral("三'库")}}));
+    EXPECT_EQ(table(QStringLiteral("select 当前库 from 库存资料 where 串码=?"), {kImei1}),
+              Lines({{QStringLiteral("三'库")}}));
     EXPECT_EQ(table(QStringLiteral("select distinct 当前库 from 入库明细 where 串码=?"), {kImei1}),
               Lines({{QStringLiteral("主库")}}));
     EXPECT_EQ(DM1->ADOQuery26->value(listed().indexOf(kImei1), QStringLiteral("当前库")), QStringLiteral("三'库"));
@@ -500,11 +501,12 @@ TEST_F(StockQuery, DirectStockOutIsOneSaleInOneTransaction)
     EXPECT_EQ(table(QStringLiteral("select 编号,合计进价,合计售价,合计底价,日期,经手人 from 出库单")),
               Lines({{QStringLiteral("0000000001"), QStringLiteral("1000"), QStringLiteral("1300"), QStringLiteral("1100"),
                       yesterday, QStringLiteral("库管")}}));
-    EXPECT_EQ(table(QStringLiteral("select 出库单号,出库日期,串码,机型,进价,售价,底价,配件,颜色,供应商,出库原因,经手人,"
-                                   "typeof(售价) from 出库明细")),
-              Lines({{QStringLiteral("0000000001"), yesterday, kImei1, QStringLiteral("星辰X1"), QStringLiteral("1000"),
-                      QStringLiteral("1300"), QStringLiteral("1100"), QStringLiteral("全套"), QStringLiteral("黑"),
-                      QStringLiteral("甲商家"), QStringLiteral("赠送"), QStringLiteral("库管"), QStringLiteral("real")}}));
+    EXPECT_EQ(
+        table(QStringLiteral("select 出库单号,出库日期,串码,机型,进价,售价,底价,配件,颜色,供应商,出库原因,经手人,"
+                             "typeof(售价) from 出库明细")),
+        Lines({{QStringLiteral("0000000001"), yesterday, kImei1, QStringLiteral("星辰X1"), QStringLiteral("1000"),
+                QStringLiteral("1300"), QStringLiteral("1100"), QStringLiteral("全套"), QStringLiteral("黑"),
+                QStringLiteral("甲商家"), QStringLiteral("赠送"), QStringLiteral("库管"), QStringLiteral("real")}}));
     EXPECT_EQ(table(QStringLiteral("select 金额,日期,类别,经手人 from 收支记录")),
               Lines({{QStringLiteral("1300"), today(), QStringLiteral("手机销售"), QStringLiteral("库管")}}));
     EXPECT_EQ(table(QStringLiteral("select count(*) from 库存资料 where 串码=?"), {kImei1}).value(0).value(0),

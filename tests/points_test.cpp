@@ -143,9 +143,10 @@ TEST_F(Points, RedemptionTakesAtMostTheStoredPointsAndJournalsThem)
     EXPECT_EQ(points(QStringLiteral("M1")), QStringLiteral("0"));
     const QueryResult j = rows(QStringLiteral("select 备注,会员卡号,会员姓名,电话,增减积分,增减原因,日期,经手人 from 流水记录"));
     ASSERT_EQ(j.rows.size(), 1);
-    EXPECT_EQ(j.rows[0], (QStringList{QStringLiteral("换'钢化膜 -- 50%_"), QStringLiteral("M1"), QStringLiteral("O'Neil"),
-                                      QStringLiteral("13900000000"), QStringLiteral("-50"), QStringLiteral("积分兑换"),
-                                      today(), kAdministratorName}));
+    EXPECT_EQ(j.rows[0],
+              (QStringList{QStringLiteral("换'钢化膜 -- 50%_"), QStringLiteral("M1"), QStringLiteral("O'Neil"),
+                           QStringLiteral("13900000000"), QStringLiteral("-50"), QStringLiteral("积分兑换"), today(),
+                           kAdministratorName}));
     EXPECT_EQ(listed(xinhuiyuan->DBGridEh1, QStringLiteral("积分")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(xinhuiyuan->Edit7->text(), QStringLiteral("O'"));
 

@@ -109,10 +109,10 @@ TEST_F(PurchaseReturns, ReturnTakesTheHandsetOutOfStockAndRecordsIt)
     // focuses "确定退货", and Enter there presses it.
     Tcaigoutuihuo *d = caigoutuihuo;
     ASSERT_NO_FATAL_FAILURE(openDialogOn(kStock[1].imei, d));
-    const QList<QPair<QLineEdit *, QString>> shown = {
-        {d->Edit1, kStock[1].imei}, {d->Edit2, QStringLiteral("星辰X2")}, {d->Edit3, QStringLiteral("裸机")},
-        {d->Edit4, QStringLiteral("白")}, {d->Edit5, QStringLiteral("乙商家")}, {d->Edit6, QString()},
-        {d->Edit8, QStringLiteral("950")}, {d->Edit9, QStringLiteral("分库")}};
+    const QList<QPair<QLineEdit *, QString>> shown
+        = {{d->Edit1, kStock[1].imei},        {d->Edit2, QStringLiteral("星辰X2")}, {d->Edit3, QStringLiteral("裸机")},
+           {d->Edit4, QStringLiteral("白")},  {d->Edit5, QStringLiteral("乙商家")}, {d->Edit6, QString()},
+           {d->Edit8, QStringLiteral("950")}, {d->Edit9, QStringLiteral("分库")}};
     expectShown(shown);
     EXPECT_TRUE(d->Edit18->text().isEmpty());
     ASSERT_NO_FATAL_FAILURE(
@@ -126,11 +126,32 @@ TEST_F(PurchaseReturns, ReturnTakesTheHandsetOutOfStockAndRecordsIt)
     ASSERT_EQ(r.rows.size(), 1);
     // The empty purchase price stays empty; nothing of a new handset or customer.
     EXPECT_EQ(r.rows[0].mid(0, 26),
-              (QStringList{QStringLiteral("屏幕坏点'"), kStock[1].imei, QStringLiteral("星辰X2"), QStringLiteral("裸机"),
-                           QStringLiteral("白"), QStringLiteral("乙商家"), QString(), QStringLiteral("null"),
-                           QStringLiteral("950"), QStringLiteral("分库"), today(), kClerk, QStringLiteral("采购退货"),
-                           QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("null"),
-                           QString(), QString(), QString(), QString(), QString(), QString()}));
+              (QStringList{QStringLiteral("屏幕坏点'"),
+                           kStock[1].imei,
+                           QStringLiteral("星辰X2"),
+                           QStringLiteral("裸机"),
+                           QStringLiteral("白"),
+                           QStringLiteral("乙商家"),
+                           QString(),
+                           QStringLiteral("null"),
+                           QStringLiteral("950"),
+                           QStringLiteral("分库"),
+                           today(),
+                           kClerk,
+                           QStringLiteral("采购退货"),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QStringLiteral("null"),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString()}));
     EXPECT_EQ(r.rows[0][26].size(), 8);
 }
 
@@ -195,12 +216,32 @@ TEST_F(PurchaseReturns, ExchangeRewritesTheStockRowAsTheNewHandset)
     const QueryResult r = rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(" from 退换记录"));
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.rows[0],
-              (QStringList{QStringLiteral("换新"), kStock[0].imei, QStringLiteral("星辰X1"), QStringLiteral("全套"),
-                           QStringLiteral("黑"), QStringLiteral("甲商家"), QStringLiteral("800.5"), QStringLiteral("real"),
-                           QStringLiteral("900"), QStringLiteral("主库"), today(), kClerk, QStringLiteral("采购换货"),
-                           QStringLiteral("861111111111111"), QStringLiteral("星辰X1 Pro"), QStringLiteral("全套"),
-                           QStringLiteral("银"), QStringLiteral("乙'商家"), QStringLiteral("820"), QStringLiteral("real"),
-                           QStringLiteral("910"), QString(), QString(), QString(), QString(), QString()}));
+              (QStringList{QStringLiteral("换新"),
+                           kStock[0].imei,
+                           QStringLiteral("星辰X1"),
+                           QStringLiteral("全套"),
+                           QStringLiteral("黑"),
+                           QStringLiteral("甲商家"),
+                           QStringLiteral("800.5"),
+                           QStringLiteral("real"),
+                           QStringLiteral("900"),
+                           QStringLiteral("主库"),
+                           today(),
+                           kClerk,
+                           QStringLiteral("采购换货"),
+                           QStringLiteral("861111111111111"),
+                           QStringLiteral("星辰X1 Pro"),
+                           QStringLiteral("全套"),
+                           QStringLiteral("银"),
+                           QStringLiteral("乙'商家"),
+                           QStringLiteral("820"),
+                           QStringLiteral("real"),
+                           QStringLiteral("910"),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString()}));
 }
 
 TEST_F(PurchaseReturns, ExchangeRefusalsWriteNothingAndFocusTheirField)

@@ -90,9 +90,9 @@ TEST_F(Repairs, IntakeLooksUpTheSaleStoresTheJobAndPrintsItsTicket)
     EXPECT_TRUE(previews.shown.isEmpty());
     const QueryResult stored = rows(QStringLiteral("select 编号,标志,送修日期,串码,故障现象,送修经手人,顾客姓名 from 返修记录"));
     ASSERT_EQ(stored.rows.size(), 1);
-    EXPECT_EQ(stored.rows[0], (QStringList{QStringLiteral("0000000001"), QStringLiteral("N"), today(),
-                                           QStringLiteral("S1"), QStringLiteral("不开机 -- 50%_"), kAdministratorName,
-                                           QStringLiteral("王'五")}));
+    EXPECT_EQ(stored.rows[0],
+              (QStringList{QStringLiteral("0000000001"), QStringLiteral("N"), today(), QStringLiteral("S1"),
+                           QStringLiteral("不开机 -- 50%_"), kAdministratorName, QStringLiteral("王'五")}));
     EXPECT_TRUE(s->Edit1->text().isEmpty());
     EXPECT_TRUE(s->Edit2->text().isEmpty());
     EXPECT_EQ(s->focusWidget(), s->Edit1);
@@ -119,8 +119,8 @@ TEST_F(Repairs, IntakeLooksUpTheSaleStoresTheJobAndPrintsItsTicket)
     ASSERT_EQ(previews.shown.size(), 1);
     const QStringList lines = previews.lastText().split(QLatin1Char('\n'));
     EXPECT_EQ(lines.value(0), QStringLiteral("维修单")) << previews.lastText().toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("录单日期：") + today() + QStringLiteral("  单据编号：0000000002  经手人：")
-                               + kAdministratorName))
+    EXPECT_TRUE(lines.contains(QStringLiteral("录单日期：") + today()
+                               + QStringLiteral("  单据编号：0000000002  经手人：") + kAdministratorName))
         << previews.lastText().toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("串码：U9  机型：海蓝N8"))) << previews.lastText().toStdString();
 
@@ -173,7 +173,8 @@ TEST_F(Repairs, PickupClosesTheChosenOpenJobOnly)
     click(qujidengji->BitBtn1);
     EXPECT_EQ(messages.lastText(), QStringLiteral("取机登记成功！"));
     const QueryResult b = rows(QStringLiteral("select 标志,取机日期,故障原因,取机经手人 from 返修记录 where 编号='0000000002'"));
-    EXPECT_EQ(b.rows.value(0), (QStringList{QStringLiteral("Y"), today(), QStringLiteral("主板'坏"), kAdministratorName}));
+    EXPECT_EQ(b.rows.value(0),
+              (QStringList{QStringLiteral("Y"), today(), QStringLiteral("主板'坏"), kAdministratorName}));
     QCoreApplication::processEvents();
     EXPECT_EQ(listed(q->DBGridEh1, QStringLiteral("串码")), QStringList{QStringLiteral("A")});
 

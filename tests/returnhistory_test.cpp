@@ -14,11 +14,11 @@
 
 namespace {
 
-const QStringList kNewColumns = {QStringLiteral("新串码"), QStringLiteral("新机型"), QStringLiteral("新配件"),
-                                QStringLiteral("新颜色"), QStringLiteral("新供应商"), QStringLiteral("新进价"),
-                                QStringLiteral("新底价"), QStringLiteral("新售价")};
-const QStringList kCustomerColumns = {QStringLiteral("会员卡号"), QStringLiteral("顾客名称"),
-                                     QStringLiteral("联系电话")};
+const QStringList kNewColumns
+    = {QStringLiteral("新串码"),   QStringLiteral("新机型"), QStringLiteral("新配件"), QStringLiteral("新颜色"),
+       QStringLiteral("新供应商"), QStringLiteral("新进价"), QStringLiteral("新底价"), QStringLiteral("新售价")};
+const QStringList kCustomerColumns
+    = {QStringLiteral("会员卡号"), QStringLiteral("顾客名称"), QStringLiteral("联系电话")};
 
 class ReturnHistory : public ShopFixture {
 protected:
@@ -107,13 +107,17 @@ TEST_F(ReturnHistory, EachKindOpensUnfilteredInItsOwnLayout)
         {"N64", QStringLiteral("采购退货历史记录"), QStringLiteral("采购退货"),
          QStringList{QStringLiteral("售价")} + kNewColumns + kCustomerColumns,
          names({"串码", "机型", "配件", "颜色", "供应商", "备注"}), true},
-        {"N67", QStringLiteral("销售换货历史记录"), QStringLiteral("销售换货"), {},
-         names({"串码", "机型", "配件", "颜色", "供应商", "新串码", "新机型", "新配件", "新颜色", "会员卡号", "顾客名称",
-                "联系电话", "新供应商", "备注"}),
+        {"N67",
+         QStringLiteral("销售换货历史记录"),
+         QStringLiteral("销售换货"),
+         {},
+         names({"串码", "机型", "配件", "颜色", "供应商", "新串码", "新机型", "新配件", "新颜色", "会员卡号",
+                "顾客名称", "联系电话", "新供应商", "备注"}),
          false},
         {"N65", QStringLiteral("采购换货历史记录"), QStringLiteral("采购换货"),
          QStringList{QStringLiteral("售价")} + kCustomerColumns,
-         names({"串码", "机型", "配件", "颜色", "供应商", "新串码", "新机型", "新配件", "新颜色", "新供应商", "备注"}), false},
+         names({"串码", "机型", "配件", "颜色", "供应商", "新串码", "新机型", "新配件", "新颜色", "新供应商", "备注"}),
+         false},
         {"N66", QStringLiteral("销售退货历史记录"), QStringLiteral("销售退货"), kNewColumns,
          names({"串码", "机型", "配件", "颜色", "供应商", "会员卡号", "顾客名称", "联系电话", "备注"}), false},
     };

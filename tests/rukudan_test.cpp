@@ -196,14 +196,24 @@ TEST_F(StockInSlip, AddRefusesABadBatchWholeAndKeepsTheList)
     };
     const QString a = QStringLiteral("860000000000011"), b = QStringLiteral("860000000000012");
     const QList<Case> cases = {
-        {"on the slip", {a, QStringLiteral("860000000000001")}, 2,
-         QStringLiteral("表格中已经有了该串码：860000000000001！"), 1},
+        {"on the slip",
+         {a, QStringLiteral("860000000000001")},
+         2,
+         QStringLiteral("表格中已经有了该串码：860000000000001！"),
+         1},
         {"in stock", {a, kInStock}, 2, QStringLiteral("库存中已经有了该串码：") + kInStock + QStringLiteral("！"), 1},
         {"wrong count", {a, b}, 3, QStringLiteral("本次添加的串码数量不正确，串码数量应该为：3！"), 0},
-        {"twice in the batch", {a, b, QStringLiteral(" ") + a + QStringLiteral(" ")}, 3,
-         QStringLiteral("本次添加的串码中有重复的串码：") + a + QStringLiteral("！"), 2},
-        {"more than the free rows", {a, b}, 2,
-         QStringLiteral("表格中只剩1个空行，放不下本次添加的2个串码！请先保存本单据。"), 0, true},
+        {"twice in the batch",
+         {a, b, QStringLiteral(" ") + a + QStringLiteral(" ")},
+         3,
+         QStringLiteral("本次添加的串码中有重复的串码：") + a + QStringLiteral("！"),
+         2},
+        {"more than the free rows",
+         {a, b},
+         2,
+         QStringLiteral("表格中只剩1个空行，放不下本次添加的2个串码！请先保存本单据。"),
+         0,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,9 +258,10 @@ TEST_F(StockInSlip, SaveWritesStockLinesAndHeaderWithTotalsOfTheLines)
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("保存成功!打印入库单吗?"));
     EXPECT_TRUE(previews.shown.isEmpty());
 
-    const QueryResult stock = rows(QStringLiteral(
-        "select 当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因 from 库存资料 where 串码<>? order by 串码"),
-        {kInStock});
+    const QueryResult stock
+        = rows(QStringLiteral("select 当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因 from 库存资料 "
+                              "where 串码<>? order by 串码"),
+               {kInStock});
     ASSERT_EQ(stock.rows.size(), 3);
     EXPECT_EQ(stock.rows[0], (QStringList{QStringLiteral("二库"), QStringLiteral("A1"), QStringLiteral("星辰X1"),
                                           QStringLiteral("1200"), QStringLiteral("1300"), QStringLiteral("全套"),
@@ -314,14 +325,16 @@ TEST_F(StockInSlip, SaveRefusesABadSheetBeforeWritingAndSelectsTheRow)
     const QList<Case> cases = {
         {"price not a number", [&] { slip()->setCell(9, 3, QStringLiteral("12a")); },
          QStringLiteral("请输入正确的数字！"), 9, 3},
-        {"twice on the slip", [&] { typeLine(4, QStringLiteral("s2"), QStringLiteral("1"), QStringLiteral("1"), today()); },
+        {"twice on the slip",
+         [&] { typeLine(4, QStringLiteral("s2"), QStringLiteral("1"), QStringLiteral("1"), today()); },
          QStringLiteral("表格中有重复的串码：s2！"), 1, 4},
         {"typed while in stock", [&] { typeLine(4, kInStock, QStringLiteral("1"), QStringLiteral("1"), today()); },
          QStringLiteral("库存中已经有了该串码：") + kInStock + QStringLiteral("！"), 1, 4},
         {"day not a date", [&] { slip()->setCell(10, 2, QStringLiteral("2024/5/6")); },
          QStringLiteral("入库日期不正确：2024/5/6！"), 10, 2},
         {"half-filled line", [&] { slip()->setCell(9, 3, QString()); }, QStringLiteral("请将表格填写完整！"), -1, 3},
-        {"lines only below row 12", [&] {
+        {"lines only below row 12",
+         [&] {
              slip()->clearDataColumns(1, 10);
              typeLine(13, QStringLiteral("s13"), QStringLiteral("1"), QStringLiteral("1"), today());
          },

@@ -28,7 +28,8 @@ protected:
         ShopFixture::SetUp();
         // 串码, day, model, supplier, warehouse, operator
         stockIn("S1", kBefore, QStringLiteral("青柠X1"), QStringLiteral("星河通讯"), QStringLiteral("一号库"), kClerk);
-        stockIn("S2", kToday, QStringLiteral("青柠X2"), QStringLiteral("星河通讯"), QStringLiteral("二号库"), QStringLiteral("系统管理员"));
+        stockIn("S2", kToday, QStringLiteral("青柠X2"), QStringLiteral("星河通讯"), QStringLiteral("二号库"),
+                QStringLiteral("系统管理员"));
         stockIn("S3", kToday, QStringLiteral("远山M3"), QStringLiteral("海角数码"), QStringLiteral("一号库"), kClerk);
         stockIn("S4", kBefore, QStringLiteral("5%机X"), QStringLiteral("O'Brien"), QStringLiteral("一号库"), kClerk);
         // 串码, day, reason, operator

@@ -50,17 +50,19 @@ protected:
     void accessoryLine(const QDate &day, const QString &name, const QString &unit, double quantity, double cost,
                        double price, const QString &customer)
     {
-        exec(QStringLiteral("insert into 配件销售记录(编号,顾客名称,联系电话,备注,总进价,总售价,配件名称,单位,进价,售价,"
-                            "数量,日期,经手人) values('0000000001',?,'13900000000','',?,?,?,?,?,?,?,?,?)"),
-             {customer, cost * quantity, price * quantity, name, unit, cost, price, quantity, dayText(day), kClerk});
+        exec(
+            QStringLiteral("insert into 配件销售记录(编号,顾客名称,联系电话,备注,总进价,总售价,配件名称,单位,进价,售价,"
+                           "数量,日期,经手人) values('0000000001',?,'13900000000','',?,?,?,?,?,?,?,?,?)"),
+            {customer, cost * quantity, price * quantity, name, unit, cost, price, quantity, dayText(day), kClerk});
     }
 
     void simLine(const QDate &day, const QString &number, const QVariant &carrier, double cost, double price,
                  double commission)
     {
-        exec(QStringLiteral("insert into 号卡销售记录(编号,卡号,运营商,佣金,号码,进价,售价,备注,姓名,住址,日期,经手人) "
-                            "values('0000000001',?,?,?,?,?,?,'靓号','赵六','幸福路',?,?)"),
-             {QStringLiteral("8986") + number.right(4), carrier, commission, number, cost, price, dayText(day), kClerk});
+        exec(
+            QStringLiteral("insert into 号卡销售记录(编号,卡号,运营商,佣金,号码,进价,售价,备注,姓名,住址,日期,经手人) "
+                           "values('0000000001',?,?,?,?,?,?,'靓号','赵六','幸福路',?,?)"),
+            {QStringLiteral("8986") + number.right(4), carrier, commission, number, cost, price, dayText(day), kClerk});
     }
 
     Tpeijianxiaoshouchaxun *openAccessories()

@@ -55,11 +55,12 @@ protected:
         exec(QStringLiteral("insert into 会员卡信息(会员卡号,会员姓名,手机,积分) values(?,'王五','13900000001',500)"),
              {kCard});
         for (const Line &l : kLines)
-            exec(QStringLiteral("insert into 出库明细([会员卡号],[当前库],[顾客名称],[联系电话],[备注],[出库单号],[出库日期],"
-                                "[串码],[机型],[进价],[售价],[底价],[配件],[颜色],[供应商],[出库原因],[经手人]) "
-                                "values (?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 {l.card, l.warehouse, l.customer, l.phone, l.number, l.day, l.imei, l.model, l.cost, l.price,
-                  l.floor, l.kit, l.colour, l.supplier, l.reason, l.operatorName});
+            exec(QStringLiteral(
+                     "insert into 出库明细([会员卡号],[当前库],[顾客名称],[联系电话],[备注],[出库单号],[出库日期],"
+                     "[串码],[机型],[进价],[售价],[底价],[配件],[颜色],[供应商],[出库原因],[经手人]) "
+                     "values (?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 {l.card, l.warehouse, l.customer, l.phone, l.number, l.day, l.imei, l.model, l.cost, l.price, l.floor,
+                  l.kit, l.colour, l.supplier, l.reason, l.operatorName});
         exec(QStringLiteral("insert into 库存资料(当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因) values"
                             "('后仓',?,'远航Y7',500,600,'全套','蓝','丁商家','2024-01-02','新进'),"
                             "('后仓','861111111111112','远航Y8',550,650,'全套','红','丁商家','2024-01-02','新进')"),
@@ -139,11 +140,18 @@ TEST_F(SalesReturns, ReturnPutsTheHandsetBackAndTakesThePointsOff)
     // With a card, ratio 10, price 1234.56.
     Txiaoshoutuihuo *d = xiaoshoutuihuo;
     ASSERT_NO_FATAL_FAILURE(openDialogOn(kLines[0].imei, d));
-    const QList<QPair<QLineEdit *, QString>> shown = {
-        {d->Edit1, kLines[0].imei},         {d->Edit2, QStringLiteral("星辰X1")}, {d->Edit3, QStringLiteral("全套")},
-        {d->Edit4, QStringLiteral("黑")},  {d->Edit5, QStringLiteral("甲商家")}, {d->Edit9, QStringLiteral("主库")},
-        {d->Edit6, QStringLiteral("800")}, {d->Edit8, QStringLiteral("900")},    {d->Edit7, QStringLiteral("1234.56")},
-        {d->Edit20, kCard},                 {d->Edit21, QStringLiteral("王五")},  {d->Edit22, QStringLiteral("13900000001")}};
+    const QList<QPair<QLineEdit *, QString>> shown = {{d->Edit1, kLines[0].imei},
+                                                      {d->Edit2, QStringLiteral("星辰X1")},
+                                                      {d->Edit3, QStringLiteral("全套")},
+                                                      {d->Edit4, QStringLiteral("黑")},
+                                                      {d->Edit5, QStringLiteral("甲商家")},
+                                                      {d->Edit9, QStringLiteral("主库")},
+                                                      {d->Edit6, QStringLiteral("800")},
+                                                      {d->Edit8, QStringLiteral("900")},
+                                                      {d->Edit7, QStringLiteral("1234.56")},
+                                                      {d->Edit20, kCard},
+                                                      {d->Edit21, QStringLiteral("王五")},
+                                                      {d->Edit22, QStringLiteral("13900000001")}};
     expectShown(shown);
     ASSERT_NO_FATAL_FAILURE(
         noteThenSaveByEnter(d->Edit18, d->BitBtn1, QStringLiteral("不想要了'"), QStringLiteral("销售退货成功！")));
@@ -154,23 +162,41 @@ TEST_F(SalesReturns, ReturnPutsTheHandsetBackAndTakesThePointsOff)
               (QVector<QStringList>{{QStringLiteral("销售退货减少积分"), kCard, QStringLiteral("王五"),
                                      QStringLiteral("13900000001"), QStringLiteral("-123.46"),
                                      QStringLiteral("销售退货"), today(), kClerk}}));
-    EXPECT_EQ(rows(QStringLiteral("select 当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因,售价 from 库存资料 "
-                                  "where 串码=?"),
-                   {kLines[0].imei})
-                  .rows,
-              (QVector<QStringList>{{QStringLiteral("主库"), kLines[0].imei, QStringLiteral("星辰X1"),
-                                     QStringLiteral("800"), QStringLiteral("900"), QStringLiteral("全套"),
-                                     QStringLiteral("黑"), QStringLiteral("甲商家"), today(), QStringLiteral("销售退货"),
-                                     QStringLiteral("0")}}));
+    EXPECT_EQ(
+        rows(QStringLiteral("select 当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因,售价 from 库存资料 "
+                            "where 串码=?"),
+             {kLines[0].imei})
+            .rows,
+        (QVector<QStringList>{{QStringLiteral("主库"), kLines[0].imei, QStringLiteral("星辰X1"), QStringLiteral("800"),
+                               QStringLiteral("900"), QStringLiteral("全套"), QStringLiteral("黑"),
+                               QStringLiteral("甲商家"), today(), QStringLiteral("销售退货"), QStringLiteral("0")}}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 出库明细 where 串码=?"), {kLines[0].imei}), QStringLiteral("0"));
     EXPECT_FALSE(listed().contains(kLines[0].imei));
     EXPECT_EQ(rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(" from 退换记录")).rows,
-              (QVector<QStringList>{{QStringLiteral("1234.56"), kCard, QStringLiteral("王五"),
-                                     QStringLiteral("13900000001"), QStringLiteral("不想要了'"), kLines[0].imei,
-                                     QStringLiteral("星辰X1"), QStringLiteral("全套"), QStringLiteral("黑"),
-                                     QStringLiteral("甲商家"), QStringLiteral("800"), QStringLiteral("900"),
-                                     QStringLiteral("主库"), today(), kClerk, QStringLiteral("销售退货"), QString(),
-                                     QString(), QString(), QString(), QString(), QString(), QString(), QString()}}));
+              (QVector<QStringList>{{QStringLiteral("1234.56"),
+                                     kCard,
+                                     QStringLiteral("王五"),
+                                     QStringLiteral("13900000001"),
+                                     QStringLiteral("不想要了'"),
+                                     kLines[0].imei,
+                                     QStringLiteral("星辰X1"),
+                                     QStringLiteral("全套"),
+                                     QStringLiteral("黑"),
+                                     QStringLiteral("甲商家"),
+                                     QStringLiteral("800"),
+                                     QStringLiteral("900"),
+                                     QStringLiteral("主库"),
+                                     today(),
+                                     kClerk,
+                                     QStringLiteral("销售退货"),
+                                     QString(),
+                                     QString(),
+                                     QString(),
+                                     QString(),
+                                     QString(),
+                                     QString(),
+                                     QString(),
+                                     QString()}}));
 
     // Without a card: one journal row with an empty card, no member changes;
     // the empty purchase price stays empty in stock and in the record.
@@ -225,10 +251,14 @@ TEST_F(SalesReturns, ExchangeBySearchAndPickMovesHandsetsLineAndPoints)
     DM1->ADOQuery12->moveTo(DM1->ADOQuery12->value(0, QStringLiteral("串码")) == kNewImei ? 0 : 1);
     QTest::keyClick(d->DBGridEh1->view(), Qt::Key_Return);
     EXPECT_FALSE(d->GroupBox4->isVisible());
-    const QList<QPair<QLineEdit *, QString>> picked = {
-        {d->Edit10, kNewImei},          {d->Edit11, QStringLiteral("远航Y7")}, {d->Edit12, QStringLiteral("全套")},
-        {d->Edit13, QStringLiteral("蓝")}, {d->Edit14, QStringLiteral("丁商家")}, {d->Edit15, QStringLiteral("500")},
-        {d->Edit17, QStringLiteral("600")}, {d->Edit16, QString()}};
+    const QList<QPair<QLineEdit *, QString>> picked = {{d->Edit10, kNewImei},
+                                                       {d->Edit11, QStringLiteral("远航Y7")},
+                                                       {d->Edit12, QStringLiteral("全套")},
+                                                       {d->Edit13, QStringLiteral("蓝")},
+                                                       {d->Edit14, QStringLiteral("丁商家")},
+                                                       {d->Edit15, QStringLiteral("500")},
+                                                       {d->Edit17, QStringLiteral("600")},
+                                                       {d->Edit16, QString()}};
     for (const auto &[field, text] : picked)
         EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
     EXPECT_EQ(QApplication::focusWidget(), d->Edit16);
@@ -251,22 +281,24 @@ TEST_F(SalesReturns, ExchangeBySearchAndPickMovesHandsetsLineAndPoints)
     EXPECT_FALSE(d->isVisible());
 
     // The line now sells the new handset today; number, customer and operator stay.
-    EXPECT_EQ(rows(QStringLiteral("select 会员卡号,当前库,顾客名称,联系电话,出库单号,出库日期,串码,机型,进价,售价,底价,配件,"
-                                  "颜色,供应商,出库原因,经手人 from 出库明细 where 出库单号='0000000001'"))
-                  .rows,
-              (QVector<QStringList>{{kCard, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"),
-                                     QStringLiteral("0000000001"), today(), kNewImei, QStringLiteral("远航Y7"),
-                                     QStringLiteral("500"), QStringLiteral("1500"), QStringLiteral("600"),
-                                     QStringLiteral("全套"), QStringLiteral("蓝"), QStringLiteral("丁商家"),
-                                     QStringLiteral("销售换货"), QStringLiteral("张三")}}));
+    EXPECT_EQ(
+        rows(QStringLiteral("select 会员卡号,当前库,顾客名称,联系电话,出库单号,出库日期,串码,机型,进价,售价,底价,配件,"
+                            "颜色,供应商,出库原因,经手人 from 出库明细 where 出库单号='0000000001'"))
+            .rows,
+        (QVector<QStringList>{{kCard, QStringLiteral("主库"), QStringLiteral("王五"), QStringLiteral("13900000001"),
+                               QStringLiteral("0000000001"), today(), kNewImei, QStringLiteral("远航Y7"),
+                               QStringLiteral("500"), QStringLiteral("1500"), QStringLiteral("600"),
+                               QStringLiteral("全套"), QStringLiteral("蓝"), QStringLiteral("丁商家"),
+                               QStringLiteral("销售换货"), QStringLiteral("张三")}}));
     // The new handset's former stock row holds the returned one, in its own warehouse.
-    EXPECT_EQ(rows(QStringLiteral("select 当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因,售价 from 库存资料 "
-                                  "where 当前库='后仓' and 机型<>'远航Y8'"))
-                  .rows,
-              (QVector<QStringList>{{QStringLiteral("后仓"), kLines[0].imei, QStringLiteral("星辰X1"),
-                                     QStringLiteral("800"), QStringLiteral("900"), QStringLiteral("全套"),
-                                     QStringLiteral("黑"), QStringLiteral("甲商家"), today(), QStringLiteral("销售换货"),
-                                     QStringLiteral("1234.56")}}));
+    EXPECT_EQ(
+        rows(QStringLiteral("select 当前库,串码,机型,进价,底价,配件,颜色,供应商,入库日期,入库原因,售价 from 库存资料 "
+                            "where 当前库='后仓' and 机型<>'远航Y8'"))
+            .rows,
+        (QVector<QStringList>{{QStringLiteral("后仓"), kLines[0].imei, QStringLiteral("星辰X1"), QStringLiteral("800"),
+                               QStringLiteral("900"), QStringLiteral("全套"), QStringLiteral("黑"),
+                               QStringLiteral("甲商家"), today(), QStringLiteral("销售换货"),
+                               QStringLiteral("1234.56")}}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 库存资料")), QStringLiteral("2"));
     EXPECT_EQ(rows(QStringLiteral("select 备注,会员卡号,增减积分,增减原因,经手人 from 流水记录 order by rowid")).rows,
               (QVector<QStringList>{
@@ -274,13 +306,29 @@ TEST_F(SalesReturns, ExchangeBySearchAndPickMovesHandsetsLineAndPoints)
                   {QStringLiteral("销售换货增加积分"), kCard, QStringLiteral("150"), QStringLiteral("销售换货"), kClerk}}));
     EXPECT_EQ(points(), QStringLiteral("526.54"));
     EXPECT_EQ(rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(" from 退换记录")).rows,
-              (QVector<QStringList>{{QStringLiteral("1234.56"), kCard, QStringLiteral("王五"),
-                                     QStringLiteral("13900000001"), QStringLiteral("换大屏"), kLines[0].imei,
-                                     QStringLiteral("星辰X1"), QStringLiteral("全套"), QStringLiteral("黑"),
-                                     QStringLiteral("甲商家"), QStringLiteral("800"), QStringLiteral("900"),
-                                     QStringLiteral("主库"), today(), kClerk, QStringLiteral("销售换货"), kNewImei,
-                                     QStringLiteral("远航Y7"), QStringLiteral("全套"), QStringLiteral("蓝"),
-                                     QStringLiteral("丁商家"), QStringLiteral("500"), QStringLiteral("600"),
+              (QVector<QStringList>{{QStringLiteral("1234.56"),
+                                     kCard,
+                                     QStringLiteral("王五"),
+                                     QStringLiteral("13900000001"),
+                                     QStringLiteral("换大屏"),
+                                     kLines[0].imei,
+                                     QStringLiteral("星辰X1"),
+                                     QStringLiteral("全套"),
+                                     QStringLiteral("黑"),
+                                     QStringLiteral("甲商家"),
+                                     QStringLiteral("800"),
+                                     QStringLiteral("900"),
+                                     QStringLiteral("主库"),
+                                     today(),
+                                     kClerk,
+                                     QStringLiteral("销售换货"),
+                                     kNewImei,
+                                     QStringLiteral("远航Y7"),
+                                     QStringLiteral("全套"),
+                                     QStringLiteral("蓝"),
+                                     QStringLiteral("丁商家"),
+                                     QStringLiteral("500"),
+                                     QStringLiteral("600"),
                                      QStringLiteral("1500")}}));
     EXPECT_TRUE(listed().contains(kNewImei));
 }
@@ -317,7 +365,8 @@ TEST_F(SalesReturns, RefusalsWriteNothing)
         return t;
     };
     const Case cases[] = {
-        {"empty new IMEI", exchange, with(0, QStringLiteral("  ")), nothing, QStringLiteral("新串码不能为空！"), x->Edit10},
+        {"empty new IMEI", exchange, with(0, QStringLiteral("  ")), nothing, QStringLiteral("新串码不能为空！"),
+         x->Edit10},
         {"empty purchase price", exchange, with(1, QString()), nothing,
          QStringLiteral("新进价不能为空，如果不管理进价请写“0”！"), x->Edit15},
         {"empty sale price", exchange, with(2, QStringLiteral(" ")), nothing,

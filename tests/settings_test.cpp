@@ -229,7 +229,8 @@ TEST_F(ShopFixture, ALineBreakInAValueNeverBecomesALineOfItsOwn)
     dayinshezhi->Edit2->setText(QStringLiteral("欢迎\n光临\u2028再来"));
     click(dayinshezhi->BitBtn1);
     const IniFile ini(file(QStringLiteral("myini.ini")));
-    EXPECT_EQ(ini.readString(ShopSettings::kSection, ShopSettings::kSlogan, QString()), QStringLiteral("欢迎 光临 再来"));
+    EXPECT_EQ(ini.readString(ShopSettings::kSection, ShopSettings::kSlogan, QString()),
+              QStringLiteral("欢迎 光临 再来"));
     EXPECT_EQ(ini.readString(ShopSettings::kSection, ShopSettings::kShopName, QString()),
               QStringLiteral("星河通讯 广告语=被改了"));
     const QString text = QStringDecoder("GBK")(readAll(file(QStringLiteral("myini.ini"))));

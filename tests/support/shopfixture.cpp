@@ -64,10 +64,7 @@ bool ShopFixture::login(const QString &name, const QString &password)
     return mainForm && mainForm->isVisible();
 }
 
-bool ShopFixture::loginAsAdministrator()
-{
-    return login(kAdministratorName, initialAdminPassword());
-}
+bool ShopFixture::loginAsAdministrator() { return login(kAdministratorName, initialAdminPassword()); }
 
 QueryResult ShopFixture::rows(const QString &sql, const QVariantList &params)
 {
