@@ -93,6 +93,27 @@ protected:
         return QStringLiteral("售价,会员卡号,顾客名称,联系电话,备注,串码,机型,配件,颜色,供应商,进价,底价,当前库,日期,经手人,"
                               "类别,新串码,新机型,新配件,新颜色,新供应商,新进价,新底价,新售价");
     }
+    // The record's columns up to 类别 for the first line sold on the card, as
+    // returned or exchanged today by the clerk.
+    QStringList firstLineRecord(const QString &note, const QString &kind)
+    {
+        return {QStringLiteral("1234.56"),
+                kCard,
+                QStringLiteral("王五"),
+                QStringLiteral("13900000001"),
+                note,
+                kLines[0].imei,
+                QStringLiteral("星辰X1"),
+                QStringLiteral("全套"),
+                QStringLiteral("黑"),
+                QStringLiteral("甲商家"),
+                QStringLiteral("800"),
+                QStringLiteral("900"),
+                QStringLiteral("主库"),
+                today(),
+                kClerk,
+                kind};
+    }
 };
 
 QStringList items(const QComboBox *box)
@@ -173,30 +194,8 @@ TEST_F(SalesReturns, ReturnPutsTheHandsetBackAndTakesThePointsOff)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 出库明细 where 串码=?"), {kLines[0].imei}), QStringLiteral("0"));
     EXPECT_FALSE(listed().contains(kLines[0].imei));
     EXPECT_EQ(rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(" from 退换记录")).rows,
-              (QVector<QStringList>{{QStringLiteral("1234.56"),
-                                     kCard,
-                                     QStringLiteral("王五"),
-                                     QStringLiteral("13900000001"),
-                                     QStringLiteral("不想要了'"),
-                                     kLines[0].imei,
-                                     QStringLiteral("星辰X1"),
-                                     QStringLiteral("全套"),
-                                     QStringLiteral("黑"),
-                                     QStringLiteral("甲商家"),
-                                     QStringLiteral("800"),
-                                     QStringLiteral("900"),
-                                     QStringLiteral("主库"),
-                                     today(),
-                                     kClerk,
-                                     QStringLiteral("销售退货"),
-                                     QString(),
-                                     QString(),
-                                     QString(),
-                                     QString(),
-                                     QString(),
-                                     QString(),
-                                     QString(),
-                                     QString()}}));
+              (QVector<QStringList>{firstLineRecord(QStringLiteral("不想要了'"), QStringLiteral("销售退货"))
+                                    << QStringList(8)}));
 
     // Without a card: one journal row with an empty card, no member changes;
     // the empty purchase price stays empty in stock and in the record.
@@ -305,31 +304,12 @@ TEST_F(SalesReturns, ExchangeBySearchAndPickMovesHandsetsLineAndPoints)
                   {QStringLiteral("销售换货减少积分"), kCard, QStringLiteral("-123.46"), QStringLiteral("销售换货"), kClerk},
                   {QStringLiteral("销售换货增加积分"), kCard, QStringLiteral("150"), QStringLiteral("销售换货"), kClerk}}));
     EXPECT_EQ(points(), QStringLiteral("526.54"));
-    EXPECT_EQ(rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(" from 退换记录")).rows,
-              (QVector<QStringList>{{QStringLiteral("1234.56"),
-                                     kCard,
-                                     QStringLiteral("王五"),
-                                     QStringLiteral("13900000001"),
-                                     QStringLiteral("换大屏"),
-                                     kLines[0].imei,
-                                     QStringLiteral("星辰X1"),
-                                     QStringLiteral("全套"),
-                                     QStringLiteral("黑"),
-                                     QStringLiteral("甲商家"),
-                                     QStringLiteral("800"),
-                                     QStringLiteral("900"),
-                                     QStringLiteral("主库"),
-                                     today(),
-                                     kClerk,
-                                     QStringLiteral("销售换货"),
-                                     kNewImei,
-                                     QStringLiteral("远航Y7"),
-                                     QStringLiteral("全套"),
-                                     QStringLiteral("蓝"),
-                                     QStringLiteral("丁商家"),
-                                     QStringLiteral("500"),
-                                     QStringLiteral("600"),
-                                     QStringLiteral("1500")}}));
+    EXPECT_EQ(
+        rows(QStringLiteral("select ") + recordColumns() + QStringLiteral(" from 退换记录")).rows,
+        (QVector<QStringList>{firstLineRecord(QStringLiteral("换大屏"), QStringLiteral("销售换货"))
+                              << QStringList{kNewImei, QStringLiteral("远航Y7"), QStringLiteral("全套"),
+                                             QStringLiteral("蓝"), QStringLiteral("丁商家"), QStringLiteral("500"),
+                                             QStringLiteral("600"), QStringLiteral("1500")}}));
     EXPECT_TRUE(listed().contains(kNewImei));
 }
 
