@@ -5,10 +5,10 @@
 namespace Msg {
 namespace {
 
-bool run(Kind kind, const QString &caption, const QString &text)
+bool run(Kind kind, const QString &caption, const QString &text, const QString &details = {})
 {
     if (Script *script = Script::current()) {
-        Asked a{kind, caption, text};
+        Asked a{kind, caption, text, details};
         script->asked.append(a);
         if (script->onAsk)
             script->onAsk(a);
@@ -17,11 +17,14 @@ bool run(Kind kind, const QString &caption, const QString &text)
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
     box.setText(text);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     switch (kind) {
     case Kind::Error: box.setIcon(QMessageBox::Critical); break;
     case Kind::Question: box.setIcon(QMessageBox::Question); break;
     case Kind::Information: box.setIcon(QMessageBox::Information); break;
     case Kind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
     }
     if (kind == Kind::Question) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -42,10 +45,14 @@ bool Script::contains(const QString &text) const
     return false;
 }
 
-void error(const QString &caption, const QString &text) { run(Kind::Error, caption, text); }
+void error(const QString &caption, const QString &text, const QString &details)
+{
+    run(Kind::Error, caption, text, details);
+}
+void warning(const QString &caption, const QString &text) { run(Kind::Warning, caption, text); }
 bool question(const QString &caption, const QString &text) { return run(Kind::Question, caption, text); }
 void information(const QString &caption, const QString &text) { run(Kind::Information, caption, text); }
-void plain(const QString &text) { run(Kind::Plain, QString(), text); }
+void plain(const QString &text, const QString &details) { run(Kind::Plain, QString(), text, details); }
 
 QString withFullStop(const QString &text)
 {
@@ -54,9 +61,9 @@ QString withFullStop(const QString &text)
     return text + QLatin1Char('.');
 }
 
-void standardError(const QString &text)
+void standardError(const QString &text, const QString &details)
 {
-    run(Kind::Error, QApplication::applicationDisplayName(), withFullStop(text));
+    run(Kind::Error, QApplication::applicationDisplayName(), withFullStop(text), details);
 }
 
 } // namespace Msg
