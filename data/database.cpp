@@ -1,5 +1,6 @@
 #include "data/database.h"
 #include "data/backgroundreader.h"
+#include "data/listorder.h"
 #include "platform/numbertext.h"
 #include <QDate>
 #include <QDir>
@@ -113,6 +114,7 @@ void Database::open(const QString &path, bool readOnly)
     m_readOnly = readOnly;
     sqlite3_busy_timeout(m_db, 3000);
     sqlite3_extended_result_codes(m_db, 1);
+    registerListFunctions(m_db);
     if (!readOnly) {
         // Kept in the file: every later connection reads beside the writer.
         // A large delete leaves no large -wal file behind once checkpointed.

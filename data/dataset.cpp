@@ -1,16 +1,13 @@
 #include "data/dataset.h"
 #include "data/backgroundreader.h"
 #include "data/database.h"
-#include "platform/numbertext.h"
-#include <QCollator>
-#include <QElapsedTimer>
+#include "data/listorder.h"
+#include "data/liststatement.h"
 #include <QHash>
-#include <QPointer>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -19,50 +16,21 @@
 int Dataset::batchSize = 2000;
 int Dataset::heldTotalsLimit = 200000;
 
-namespace {
-
-// A real number whose 15-digit form (as lists show numbers) would not read
-// back as itself is held in full after this byte, so that footers added up
-// from the rows held equal SQL's sums to the last bit. No UTF-8 text begins
-// with it.
-constexpr char kExactNumber = '\xff';
-
-int significantDigits(const char *begin, const char *end)
-{
-    int digits = 0;
-    bool leading = true;
-    for (const char *p = begin; p != end && *p != 'e'; ++p) {
-        if (*p < '0' || *p > '9')
-            continue;
-        if (*p != '0')
-            leading = false;
-        if (!leading)
-            ++digits;
-    }
-    return digits;
-}
-
-bool isExact(const QByteArray &cell) { return !cell.isEmpty() && cell.front() == kExactNumber; }
-
-double exactValue(const QByteArray &cell)
-{
-    double value = 0;
-    std::from_chars(cell.constData() + 1, cell.constData() + cell.size(), value);
-    return value;
-}
-
-// The cell as the list shows it.
-QByteArray shownCell(const QByteArray &cell)
-{
-    return isExact(cell) ? formatNumber(exactValue(cell)).toLatin1() : cell;
-}
-
-QString shownText(const QByteArray &cell)
-{
-    return isExact(cell) ? formatNumber(exactValue(cell)) : QString::fromUtf8(cell);
-}
-
-} // namespace
+// Work for the database's reading connection, and what it gave.
+struct Dataset::Job {
+    quint64 id = 0;
+    quint64 task = 0;
+    std::weak_ptr<BackgroundReader> reader;
+    std::mutex mutex;
+    bool done = false;
+    // Results, written by the worker under the mutex.
+    std::shared_ptr<RowIds> ids;
+    int count = -1;
+    int found = -1;
+    std::optional<RowTotals> totals;
+    QPair<qint64, qint64> mark;       // the program's connection when asked
+    std::function<void(Job &)> finished;
+};
 
 Dataset::Dataset(Database *db, const QString &name, QObject *parent) : RowSource(parent), m_db(db)
 {
@@ -72,8 +40,9 @@ Dataset::Dataset(Database *db, const QString &name, QObject *parent) : RowSource
 Dataset::~Dataset()
 {
     releaseFeed();
+    cancelJobs();
     finishStatement();
-    cancelTotals();
+    m_window.clear();
 }
 
 void Dataset::finishStatement()
@@ -89,17 +58,24 @@ void Dataset::finishStatement()
 void Dataset::close()
 {
     releaseFeed();
-    cancelTotals();
+    cancelJobs();
     finishStatement();
     const bool wasActive = m_active || !m_columns.isEmpty();
     m_active = false;
     m_columns.clear();
     m_numeric.clear();
-    m_chunks.clear();
-    m_stored = 0;
+    m_cells.clear(0);
     m_order.clear();
     m_rowidColumn = -1;
     m_table.clear();
+    m_windowed = false;
+    m_list.reset();
+    m_window.clear();
+    m_count = -1;
+    m_firstRows = 0;
+    m_ids.reset();
+    m_idsWhole = false;
+    m_sorted = false;
     m_pos = 0;
     m_bof = true;
     if (wasActive)
@@ -128,16 +104,18 @@ void Dataset::addSql(const QString &line)
 void Dataset::open()
 {
     close();
-    sqlite3_stmt *stmt = m_db->prepare(m_sql);
+    const std::shared_ptr<const ListStatement> list = ListStatement::analyse(*m_db, m_sql, m_params);
+    // One table's rows are read in their order written out; anything else as it stands.
+    sqlite3_stmt *stmt = m_db->prepare(list ? list->rows() : m_sql);
     try {
-        bindParams(m_db->handle(), stmt, m_params);
+        bindParams(m_db->handle(), stmt, list ? list->rowParams(batchSize + 1, 0) : m_params);
     } catch (...) {
         sqlite3_finalize(stmt);
         throw;
     }
     m_stmt = stmt;
-    const int n = sqlite3_column_count(stmt);
-    m_numeric.assign(n, 0);
+    const int n = sqlite3_column_count(stmt) - (list ? list->extraColumns() : 0);
+    m_numeric.assign(size_t(n), 0);
     for (int i = 0; i < n; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
         m_columns << name;
@@ -149,7 +127,7 @@ void Dataset::open()
         const char *decl = sqlite3_column_decltype(stmt, i);
         const QByteArray d = QByteArray(decl ? decl : "").toUpper();
         if (d.contains("REAL") || d.contains("INT") || d.contains("NUM"))
-            m_numeric[i] = 1;
+            m_numeric[size_t(i)] = 1;
     }
     if (m_rowidColumn >= 0 && m_table.isEmpty()) {
         static const QRegularExpression from(QStringLiteral("\\bfrom\\s+([^\\s,()]+)"),
@@ -158,10 +136,15 @@ void Dataset::open()
         if (m.hasMatch())
             m_table = m.captured(1);
     }
+    m_cells.clear(n);
     m_active = true;
-    m_db->addPendingReader(this, [this] { fetchAll(); });
     try {
-        fetch(batchSize);
+        if (list)
+            readFirstRows(list);
+        else {
+            m_db->addPendingReader(this, [this] { fetchAll(); });
+            fetch(batchSize);
+        }
     } catch (...) {
         close();
         throw;
@@ -172,69 +155,27 @@ void Dataset::open()
     m_pos = 0;
     m_bof = true;
     emit reset();
-    scheduleIdleFetch();
 }
 
-void Dataset::storeRow(std::vector<Chunk> &chunks, int stored, sqlite3_stmt *stmt, int n, std::vector<char> *numeric)
-{
-    if ((stored & (kChunkRows - 1)) == 0) {
-        Chunk next;
-        next.offsets.reserve(qsizetype(kChunkRows) * n);
-        // The last run's size is the best guess at the next one's.
-        next.arena.reserve(chunks.empty() ? 64 * 1024 : chunks.back().arena.size() + 4096);
-        chunks.push_back(std::move(next));
-    }
-    Chunk &chunk = chunks.back();
-    for (int c = 0; c < n; ++c) {
-        chunk.offsets.push_back(quint32(chunk.arena.size()));
-        const int type = sqlite3_column_type(stmt, c);
-        if (type == SQLITE_INTEGER) {
-            chunk.arena += QByteArray::number(sqlite3_column_int64(stmt, c));
-        } else if (type == SQLITE_FLOAT) {
-            const double v = sqlite3_column_double(stmt, c);
-            char exact[32];
-            const auto written = std::to_chars(exact, exact + sizeof exact, v);
-            const int size = int(written.ptr - exact);
-            if (significantDigits(exact, written.ptr) > 15) {
-                chunk.arena += kExactNumber;
-                chunk.arena.append(exact, size);
-            } else if (v != 0 && !std::memchr(exact, 'e', size_t(size))) {
-                // The shortest form, without exponent, is how numbers are shown.
-                chunk.arena.append(exact, size);
-            } else {
-                chunk.arena += formatNumber(v).toLatin1();
-            }
-        } else if (type != SQLITE_NULL) {
-            chunk.arena.append(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                               sqlite3_column_bytes(stmt, c));
-        }
-        // An expression (a sum, a count) has no declared type: its values decide.
-        if (numeric && (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && !(*numeric)[c]
-            && !sqlite3_column_decltype(stmt, c))
-            (*numeric)[c] = 1;
-    }
-}
+// ---- rows held
 
 void Dataset::fetch(int rows)
 {
-    if (!m_stmt)
+    if (!m_stmt || m_windowed)
         return;
-    const int n = m_columns.size();
     const int first = int(m_order.size());
     int got = 0;
     int rc = SQLITE_ROW;
     while (got < rows && (rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
-        const int stored = m_stored++;
-        storeRow(m_chunks, stored, m_stmt, n, &m_numeric);
-        m_order.push_back(stored);
+        m_order.push_back(m_cells.rowCount());
+        m_cells.append(m_stmt, &m_numeric);
         ++got;
     }
     if (rc != SQLITE_ROW) {
         const bool failed = rc != SQLITE_DONE;
         const QString msg = failed ? engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(m_db->handle()))) : QString();
         finishStatement();
-        if (!m_chunks.empty())
-            m_chunks.back().arena.squeeze();
+        m_cells.squeeze();
         if (failed)
             throw DbError(msg, rc & 0xff);
     }
@@ -242,85 +183,32 @@ void Dataset::fetch(int rows)
         emit rowsAppended(first, first + got - 1);
 }
 
-namespace {
-// The lists reading their rows on idle turns, served in turn by one slice.
-std::vector<QPointer<Dataset>> &idleLists()
-{
-    static std::vector<QPointer<Dataset>> lists;
-    return lists;
-}
-// The idle turn: one timer of no delay for them all, so that several lists
-// loading hold the window no longer than one.
-QTimer &idleTimer()
-{
-    static QTimer *timer = [] {
-        auto *t = new QTimer; // lives as long as the program
-        t->setSingleShot(true);
-        t->setInterval(0);
-        return t;
-    }();
-    return *timer;
-}
-} // namespace
-
-void Dataset::scheduleIdleFetch()
-{
-    if (!m_stmt || m_idleScheduled)
-        return;
-    m_idleScheduled = true;
-    idleLists().push_back(this);
-    QTimer &timer = idleTimer();
-    if (!timer.isActive()) {
-        static const QMetaObject::Connection turn = QObject::connect(&timer, &QTimer::timeout, [] { idleTurn(); });
-        Q_UNUSED(turn);
-        timer.start();
-    }
-}
-
-void Dataset::idleTurn()
-{
-    std::vector<QPointer<Dataset>> &lists = idleLists();
-    // One short slice for every list loading, a batch of each in turn: the
-    // window answers as soon with several lists loading as with one.
-    QElapsedTimer slice;
-    slice.start();
-    while (!lists.empty() && slice.elapsed() < 30) {
-        for (size_t i = 0; i < lists.size() && slice.elapsed() < 30;) {
-            Dataset *list = lists[i];
-            // Footers under way on the background reader come first: the rest
-            // of the rows waits for them (totalsArrived() goes on with it).
-            bool done = !list || !list->m_stmt || list->m_totalsResult;
-            if (!done) {
-                try {
-                    list->fetch(std::max(1, batchSize / 4));
-                } catch (const std::exception &) {
-                    // The error shows on the next explicit read of the list.
-                    done = true;
-                }
-            }
-            if (done) {
-                if (list)
-                    list->m_idleScheduled = false;
-                lists.erase(lists.begin() + qsizetype(i));
-                continue;
-            }
-            ++i;
-        }
-    }
-    if (!lists.empty() && !idleTimer().isActive())
-        idleTimer().start();
-}
-
 void Dataset::fetchMore()
 {
-    fetch(batchSize);
+    if (m_windowed)
+        requireCount();
+    else
+        fetch(batchSize);
 }
 
 void Dataset::fetchAll()
 {
+    if (m_windowed) {
+        requireCount();
+        return;
+    }
     while (m_stmt)
         fetch(batchSize * 50);
 }
+
+int Dataset::loadedRows() const
+{
+    if (m_windowed)
+        return m_count >= 0 ? m_count : m_firstRows;
+    return int(m_order.size());
+}
+
+bool Dataset::canFetchMore() const { return m_windowed ? m_count < 0 : m_stmt != nullptr; }
 
 int Dataset::execSql()
 {
@@ -329,10 +217,293 @@ int Dataset::execSql()
     return m_rowsAffected;
 }
 
+// ---- a long list's window
+
+void Dataset::readFirstRows(const std::shared_ptr<const ListStatement> &list)
+{
+    // One row past the first batch tells whether the list is longer.
+    QVector<qint64> rowids;
+    const int n = int(m_columns.size());
+    int read = 0;
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+        if (++read > batchSize)
+            break;
+        m_cells.append(m_stmt, &m_numeric);
+        rowids << sqlite3_column_int64(m_stmt, n);
+    }
+    const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
+    finishStatement();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DbError(engineErrorText(rc, engine), rc & 0xff);
+    if (read <= batchSize) {
+        // Held whole.
+        m_cells.squeeze();
+        for (int r = 0; r < m_cells.rowCount(); ++r)
+            m_order.push_back(r);
+        return;
+    }
+    m_windowed = true;
+    m_list = list;
+    m_window.reset(m_db, list, n);
+    m_window.put(0, m_cells, rowids);
+    m_firstRows = m_cells.rowCount();
+    m_cells.clear(n);
+    requestCount();
+}
+
+bool Dataset::orderKnown() const { return m_ids && (m_idsWhole || !m_sorted); }
+
+bool Dataset::ensureRow(int row) const
+{
+    bool held = false;
+    try {
+        held = m_window.ensure(row, m_count, m_ids.get(), !m_sorted);
+    } catch (const std::exception &) {
+        // Shown empty; the error shows where the row is read for a screen.
+    }
+    endRunSoon();
+    return held;
+}
+
+void Dataset::endRunSoon() const
+{
+    if (m_endRunScheduled)
+        return;
+    m_endRunScheduled = true;
+    // A run of pages read in one go ends when the program is next idle: no
+    // statement stays open on the connection between turns.
+    QTimer::singleShot(0, const_cast<Dataset *>(this), [this] {
+        m_endRunScheduled = false;
+        m_window.endRun();
+    });
+}
+
+void Dataset::requireRow(int row)
+{
+    if (m_window.ensure(row, m_count, m_ids.get(), !m_sorted)) {
+        endRunSoon();
+        return;
+    }
+    // The row is known only from the list's order as rowids.
+    if (m_orderJob)
+        waitFor(m_orderJob);
+    if (!m_ids && !m_sorted) {
+        std::atomic<bool> never{false};
+        m_ids = ListOrderWork::naturalOrder(*m_db, *m_list, never);
+        m_idsWhole = m_ids != nullptr;
+        if (!m_ids)
+            m_db->fail();
+    }
+    m_window.ensure(row, m_count, m_ids.get(), !m_sorted);
+    endRunSoon();
+}
+
+QByteArray Dataset::rowCell(int row, int column) const
+{
+    if (!m_windowed) {
+        if (row < 0 || row >= int(m_order.size()))
+            return QByteArray();
+        return m_cells.cell(m_order[size_t(row)], column);
+    }
+    if (!ensureRow(row)) {
+        requestNaturalOrder();
+        return QByteArray();
+    }
+    return m_window.cell(row, column);
+}
+
+qint64 Dataset::rowRowid(int row) const
+{
+    if (!m_windowed)
+        return m_rowidColumn >= 0 ? rowCell(row, m_rowidColumn).toLongLong() : 0;
+    return ensureRow(row) ? m_window.rowid(row) : 0;
+}
+
+void Dataset::requestCount()
+{
+    const std::shared_ptr<const ListStatement> list = m_list;
+    m_countJob = post(
+        [list](Database &db, const std::atomic<bool> &, Job &job) {
+            const std::optional<QString> sql = countAndSumSql(list->sql(), {});
+            const std::optional<RowTotals> t = sql ? countAndSum(db, *sql, list->params(), 0) : std::nullopt;
+            std::lock_guard lock(job.mutex);
+            job.count = t ? t->rows : -1;
+        },
+        [this](Job &job) {
+            m_countJob = nullptr;
+            if (m_count >= 0)
+                return;
+            // Written to since it was asked: the count may or may not hold the write.
+            if (job.mark != databaseMark())
+                requestCount();
+            else if (job.count >= 0)
+                setCount(job.count);
+        });
+}
+
+void Dataset::setCount(int count)
+{
+    const int before = m_firstRows;
+    m_count = std::max(count, 0);
+    if (m_count > before)
+        emit rowsAppended(before, m_count - 1);
+    else if (m_count < before)
+        emit reset();
+}
+
+void Dataset::requireCount()
+{
+    if (!m_windowed || m_count >= 0)
+        return;
+    if (m_countJob)
+        waitFor(m_countJob);
+    if (m_count >= 0)
+        return;
+    const std::optional<QString> sql = countAndSumSql(m_sql, {});
+    const std::optional<RowTotals> t = sql ? countAndSum(*m_db, *sql, m_params, 0) : std::nullopt;
+    if (!t)
+        m_db->fail();
+    setCount(t->rows);
+}
+
+void Dataset::requestNaturalOrder() const
+{
+    if (!m_windowed || m_sorted || m_ids || m_orderJob)
+        return;
+    auto *self = const_cast<Dataset *>(this);
+    const std::shared_ptr<const ListStatement> list = m_list;
+    m_orderJob = self->post(
+        [list](Database &db, const std::atomic<bool> &cancelled, Job &job) {
+            std::shared_ptr<RowIds> ids = ListOrderWork::naturalOrder(db, *list, cancelled);
+            std::lock_guard lock(job.mutex);
+            job.ids = std::move(ids);
+        },
+        [self](Job &job) {
+            self->m_orderJob = nullptr;
+            if (!job.ids || self->m_sorted || self->m_ids)
+                return;
+            self->m_ids = job.ids;
+            self->m_idsWhole = true;
+            if (self->loadedRows() > 0)
+                emit self->rowsChanged(0, self->loadedRows() - 1);
+        });
+}
+
+// ---- work on the reading connection
+
+Dataset::Job *Dataset::post(const std::function<void(Database &, const std::atomic<bool> &, Job &)> &work,
+                            const std::function<void(Job &)> &done)
+{
+    static quint64 nextId = 0;
+    std::shared_ptr<BackgroundReader> reader = m_db->backgroundReader();
+    auto job = std::make_unique<Job>();
+    Job *j = job.get();
+    j->id = ++nextId;
+    j->reader = reader;
+    j->finished = done;
+    j->mark = databaseMark();
+    m_jobs.push_back(std::move(job));
+    const quint64 id = j->id;
+    // The dataset lives at least until the work ends: closing it cancels the work first.
+    j->task = reader->post([this, j, work, id](Database *db, const std::atomic<bool> &cancelled) {
+        if (db)
+            work(*db, cancelled, *j);
+        if (cancelled)
+            return;
+        {
+            std::lock_guard lock(j->mutex);
+            j->done = true;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                for (const auto &job : m_jobs)
+                    if (job->id == id) {
+                        finishJob(job.get());
+                        return;
+                    }
+            },
+            Qt::QueuedConnection);
+    });
+    return j;
+}
+
+void Dataset::finishJob(Job *job)
+{
+    {
+        std::lock_guard lock(job->mutex);
+        if (!job->done)
+            return;
+    }
+    // Taken out first: what it hands over may start other work.
+    std::unique_ptr<Job> owned;
+    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
+        if (it->get() == job) {
+            owned = std::move(*it);
+            m_jobs.erase(it);
+            break;
+        }
+    if (owned && owned->finished)
+        owned->finished(*owned);
+}
+
+void Dataset::waitFor(Job *job)
+{
+    if (std::shared_ptr<BackgroundReader> reader = job->reader.lock())
+        reader->wait(job->task);
+    {
+        // The reader ended with its connection: nothing came.
+        std::lock_guard lock(job->mutex);
+        job->done = true;
+    }
+    finishJob(job);
+}
+
+void Dataset::cancelJobs()
+{
+    for (const auto &job : m_jobs)
+        if (std::shared_ptr<BackgroundReader> reader = job->reader.lock())
+            reader->cancel(job->task);
+    m_jobs.clear();
+    m_orderJob = nullptr;
+    m_countJob = nullptr;
+    m_findJob = nullptr;
+    m_totals.clear();
+}
+
+void Dataset::readRow(int row)
+{
+    if (!m_windowed) {
+        while (row >= int(m_order.size()) && m_stmt)
+            fetch(batchSize);
+        return;
+    }
+    if (row >= m_firstRows)
+        requireCount();
+    if (row >= 0 && row < loadedRows())
+        requireRow(row);
+}
+
+int Dataset::rowsHeld() const { return m_windowed ? m_window.rowsHeld() : m_cells.rowCount(); }
+
+void Dataset::waitForRows()
+{
+    while (Job *job = m_countJob ? m_countJob : m_orderJob ? m_orderJob : m_findJob)
+        waitFor(job);
+}
+
+// ---- navigation
+
 bool Dataset::eof()
 {
     if (!m_active)
         return true;
+    if (m_windowed) {
+        if (m_pos >= m_firstRows)
+            requireCount();
+        return m_pos >= loadedRows();
+    }
     if (m_pos >= int(m_order.size()) && m_stmt)
         fetch(batchSize);
     return m_pos >= int(m_order.size());
@@ -341,7 +512,7 @@ bool Dataset::eof()
 int Dataset::recordCount()
 {
     fetchAll();
-    return int(m_order.size());
+    return loadedRows();
 }
 
 void Dataset::first()
@@ -374,8 +545,8 @@ void Dataset::prior()
 void Dataset::last()
 {
     fetchAll();
-    m_pos = std::max(0, int(m_order.size()) - 1);
-    m_bof = m_order.empty();
+    m_pos = std::max(0, loadedRows() - 1);
+    m_bof = loadedRows() == 0;
     emit currentRowChanged(m_pos);
 }
 
@@ -383,9 +554,14 @@ void Dataset::moveTo(int row)
 {
     if (row < 0)
         row = 0;
-    while (row >= int(m_order.size()) && m_stmt)
-        fetch(batchSize);
-    m_pos = std::min(row, int(m_order.size()));
+    if (m_windowed) {
+        if (row >= m_firstRows)
+            requireCount();
+    } else {
+        while (row >= int(m_order.size()) && m_stmt)
+            fetch(batchSize);
+    }
+    m_pos = std::min(row, loadedRows());
     m_bof = m_pos == 0;
     emit currentRowChanged(m_pos);
 }
@@ -405,30 +581,16 @@ int Dataset::fieldIndex(const QString &name) const
     return -1;
 }
 
-QByteArray Dataset::cellIn(const std::vector<Chunk> &chunks, int columns, int storedRow, int column)
-{
-    const Chunk &chunk = chunks[size_t(storedRow) >> kChunkShift];
-    const qsizetype at = qsizetype(storedRow & (kChunkRows - 1)) * columns + column;
-    const quint32 start = chunk.offsets[at];
-    const quint32 end = at + 1 < chunk.offsets.size() ? chunk.offsets[at + 1] : quint32(chunk.arena.size());
-    return QByteArray::fromRawData(chunk.arena.constData() + start, int(end - start));
-}
-
-QByteArray Dataset::cellBytes(int storedRow, int column) const
-{
-    return cellIn(m_chunks, int(m_columns.size()), storedRow, column);
-}
-
 QString Dataset::cellText(int row, int column) const
 {
-    if (row < 0 || row >= int(m_order.size()) || column < 0 || column >= m_columns.size())
+    if (row < 0 || row >= loadedRows() || column < 0 || column >= m_columns.size())
         return QString();
-    return shownText(cellBytes(m_order[row], column));
+    return shownText(rowCell(row, column));
 }
 
 bool Dataset::isNumericColumn(int column) const
 {
-    return column >= 0 && column < int(m_numeric.size()) && m_numeric[column];
+    return column >= 0 && column < int(m_numeric.size()) && m_numeric[size_t(column)];
 }
 
 QString Dataset::fieldAsString(const QString &name)
@@ -438,6 +600,8 @@ QString Dataset::fieldAsString(const QString &name)
         throw DbError(QStringLiteral("%1: 找不到字段“%2”").arg(objectName(), name));
     if (eof())
         return QString();
+    if (m_windowed)
+        requireRow(m_pos);
     return cellText(m_pos, c);
 }
 
@@ -449,10 +613,11 @@ double Dataset::fieldAsDouble(const QString &name)
 QString Dataset::value(int row, const QString &name)
 {
     const int c = fieldIndex(name);
-    while (row >= int(m_order.size()) && m_stmt)
-        fetch(batchSize);
+    readRow(row);
     return cellText(row, c);
 }
+
+// ---- deleting
 
 void Dataset::deleteCurrent()
 {
@@ -460,8 +625,14 @@ void Dataset::deleteCurrent()
         throw DbError(QStringLiteral("%1: 没有当前记录").arg(objectName()));
     if (m_rowidColumn < 0 || m_table.isEmpty())
         throw DbError(QStringLiteral("%1: 当前记录无法删除").arg(objectName()));
-    const qint64 rowid = cellText(m_pos, m_rowidColumn).toLongLong();
-    fetchAll();
+    qint64 rowid;
+    if (m_windowed) {
+        requireRow(m_pos);
+        rowid = m_window.rowid(m_pos);
+    } else {
+        rowid = rowCell(m_pos, m_rowidColumn).toLongLong();
+        fetchAll();
+    }
     const QString table = QString(m_table).replace(QLatin1Char('"'), QLatin1String("\"\""));
     const bool unchanged = m_dbMark == databaseMark();
     const int changed = m_db->exec(QStringLiteral("delete from \"%1\" where rowid=?").arg(table), {rowid});
@@ -470,21 +641,42 @@ void Dataset::deleteCurrent()
         m_dbMark = databaseMark();
     if (changed != 1)
         throw DbError(QStringLiteral("%1: 当前记录已不存在").arg(objectName()));
-    const int row = m_pos;
-    m_order.erase(m_order.begin() + row);
-    emit rowRemoved(row);
-    if (m_pos >= int(m_order.size()) && m_pos > 0)
-        m_pos = int(m_order.size()) - 1;
-    emit currentRowChanged(m_pos);
+    dropRow(rowid);
 }
 
 bool Dataset::dropRow(qint64 rowid)
 {
+    if (m_windowed) {
+        int row = -1;
+        if (m_pos < loadedRows() && rowRowid(m_pos) == rowid)
+            row = m_pos;
+        else if (orderKnown())
+            row = m_ids->indexOf(rowid);
+        if (row < 0)
+            return false;
+        if (m_orderJob)
+            waitFor(m_orderJob);
+        requireCount();
+        if (m_ids) {
+            // The order may be shared with a printed list: that keeps its own.
+            if (m_ids.use_count() > 1)
+                m_ids = std::make_shared<RowIds>(*m_ids);
+            if (row < m_ids->size())
+                m_ids->erase(row);
+        }
+        m_window.clear();
+        m_count = std::max(0, m_count - 1);
+        emit rowRemoved(row);
+        if (m_pos > row || (m_pos >= m_count && m_pos > 0))
+            --m_pos;
+        emit currentRowChanged(m_pos);
+        return true;
+    }
     if (m_rowidColumn < 0)
         return false;
     fetchAll();
     const QByteArray key = QByteArray::number(rowid);
-    auto holds = [&](int row) { return cellBytes(m_order[size_t(row)], m_rowidColumn) == key; };
+    auto holds = [&](int row) { return m_cells.cell(m_order[size_t(row)], m_rowidColumn) == key; };
     // Mostly the current row; a search of the rest otherwise.
     int row = m_pos < int(m_order.size()) && holds(m_pos) ? m_pos : -1;
     for (int r = 0; row < 0 && r < int(m_order.size()); ++r)
@@ -500,107 +692,225 @@ bool Dataset::dropRow(qint64 rowid)
     return true;
 }
 
-namespace {
-
-// A held cell as a number, as QByteArray::toDouble reads it, without the copy
-// that costs a long list its speed.
-double cellNumber(const QByteArray &cell)
-{
-    if (isExact(cell))
-        return exactValue(cell);
-    const char *begin = cell.constData(), *end = begin + cell.size();
-    double value = 0;
-    const auto [at, error] = std::from_chars(begin, end, value);
-    if (error == std::errc() && at == end)
-        return value;
-    return cell.toDouble();
-}
-
-// Per stored row, a value that orders the rows by one column: numbers as
-// doubles, text as its rank among the column's distinct values in the
-// locale's collation (collating each distinct text once keeps a long sort quick).
-struct SortKey {
-    bool ascending;
-    bool numeric;
-    std::vector<double> number;
-    std::vector<int> rank;
-    int compare(int a, int b) const
-    {
-        if (numeric)
-            return number[a] < number[b] ? -1 : (number[a] > number[b] ? 1 : 0);
-        return rank[a] < rank[b] ? -1 : (rank[a] > rank[b] ? 1 : 0);
-    }
-};
-
-} // namespace
+// ---- sorting
 
 void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
 {
-    fetchAll();
-    if (keys.isEmpty() || m_order.empty())
+    QList<ListSortKey> order;
+    for (const auto &k : keys)
+        if (k.first >= 0 && k.first < m_columns.size())
+            order.append({m_columns[k.first], isNumericColumn(k.first), k.second});
+    if (order.isEmpty() || loadedRows() == 0)
         return;
-    const int current = m_pos < int(m_order.size()) ? m_order[m_pos] : -1;
-    const size_t stored = size_t(m_stored);
-    std::vector<SortKey> ks;
-    for (const auto &k : keys) {
-        if (k.first < 0 || k.first >= m_columns.size())
-            continue;
-        SortKey key{k.second, isNumericColumn(k.first), {}, {}};
-        if (key.numeric) {
-            // Empty cells sort before every number.
-            key.number.assign(stored, 0.0);
-            for (int row = 0; row < m_stored; ++row) {
-                const QByteArray x = cellBytes(row, k.first);
-                key.number[row] = x.isEmpty() ? -std::numeric_limits<double>::infinity() : cellNumber(x);
+    if (!m_windowed) {
+        sortHeld(keys);
+        return;
+    }
+    for (const ListSortKey &k : std::as_const(order))
+        if (fieldIndex(k.column) != m_columns.indexOf(k.column))
+            throw DbError(QStringLiteral("%1: 列“%2”重名，不能排序").arg(objectName(), k.column));
+    if (m_orderJob) {
+        if (std::shared_ptr<BackgroundReader> reader = m_orderJob->reader.lock())
+            reader->cancel(m_orderJob->task);
+        for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
+            if (it->get() == m_orderJob) {
+                m_jobs.erase(it);
+                break;
             }
-        } else {
-            key.rank.assign(stored, 0);
-            QHash<QByteArray, int> ids;
-            std::vector<QByteArray> distinct;
-            for (int row = 0; row < m_stored; ++row) {
-                const QByteArray x = shownCell(cellBytes(row, k.first));
-                auto it = ids.constFind(x);
-                if (it == ids.constEnd()) {
-                    it = ids.insert(x, int(distinct.size()));
-                    distinct.push_back(x);
-                }
-                key.rank[row] = it.value();
+        m_orderJob = nullptr;
+    }
+    // The row current now stays current wherever the order puts it.
+    const qint64 current = m_pos < loadedRows() ? rowRowid(m_pos) : 0;
+    const std::shared_ptr<const ListStatement> list = m_list;
+    const SortOrder sort(order);
+    const int firstCount = RowWindow::pageRows * 2;
+    m_orderJob = post(
+        [this, list, sort, firstCount](Database &db, const std::atomic<bool> &cancelled, Job &job) {
+            std::shared_ptr<RowIds> ids = ListOrderWork::sortedOrder(
+                db, *list, sort, cancelled,
+                [&](const RowIds &first) {
+                    // The first screen of the new order shows before the rest is read.
+                    auto partial = std::make_shared<RowIds>(first);
+                    const quint64 id = job.id;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, partial, id] {
+                            if (!m_orderJob || m_orderJob->id != id)
+                                return;
+                            m_ids = partial;
+                            m_idsWhole = false;
+                            m_sorted = true;
+                            m_window.clear();
+                            emit rowsReordered();
+                        },
+                        Qt::QueuedConnection);
+                },
+                firstCount);
+            std::lock_guard lock(job.mutex);
+            job.ids = std::move(ids);
+        },
+        [this, current](Job &job) {
+            m_orderJob = nullptr;
+            if (!job.ids)
+                return;
+            m_ids = job.ids;
+            m_idsWhole = true;
+            m_sorted = true;
+            m_window.clear();
+            if (current) {
+                const int at = m_ids->indexOf(current);
+                if (at >= 0)
+                    m_pos = at;
             }
-            QCollator collator;
-            std::vector<QCollatorSortKey> sortKeys;
-            sortKeys.reserve(distinct.size());
-            for (const QByteArray &x : distinct)
-                sortKeys.push_back(collator.sortKey(QString::fromUtf8(x)));
-            std::vector<int> byText(distinct.size());
-            for (size_t i = 0; i < byText.size(); ++i)
-                byText[i] = int(i);
-            std::sort(byText.begin(), byText.end(),
-                      [&](int a, int b) { return sortKeys[a].compare(sortKeys[b]) < 0; });
-            std::vector<int> rankOf(distinct.size());
-            int rank = 0;
-            for (size_t i = 0; i < byText.size(); ++i) {
-                if (i > 0 && sortKeys[byText[i - 1]].compare(sortKeys[byText[i]]) != 0)
-                    ++rank;
-                rankOf[byText[i]] = rank;
-            }
-            for (int &r : key.rank)
-                r = rankOf[r];
+            emit rowsReordered();
+            emit currentRowChanged(m_pos);
+        });
+}
+
+void Dataset::sortHeld(const QList<QPair<int, bool>> &keys)
+{
+    fetchAll();
+    QList<ListSortKey> order;
+    QVector<int> columns;
+    for (const auto &k : keys)
+        if (k.first >= 0 && k.first < m_columns.size()) {
+            order.append({m_columns[k.first], isNumericColumn(k.first), k.second});
+            columns << k.first;
         }
-        ks.push_back(std::move(key));
+    const SortOrder sort(order);
+    const int current = m_pos < int(m_order.size()) ? m_order[size_t(m_pos)] : -1;
+    const size_t stored = size_t(m_cells.rowCount());
+    std::vector<std::vector<double>> numbers(size_t(columns.size()));
+    std::vector<std::vector<int>> ranks(size_t(columns.size()));
+    for (int k = 0; k < columns.size(); ++k) {
+        if (order[k].numeric) {
+            numbers[size_t(k)].resize(stored);
+            for (size_t row = 0; row < stored; ++row)
+                numbers[size_t(k)][row] = sort.numberKey(m_cells.cell(int(row), columns[k]));
+            continue;
+        }
+        QHash<QByteArray, int> ids;
+        std::vector<QByteArray> distinct;
+        ranks[size_t(k)].resize(stored);
+        for (size_t row = 0; row < stored; ++row) {
+            const QByteArray x = shownCell(m_cells.cell(int(row), columns[k]));
+            auto it = ids.constFind(x);
+            if (it == ids.constEnd()) {
+                it = ids.insert(x, int(distinct.size()));
+                distinct.push_back(x);
+            }
+            ranks[size_t(k)][row] = it.value();
+        }
+        const std::vector<int> rankOf = sort.rank(distinct);
+        for (int &r : ranks[size_t(k)])
+            r = rankOf[size_t(r)];
     }
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-        for (const SortKey &k : ks) {
-            const int cmp = k.compare(a, b);
+        for (int k = 0; k < columns.size(); ++k) {
+            int cmp;
+            if (order[k].numeric) {
+                const double x = numbers[size_t(k)][size_t(a)], y = numbers[size_t(k)][size_t(b)];
+                cmp = x < y ? -1 : (x > y ? 1 : 0);
+            } else {
+                const int x = ranks[size_t(k)][size_t(a)], y = ranks[size_t(k)][size_t(b)];
+                cmp = x < y ? -1 : (x > y ? 1 : 0);
+            }
             if (cmp != 0)
-                return k.ascending ? cmp < 0 : cmp > 0;
+                return order[k].ascending ? cmp < 0 : cmp > 0;
         }
         return false;
     });
     if (current >= 0)
         m_pos = int(std::find(m_order.begin(), m_order.end(), current) - m_order.begin());
-    emit reset();
+    emit rowsReordered();
     emit currentRowChanged(m_pos);
 }
+
+// ---- finding
+
+bool Dataset::findRow(const RowFind &find, int &found, std::function<void(int)> ready)
+{
+    if (!m_windowed)
+        return RowSource::findRow(find, found, std::move(ready));
+    if (m_findJob) {
+        if (std::shared_ptr<BackgroundReader> reader = m_findJob->reader.lock())
+            reader->cancel(m_findJob->task);
+        for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
+            if (it->get() == m_findJob) {
+                m_jobs.erase(it);
+                break;
+            }
+        m_findJob = nullptr;
+    }
+    QStringList columns;
+    for (int c : find.columns)
+        if (c >= 0 && c < m_columns.size() && fieldIndex(m_columns[c]) == c)
+            columns << m_columns[c];
+    if (columns.isEmpty() || find.text.isEmpty()) {
+        found = -1;
+        return true;
+    }
+    // The search runs in the order shown: the order's rowids, read first when
+    // the list is in its statement's order and they are not known yet.
+    requireCount();
+    if (m_sorted && !m_idsWhole && m_orderJob)
+        waitFor(m_orderJob);
+    const std::shared_ptr<RowIds> shown = m_ids;
+    const std::shared_ptr<const ListStatement> list = m_list;
+    QStringList tests;
+    for (const QString &c : columns)
+        tests << QStringLiteral("listfind(%1, ?, ?, ?)").arg(ListStatement::quoted(c));
+    const QString condition = tests.join(QStringLiteral(" or "));
+    const int count = m_count;
+    const int after = find.after;
+    RowFind f = find;
+    m_findJob = post(
+        [list, shown, condition, count, after, f, columns](Database &db, const std::atomic<bool> &cancelled, Job &job) {
+            std::shared_ptr<RowIds> ids = shown;
+            if (!ids) {
+                ids = ListOrderWork::naturalOrder(db, *list, cancelled);
+                if (!ids)
+                    return;
+            }
+            const int n = std::min(count, ids->size());
+            constexpr int kChunk = 500;
+            int hit = -1;
+            // From the row after the current one to the end, then from the start.
+            for (int done = 0; done < n && hit < 0 && !cancelled;) {
+                const int from = (after + 1 + done) % std::max(n, 1);
+                const int take = std::min({kChunk, n - done, n - from});
+                const QVector<qint64> chunk = ids->slice(from, take);
+                QVariantList params = list->rowsByIdParams(chunk);
+                for (int i = 0; i < columns.size(); ++i)
+                    params << f.text << int(f.match) << (f.caseSensitive ? 1 : 0);
+                QSet<qint64> matched;
+                try {
+                    const QueryResult r = db.query(QStringLiteral("select _listrow_ from (")
+                                                       + list->rowsByIdWhere(int(chunk.size()), condition)
+                                                       + QLatin1Char(')'),
+                                                   params);
+                    for (const QStringList &row : r.rows)
+                        matched.insert(row.value(0).toLongLong());
+                } catch (const std::exception &) {
+                    return;
+                }
+                for (int i = 0; i < chunk.size() && hit < 0; ++i)
+                    if (matched.contains(chunk[i]))
+                        hit = from + i;
+                done += take;
+            }
+            std::lock_guard lock(job.mutex);
+            job.found = hit;
+        },
+        [this, ready](Job &job) {
+            m_findJob = nullptr;
+            if (ready)
+                ready(job.found);
+        });
+    return false;
+}
+
+// ---- totals
 
 QPair<qint64, qint64> Dataset::databaseMark() const
 {
@@ -611,88 +921,6 @@ QPair<qint64, qint64> Dataset::databaseMark() const
     sqlite3_file_control(h, "main", SQLITE_FCNTL_DATA_VERSION, &version);
     return {sqlite3_total_changes64(h), qint64(version)};
 }
-
-namespace {
-
-bool sqlSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// A cell as SQLite's total() reads it: the number its text begins with, after
-// blanks; a text with no number in front of it counts as 0 ("12abc" is 12,
-// "abc", "inf" and "0x10" are 0). Empty cells (NULL or '') add nothing.
-double sqlNumber(const QByteArray &cell)
-{
-    if (isExact(cell))
-        return exactValue(cell);
-    const char *p = cell.constData(), *end = p + cell.size();
-    double value = 0;
-    // Nearly every cell is a plain number written by the list itself ("-inf"
-    // and "nan" are not numbers to SQLite).
-    if (p != end && (digit(*p) || *p == '-' || *p == '.') && (digit(end[-1]) || end[-1] == '.')) {
-        const auto [at, error] = std::from_chars(p, end, value);
-        if (error == std::errc() && at == end)
-            return value;
-    }
-    while (p != end && sqlSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p != end && (*p == '-' || *p == '+'))
-        negative = *p++ == '-';
-    const char *number = p;
-    int digits = 0;
-    for (; p != end && digit(*p); ++p)
-        ++digits;
-    if (p != end && *p == '.')
-        for (++p; p != end && digit(*p); ++p)
-            ++digits;
-    if (digits == 0)
-        return 0;
-    // An exponent counts only with digits ("5e" is 5).
-    bool smallExponent = false;
-    if (p != end && (*p == 'e' || *p == 'E')) {
-        const char *e = p + 1;
-        if (e != end && (*e == '-' || *e == '+'))
-            smallExponent = *e++ == '-';
-        if (e != end && digit(*e)) {
-            while (e != end && digit(*e))
-                ++e;
-            p = e;
-        } else {
-            smallExponent = false;
-        }
-    }
-    const auto result = std::from_chars(number, p, value);
-    if (result.ec == std::errc::result_out_of_range)
-        value = smallExponent ? 0.0 : std::numeric_limits<double>::infinity();
-    else if (result.ec != std::errc())
-        value = 0;
-    return negative ? -value : value;
-}
-
-// count(*) and total() of the columns over a statement; nothing when it fails.
-std::optional<RowTotals> countAndSum(Database &db, const QString &sql, const QVariantList &params, int sums)
-{
-    sqlite3_stmt *stmt = nullptr;
-    try {
-        stmt = db.prepare(sql);
-        bindParams(db.handle(), stmt, params);
-    } catch (const std::exception &) {
-        if (stmt)
-            sqlite3_finalize(stmt);
-        return std::nullopt;
-    }
-    std::optional<RowTotals> t;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-        t.emplace();
-        t->rows = sqlite3_column_int(stmt, 0);
-        for (int i = 0; i < sums; ++i)
-            t->sums.append(sqlite3_column_double(stmt, i + 1));
-    }
-    sqlite3_finalize(stmt);
-    return t;
-}
-
-} // namespace
 
 RowTotals Dataset::loadedTotals(const QVector<int> &sumColumns)
 {
@@ -705,37 +933,39 @@ RowTotals Dataset::loadedTotals(const QVector<int> &sumColumns)
             return t;
     // In the order the statement gave them, as SQLite adds them up (and a
     // sorted long list would otherwise be read all over memory).
-    std::vector<char> live(size_t(m_stored), 0);
+    std::vector<char> live(size_t(m_cells.rowCount()), 0);
     for (int row : m_order)
         live[size_t(row)] = 1;
-    for (int row = 0; row < m_stored; ++row)
+    for (int row = 0; row < m_cells.rowCount(); ++row)
         if (live[size_t(row)])
             for (int i = 0; i < sumColumns.size(); ++i)
-                t.sums[i] += sqlNumber(cellBytes(row, sumColumns[i]));
+                t.sums[i] += sqlNumber(m_cells.cell(row, sumColumns[i]));
     return t;
 }
 
 std::optional<QString> Dataset::totalsStatement(const QVector<int> &sumColumns) const
 {
-    QString statement = m_sql.trimmed();
-    while (statement.endsWith(QLatin1Char(';')))
-        statement = statement.chopped(1).trimmed();
-    if (!m_active || statement.isEmpty())
+    if (!m_active)
         return std::nullopt;
-    QString sql = QStringLiteral("select count(*)");
+    QStringList names;
     for (int c : sumColumns) {
         // A name the statement repeats cannot be told apart in the outer select.
         if (c < 0 || c >= m_columns.size() || fieldIndex(m_columns[c]) != c)
             return std::nullopt;
-        sql += QStringLiteral(", total(\"%1\")").arg(QString(m_columns[c]).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+        names << m_columns[c];
     }
-    // The statement on lines of its own: a trailing comment cannot swallow the bracket.
-    return sql + QStringLiteral(" from (\n%1\n)").arg(statement);
+    return countAndSumSql(m_sql, names);
 }
 
 RowTotals Dataset::totals(const QVector<int> &sumColumns)
 {
     const std::optional<QString> sql = totalsStatement(sumColumns);
+    if (m_windowed) {
+        const std::optional<RowTotals> t = sql ? countAndSum(*m_db, *sql, m_params, int(sumColumns.size())) : std::nullopt;
+        if (!t)
+            m_db->fail();
+        return *t;
+    }
     // Once the database changed under the list (other than by our own deletes)
     // the statement no longer returns the rows shown: add up those instead. A
     // list read to its end is added up as held, without running its statement
@@ -746,24 +976,23 @@ RowTotals Dataset::totals(const QVector<int> &sumColumns)
     return t ? *t : loadedTotals(sumColumns);
 }
 
-struct Dataset::TotalsResult {
-    std::mutex mutex;
-    bool done = false;
-    std::optional<RowTotals> totals;
-    QPair<qint64, qint64> mark;   // the program's connection when asked
-};
-
 bool Dataset::requestTotals(const QVector<int> &sumColumns, RowTotals &now,
                             std::function<void(const RowTotals &)> ready)
 {
-    cancelTotals();
     const std::optional<QString> sql = totalsStatement(sumColumns);
-    // Every row is held (a short search result), or the statement no longer
-    // tells what the list shows. Millions of rows held are still summed by
-    // SQL when it can: adding them up here would hold up the window.
-    const bool held = !m_stmt && int(m_order.size()) <= heldTotalsLimit;
-    if (held || !sql || m_dbMark != databaseMark()) {
-        now = loadedTotals(sumColumns);
+    if (!m_windowed) {
+        // Every row is held (a short search result), or the statement no
+        // longer tells what the list shows. Millions of rows held are still
+        // summed by SQL when it can: adding them up here would hold up the window.
+        const bool held = !m_stmt && int(m_order.size()) <= heldTotalsLimit;
+        if (held || !sql || m_dbMark != databaseMark()) {
+            now = loadedTotals(sumColumns);
+            return true;
+        }
+    } else if (!sql) {
+        now = RowTotals();
+        now.rows = loadedRows();
+        now.sums.fill(0.0, sumColumns.size());
         return true;
     }
     // Rows written and not yet committed are seen on this connection only.
@@ -771,266 +1000,74 @@ bool Dataset::requestTotals(const QVector<int> &sumColumns, RowTotals &now,
         now = totals(sumColumns);
         return true;
     }
-    std::shared_ptr<BackgroundReader> reader = m_db->backgroundReader();
-    auto result = std::make_shared<TotalsResult>();
-    result->mark = m_dbMark;
-    const int ticket = ++m_totalsTicket;
+    // A grid asking again for the same sums waits for the same answer.
+    for (TotalsWait &w : m_totals)
+        if (w.columns == sumColumns) {
+            w.ready.push_back(std::move(ready));
+            return false;
+        }
+    TotalsWait wait;
+    wait.columns = sumColumns;
+    wait.ready.push_back(std::move(ready));
     const QVariantList params = m_params;
     const int sums = int(sumColumns.size());
-    m_totalsColumns = sumColumns;
-    m_totalsReady = std::move(ready);
-    m_totalsResult = result;
-    m_totalsReader = reader;
-    m_totalsTask = reader->post([this, result, ticket, sql = *sql, params, sums](Database *db,
-                                                                                  const std::atomic<bool> &cancelled) {
-        std::optional<RowTotals> t;
-        if (db)
-            t = countAndSum(*db, sql, params, sums);
-        if (cancelled)
-            return;
-        {
-            std::lock_guard lock(result->mutex);
-            result->totals = std::move(t);
-            result->done = true;
-        }
-        // This dataset lives at least until the work ends: closing it cancels the work first.
-        QMetaObject::invokeMethod(this, [this, ticket] { totalsArrived(ticket); }, Qt::QueuedConnection);
-    });
+    const QString statement = *sql;
+    wait.job = post(
+        [statement, params, sums](Database &db, const std::atomic<bool> &, Job &job) {
+            std::optional<RowTotals> t = countAndSum(db, statement, params, sums);
+            std::lock_guard lock(job.mutex);
+            job.totals = std::move(t);
+        },
+        [this, sumColumns](Job &job) { deliverTotals(sumColumns, job.totals, job.mark); });
+    m_totals.push_back(std::move(wait));
     return false;
 }
 
-void Dataset::totalsArrived(int ticket)
+void Dataset::deliverTotals(const QVector<int> &columns, const std::optional<RowTotals> &t, QPair<qint64, qint64> mark)
 {
-    if (ticket != m_totalsTicket || !m_totalsResult)
-        return;
-    std::optional<RowTotals> t;
-    {
-        std::lock_guard lock(m_totalsResult->mutex);
-        if (!m_totalsResult->done)
-            return;
-        t = m_totalsResult->totals;
+    std::vector<std::function<void(const RowTotals &)>> ready;
+    for (auto it = m_totals.begin(); it != m_totals.end(); ++it)
+        if (it->columns == columns) {
+            ready = std::move(it->ready);
+            m_totals.erase(it);
+            break;
+        }
+    RowTotals totals;
+    if (m_windowed) {
+        // A long list is read as the database stands: a write since the
+        // question is counted again.
+        if (t && mark == databaseMark())
+            totals = *t;
+        else
+            totals = this->totals(columns);
+    } else {
+        // A write since the request may or may not be in what the worker read.
+        totals = t && mark == databaseMark() ? *t : loadedTotals(columns);
     }
-    // A write since the request may or may not be in what the worker read.
-    const bool current = t && m_totalsResult->mark == databaseMark();
-    m_totalsResult.reset();
-    m_totalsTask = 0;
-    m_totalsReader.reset();
-    auto ready = std::move(m_totalsReady);
-    m_totalsReady = nullptr;
-    const RowTotals totals = current ? *t : loadedTotals(m_totalsColumns);
-    if (ready)
-        ready(totals);
-    scheduleIdleFetch();
+    for (const auto &r : ready)
+        if (r)
+            r(totals);
 }
 
 void Dataset::waitForTotals()
 {
-    if (!m_totalsResult)
-        return;
-    if (std::shared_ptr<BackgroundReader> reader = m_totalsReader.lock())
-        reader->wait(m_totalsTask);
-    const bool done = [&] {
-        std::lock_guard lock(m_totalsResult->mutex);
-        return m_totalsResult->done;
-    }();
-    if (!done) {
-        // The reader ended with its connection: the rows held are what is left.
-        std::lock_guard lock(m_totalsResult->mutex);
-        m_totalsResult->done = true;
+    while (!m_totals.empty()) {
+        const std::size_t before = m_totals.size();
+        waitFor(m_totals.front().job);
+        if (m_totals.size() == before)
+            m_totals.erase(m_totals.begin());
     }
-    totalsArrived(m_totalsTicket);
 }
 
 void Dataset::cancelTotals()
 {
-    ++m_totalsTicket;
-    if (m_totalsTask)
-        if (std::shared_ptr<BackgroundReader> reader = m_totalsReader.lock())
-            reader->cancel(m_totalsTask);
-    m_totalsTask = 0;
-    m_totalsReader.reset();
-    m_totalsResult.reset();
-    m_totalsReady = nullptr;
-    scheduleIdleFetch();
-}
-
-// ---- rows for printing ----
-
-struct Dataset::Feed {
-    Dataset *list = nullptr;       // reading into its own rows while it keeps its statement
-    // Once the list let them go: the rows it had read, the statement and those read since.
-    std::vector<Chunk> chunks;
-    int stored = 0;
-    int columns = 0;
-    sqlite3_stmt *stmt = nullptr;
-    Database *db = nullptr;
-
-    ~Feed() { finish(); }
-
-    void finish()
-    {
-        if (!stmt)
-            return;
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        db->removePendingReader(this);
-        if (!chunks.empty())
-            chunks.back().arena.squeeze();
-    }
-
-    // Reads until the row is held or the statement ends.
-    void readTo(int row)
-    {
-        if (list) {
-            while (row >= list->m_stored && list->m_stmt)
-                list->fetch(std::max(batchSize, row + 1 - list->m_stored));
-            return;
-        }
-        while (row >= stored && stmt) {
-            const int rc = sqlite3_step(stmt);
-            if (rc == SQLITE_ROW) {
-                storeRow(chunks, stored++, stmt, columns, nullptr);
-                continue;
+    for (const TotalsWait &w : m_totals)
+        for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
+            if (it->get() == w.job) {
+                if (std::shared_ptr<BackgroundReader> reader = w.job->reader.lock())
+                    reader->cancel(w.job->task);
+                m_jobs.erase(it);
+                break;
             }
-            const QString msg = engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db->handle())));
-            finish();
-            if (rc != SQLITE_DONE)
-                throw DbError(msg, rc & 0xff);
-        }
-    }
-
-    // A row in the statement's order; empty past the rows it gave.
-    QByteArray cell(int row, int column) const
-    {
-        const std::vector<Chunk> &held = list ? list->m_chunks : chunks;
-        if (row >= (list ? list->m_stored : stored))
-            return QByteArray();
-        return cellIn(held, columns, row, column);
-    }
-};
-
-void Dataset::releaseFeed()
-{
-    const std::shared_ptr<Feed> feed = m_feed.lock();
-    m_feed.reset();
-    if (!feed)
-        return;
-    feed->list = nullptr;
-    feed->chunks = m_chunks;
-    feed->stored = m_stored;
-    if (!m_stmt)
-        return;
-    feed->stmt = std::exchange(m_stmt, nullptr);
-    feed->db = m_db;
-    m_db->removePendingReader(this);
-    // The rest is read before anything changes the database, as the list would have.
-    m_db->addPendingReader(feed.get(), [weak = std::weak_ptr<Feed>(feed)] {
-        if (const std::shared_ptr<Feed> f = weak.lock()) {
-            try {
-                f->readTo(std::numeric_limits<int>::max() - 1);
-            } catch (const std::exception &) {
-                // Rows past the failure print empty.
-            }
-        }
-    });
-}
-
-class Dataset::HeldRows : public ExportTable {
-public:
-    // The rows the list holds, in its order.
-    HeldRows(const Dataset &list, const QStringList &fields)
-        : HeldRows(list, fields, nullptr, int(list.m_order.size()))
-    {
-        m_chunks = list.m_chunks;
-        m_order = list.m_order;
-    }
-    // The statement's `rows` rows in its order, read as they are asked for.
-    HeldRows(const Dataset &list, const QStringList &fields, std::shared_ptr<Feed> feed, int rows)
-        : m_titles(fields), m_feed(std::move(feed)), m_rows(rows), m_stride(int(list.m_columns.size()))
-    {
-        for (const QString &name : fields) {
-            const int c = list.fieldIndex(name);
-            m_columns.push_back(c);
-            m_numeric.push_back(list.isNumericColumn(c));
-        }
-    }
-    void setSum(int column, double sum) { m_sums.insert(column, sum); }
-
-    int columnCount() const override { return int(m_titles.size()); }
-    QString title(int column) const override { return m_titles.value(column); }
-    int rowCount() const override { return m_rows; }
-    QString cell(int row, int column) const override
-    {
-        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() || m_columns[column] < 0)
-            return QString();
-        if (!m_feed)
-            return shownText(cellIn(m_chunks, m_stride, m_order[row], m_columns[column]));
-        try {
-            m_feed->readTo(row);
-        } catch (const std::exception &) {
-            // Rows past a failed read print empty.
-        }
-        return shownText(m_feed->cell(row, m_columns[column]));
-    }
-    bool isNumeric(int column) const override { return column >= 0 && column < columnCount() && m_numeric[column]; }
-    bool knownSum(int column, double *sum) const override
-    {
-        const auto it = m_sums.constFind(column);
-        if (it == m_sums.constEnd())
-            return false;
-        *sum = *it;
-        return true;
-    }
-
-private:
-    QStringList m_titles;
-    std::shared_ptr<Feed> m_feed;    // rows still being read, else:
-    std::vector<Chunk> m_chunks;     // shares the dataset's buffers
-    std::vector<int> m_order;
-    int m_rows;
-    int m_stride;
-    std::vector<int> m_columns;
-    std::vector<char> m_numeric;
-    QHash<int, double> m_sums;       // by column
-};
-
-std::shared_ptr<const ExportTable> Dataset::heldRows(const QStringList &fields, const QStringList &summed)
-{
-    // The columns summed: where the table has them, and where the list has them.
-    QList<int> sumAt;
-    QVector<int> sumColumns;
-    for (const QString &name : summed) {
-        const int at = int(fields.indexOf(name));
-        const int c = fieldIndex(name);
-        if (at >= 0 && c >= 0) {
-            sumAt << at;
-            sumColumns << c;
-        }
-    }
-    auto withSums = [&](const std::shared_ptr<HeldRows> &table, const QVector<double> &sums) {
-        for (const QString &name : summed)
-            if (fields.contains(name))
-                table->setSum(int(fields.indexOf(name)), 0); // a column the list lacks is empty
-        for (int i = 0; i < sumAt.size(); ++i)
-            table->setSum(sumAt[i], sums.value(i));
-        return table;
-    };
-    // Still reading, in the statement's order (sorting or deleting reads every
-    // row first): counted and summed over the statement, on this connection so
-    // that it sees what the list's statement sees.
-    if (m_stmt && int(m_order.size()) == m_stored && m_dbMark == databaseMark())
-        if (const std::optional<QString> sql = totalsStatement(sumColumns))
-            if (const std::optional<RowTotals> t = countAndSum(*m_db, *sql, m_params, int(sumColumns.size()))) {
-                std::shared_ptr<Feed> feed = m_feed.lock();
-                if (!feed) {
-                    feed = std::make_shared<Feed>();
-                    feed->list = this;
-                    feed->columns = int(m_columns.size());
-                    m_feed = feed;
-                }
-                return withSums(std::make_shared<HeldRows>(*this, fields, feed, t->rows), t->sums);
-            }
-    fetchAll();
-    const RowTotals t = loadedTotals(sumColumns);
-    return withSums(std::make_shared<HeldRows>(*this, fields), t.sums);
+    m_totals.clear();
 }

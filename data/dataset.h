@@ -7,18 +7,29 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "data/cellstore.h"
+#include "data/rowwindow.h"
 #include "platform/exporttable.h"
 #include "platform/rowsource.h"
 
 class BackgroundReader;
 class Database;
+class ListStatement;
+class RowIds;
 struct sqlite3_stmt;
 
 // A query on the shared connection, as the screens use it: a statement with
 // bound values, opened into rows with a current row and an end-of-data flag,
-// fields read by name as text, and the current row deletable. Rows arrive in
-// batches so that a long list shows its first screen at once; the rest is read
-// while the program is idle, or at once when something needs it.
+// fields read by name as text, and the current row deletable.
+//
+// What a list holds costs what its screen shows, not the history behind it:
+// - a short list (up to batchSize rows) is read whole when it opens;
+// - a long list of one table's rows holds only a window of them (rowwindow.h),
+//   read from the engine as they are shown or asked for; it is counted and
+//   sorted by the engine (listorder.h) on the database's reading connection
+//   (backgroundreader.h), beside the window;
+// - any other statement (a grouping, a join) is read from its start as far as
+//   it is asked for, and what was read is held.
 //
 // A column named _rowid_ (select rowid as _rowid_, ...) is kept out of the
 // grids and addresses the current row for deleteCurrent().
@@ -45,6 +56,8 @@ public:
     int execSql();
     int rowsAffected() const { return m_rowsAffected; }
     bool isActive() const { return m_active; }
+    // Whether the list holds only a window of its rows.
+    bool isWindowed() const { return m_windowed; }
 
     // Navigation.
     bool eof();
@@ -70,62 +83,91 @@ public:
     // its table; the database is not touched. False when no row holds it.
     bool dropRow(qint64 rowid);
 
-    // Reads every remaining row now.
+    // Knows every row: reads the rest of a list read from its start, counts a
+    // long list.
     void fetchAll();
 
     // Every row of the list in its current order, as a list of the named
     // columns (a name the list lacks gives empty cells) that knows the sums of
-    // the `summed` ones. It shares the cells the dataset holds rather than
-    // copying them, and keeps them as they are now: reopening, sorting or
-    // deleting from the dataset later does not reach it. For printing a list.
-    //
-    // A list still reading its rows is counted and summed by SQL over its
-    // statement and not read further: the rows past those held are read when
-    // asked for, into the list while it keeps its statement, and into the
-    // table itself once the list is closed or reopened.
+    // the `summed` ones. It keeps the rows as they are now: reopening, sorting
+    // or deleting from the dataset later, or writing to the database, does not
+    // reach it. For printing a list: a long list's rows are read as the pages
+    // ask for them, from a reading of the database of their own.
     std::shared_ptr<const ExportTable> heldRows(const QStringList &fields, const QStringList &summed = {});
 
     // RowSource
-    int loadedRows() const override { return int(m_order.size()); }
-    bool canFetchMore() const override { return m_stmt != nullptr; }
+    int loadedRows() const override;
+    bool canFetchMore() const override;
     void fetchMore() override;
-    int columnCount() const override { return m_columns.size(); }
+    int columnCount() const override { return int(m_columns.size()); }
     QString columnName(int column) const override { return m_columns.value(column); }
     bool isInternalColumn(int column) const override { return column == m_rowidColumn; }
     QString cellText(int row, int column) const override;
     bool isNumericColumn(int column) const override;
     int currentRow() const override { return m_pos; }
     void setCurrentRow(int row) override;
+    // A long list is sorted by the engine beside the window: the order
+    // arrives later (rowsReordered), and a newer sort or query cancels it.
     void sortRows(const QList<QPair<int, bool>> &keys) override;
     // Counted and summed by SQLite over the statement, so a long list need not
-    // be read; by the rows held once every row is held or the database changed
-    // since the list opened.
+    // be read; by the rows held once a short list is held whole or the
+    // database changed since it opened.
     RowTotals totals(const QVector<int> &sumColumns) override;
-    // A list read whole (a short search result; up to heldTotalsLimit rows)
-    // adds up the rows it holds; a longer one is counted and summed on the
-    // database's background reader, its own connection on a worker thread,
-    // and the result comes back here. Both give what totals() gives: SQL's
-    // count(*) and total(), cells read as numbers the way SQLite reads them.
+    // A list held whole (up to heldTotalsLimit rows) adds up the rows it holds;
+    // any other is counted and summed on the database's reading connection and
+    // the result comes back here, to every grid that asked.
     bool requestTotals(const QVector<int> &sumColumns, RowTotals &now,
                        std::function<void(const RowTotals &)> ready) override;
     void waitForTotals() override;
+    // A long list is searched by the engine beside the window, in its order.
+    bool findRow(const RowFind &find, int &found, std::function<void(int)> ready) override;
+    void waitForRows() override;
+    void readRow(int row) override;
+    // Rows held in memory now (a long list holds a window of them).
+    int rowsHeld() const;
 
     static int batchSize;
     static int heldTotalsLimit;
 
 private:
+    struct Job;
+    class Snapshot;
+    class HeldTable;
+    struct Feed;
+
+    // ---- rows held (a short list, or a statement read from its start)
     void fetch(int rows);
     void finishStatement();
-    void scheduleIdleFetch();
-    static void idleTurn();
-    QByteArray cellBytes(int storedRow, int column) const;
     RowTotals loadedTotals(const QVector<int> &sumColumns);
+    void sortHeld(const QList<QPair<int, bool>> &keys);
+    void releaseFeed();
+
+    // ---- a long list's window
+    void readFirstRows(const std::shared_ptr<const ListStatement> &list);
+    // The row's cells readable now; false while they wait for the order.
+    bool ensureRow(int row) const;
+    // Reads the row, waiting for the order when it must.
+    void requireRow(int row);
+    void requireCount();
+    void requestCount();
+    void setCount(int count);
+    void requestNaturalOrder() const;
+    void endRunSoon() const;
+    QByteArray rowCell(int row, int column) const;
+    qint64 rowRowid(int row) const;
+    bool orderKnown() const;
+
+    // ---- work on the reading connection
+    Job *post(const std::function<void(Database &, const std::atomic<bool> &, Job &)> &work,
+              const std::function<void(Job &)> &done);
+    void cancelJobs();
+    void finishJob(Job *job);
+    void waitFor(Job *job);
+
+    // ---- totals
     std::optional<QString> totalsStatement(const QVector<int> &sumColumns) const;
     void cancelTotals();
-    // Delivers the totals of request `ticket` unless a newer one came first.
-    void totalsArrived(int ticket);
-    // Changes made on the connection and by other connections, to tell
-    // whether the statement would still return the rows held.
+    void deliverTotals(const QVector<int> &columns, const std::optional<RowTotals> &t, QPair<qint64, qint64> mark);
     QPair<qint64, qint64> databaseMark() const;
 
     Database *m_db;
@@ -138,42 +180,38 @@ private:
     QString m_table;
     int m_rowidColumn = -1;
     std::vector<char> m_numeric;
-    // Compact store: the cells of a run of rows in one buffer, UTF-8. Runs
-    // of a fixed length let a long list grow without copying what it holds.
-    // Both parts are implicitly shared, so heldRows() copies no cell.
-    struct Chunk {
-        QByteArray arena;
-        QList<quint32> offsets;   // per row, per column: start in arena
-    };
-    class HeldRows;
-    // The reading of a list's rows shared with the tables heldRows() made
-    // before it read them all.
-    struct Feed;
-    static QByteArray cellIn(const std::vector<Chunk> &chunks, int columns, int storedRow, int column);
-    // Stores the statement's current row after the others.
-    static void storeRow(std::vector<Chunk> &chunks, int stored, sqlite3_stmt *stmt, int columns,
-                         std::vector<char> *numeric);
-    // Hands the rows read and the statement to the tables still reading them.
-    void releaseFeed();
-    static constexpr int kChunkShift = 12;
-    static constexpr int kChunkRows = 1 << kChunkShift;
-    std::vector<Chunk> m_chunks;
-    int m_stored = 0;                 // rows read, deleted ones included
-    std::vector<int> m_order;         // display position -> stored row
+
+    // Rows held: in the statement's order, and the order shown.
+    CellStore m_cells;
+    std::vector<int> m_order;   // display position -> held row
     sqlite3_stmt *m_stmt = nullptr;
-    bool m_idleScheduled = false;
     std::weak_ptr<Feed> m_feed;
+
+    // A long list.
+    bool m_windowed = false;
+    std::shared_ptr<const ListStatement> m_list;
+    mutable RowWindow m_window;
+    int m_count = -1;            // its rows; -1 until counted
+    int m_firstRows = 0;         // rows shown until counted
+    // Its order as rowids: null while in the statement's own order and not
+    // read yet; complete once m_idsWhole (a sort gives its first rows first).
+    std::shared_ptr<RowIds> m_ids;
+    bool m_idsWhole = false;
+    bool m_sorted = false;
+    mutable bool m_endRunScheduled = false;
 
     QPair<qint64, qint64> m_dbMark{-1, -1};
 
-    // The footer totals under way on the background reader.
-    struct TotalsResult;
-    int m_totalsTicket = 0;
-    quint64 m_totalsTask = 0;
-    std::weak_ptr<BackgroundReader> m_totalsReader;
-    std::shared_ptr<TotalsResult> m_totalsResult;
-    QVector<int> m_totalsColumns;
-    std::function<void(const RowTotals &)> m_totalsReady;
+    std::vector<std::unique_ptr<Job>> m_jobs;
+    mutable Job *m_orderJob = nullptr;
+    Job *m_countJob = nullptr;
+    Job *m_findJob = nullptr;
+    struct TotalsWait {
+        QVector<int> columns;
+        std::vector<std::function<void(const RowTotals &)>> ready;
+        Job *job = nullptr;
+    };
+    std::vector<TotalsWait> m_totals;
 
     int m_pos = 0;
     bool m_bof = true;

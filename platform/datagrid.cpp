@@ -43,7 +43,14 @@ public:
     QString cell(int row, int column) const override
     {
         const int c = m_columns.value(column, -1);
-        return m_source && c >= 0 ? m_source->cellText(row, c) : QString();
+        if (!m_source || c < 0)
+            return QString();
+        // A long list holds a window of its rows: each row is read as written.
+        if (row != m_read) {
+            m_source->readRow(row);
+            m_read = row;
+        }
+        return m_source->cellText(row, c);
     }
     bool isNumeric(int column) const override
     {
@@ -55,6 +62,7 @@ private:
     QPointer<RowSource> m_source;
     QVector<int> m_columns;
     QStringList m_titles;
+    mutable int m_read = -1;
 };
 
 } // namespace
@@ -689,44 +697,49 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
-bool DataGrid::findNext(const QString &text, const QString &field, GridFindMatch match, bool caseSensitive)
+bool DataGrid::startFind(const QString &text, const QString &field, GridFindMatch match, bool caseSensitive,
+                         std::function<void(bool)> done)
 {
     RowSource *s = source();
-    if (!s || text.isEmpty())
-        return false;
-    QVector<int> columns;
+    RowFind find;
+    find.text = text;
+    find.match = RowFind::Match(int(match));
+    find.caseSensitive = caseSensitive;
     if (field.isEmpty()) {
         for (int c = 0; c < columnCount(); ++c) {
             const int sc = m_sourceModel->sourceColumn(m_model->rowsColumn(c));
             if (sc >= 0 && !m_view->isColumnHidden(c))
-                columns.append(sc);
+                find.columns.append(sc);
         }
     } else if (const int sc = sourceColumnOf(field); sc >= 0) {
-        columns.append(sc);
+        find.columns.append(sc);
     }
-    if (columns.isEmpty())
-        return false;
+    if (!s || text.isEmpty() || find.columns.isEmpty()) {
+        done(false);
+        return true;
+    }
+    find.after = s->currentRow();
+    QPointer<RowSource> from(s);
+    auto land = [from, done](int row) {
+        if (from && row >= 0)
+            from->setCurrentRow(row);
+        done(from && row >= 0);
+    };
+    int found = -1;
+    bool now = false;
+    // A long list is searched beside the window; its answer moves the current row.
+    guard([&] { now = s->findRow(find, found, land); });
+    if (now)
+        land(found);
+    return now;
+}
+
+bool DataGrid::findNext(const QString &text, const QString &field, GridFindMatch match, bool caseSensitive)
+{
     bool found = false;
-    guard([&] {
-        fetchEverything(s);
-        const int n = s->loadedRows();
-        const int start = s->currentRow() + 1;
-        const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        for (int i = 0; i < n && !found; ++i) {
-            const int row = (start + i) % n;
-            for (int c : columns) {
-                const QString cell = s->cellText(row, c);
-                const bool hit = match == GridFindMatch::Whole ? cell.compare(text, cs) == 0
-                    : match == GridFindMatch::Start            ? cell.startsWith(text, cs)
-                                                               : cell.contains(text, cs);
-                if (hit) {
-                    s->setCurrentRow(row);
-                    found = true;
-                    break;
-                }
-            }
-        }
-    });
+    if (!startFind(text, field, match, caseSensitive, [&found](bool hit) { found = hit; }))
+        if (RowSource *s = source())
+            s->waitForRows();
     return found;
 }
 

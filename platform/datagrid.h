@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include "platform/exporttable.h"
 
@@ -124,6 +125,10 @@ public:
     // in the field (every visible column when empty) matches; false when none.
     bool findNext(const QString &text, const QString &field = {},
                   GridFindMatch match = GridFindMatch::Contains, bool caseSensitive = false);
+    // The same without waiting: done(found) now (true returned) or once the
+    // list has been searched beside the window.
+    bool startFind(const QString &text, const QString &field, GridFindMatch match, bool caseSensitive,
+                   std::function<void(bool)> done);
     void showFindDialog();
 
     // The visible columns, titled as shown, over every row of the source.

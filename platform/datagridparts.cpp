@@ -372,6 +372,9 @@ void GridFindDialog::findNext()
     if (text.isEmpty())
         return;
     const GridFindMatch match = static_cast<GridFindMatch>(m_match->currentIndex());
-    if (!m_grid->findNext(text, m_column->currentData().toString(), match, m_case->isChecked()))
-        Msg::information(windowTitle(), QStringLiteral("找不到“%1”。").arg(text));
+    QPointer<GridFindDialog> self(this);
+    m_grid->startFind(text, m_column->currentData().toString(), match, m_case->isChecked(), [self, text](bool found) {
+        if (self && !found)
+            Msg::information(self->windowTitle(), QStringLiteral("找不到“%1”。").arg(text));
+    });
 }

@@ -12,6 +12,23 @@ struct RowTotals {
     QVector<double> sums;   // one per column asked for, in the order asked
 };
 
+// A search of a list's cells as shown: the first row after `after` (wrapping
+// round to the start) with a cell in one of the columns that holds the text.
+struct RowFind {
+    enum Match { Contains, Whole, Start };
+    QVector<int> columns;
+    QString text;
+    Match match = Contains;
+    bool caseSensitive = false;
+    int after = -1;
+    // Whether a cell's text matches.
+    bool matches(const QString &cell) const
+    {
+        const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        return match == Whole ? cell.compare(text, cs) == 0 : match == Start ? cell.startsWith(text, cs) : cell.contains(text, cs);
+    }
+};
+
 // A list of rows as the grids see it: rows in display order, cells as text,
 // a current row, and rows that may still be arriving.
 class RowSource : public QObject {
@@ -51,11 +68,34 @@ public:
     // Waits for totals under way and hands them over now (tests, benches).
     virtual void waitForTotals() {}
 
+    // The row a search finds (-1: none), given at once (true, in found) or
+    // handed to ready later on this object's thread unless the list changed
+    // first. Reads every row.
+    virtual bool findRow(const RowFind &find, int &found, std::function<void(int)> ready)
+    {
+        Q_UNUSED(ready);
+        found = findLoaded(find);
+        return true;
+    }
+    // Makes the row's cells readable now, whatever that takes (an export
+    // writing every row); cellText() gives what can be read at once.
+    virtual void readRow(int row) { Q_UNUSED(row); }
+    // Waits for anything under way that changes what the rows show (an
+    // order, a count, a search) and applies it now (tests, benches).
+    virtual void waitForRows() {}
+
 signals:
     void reset();
     void rowsAppended(int first, int last);
     void rowRemoved(int row);
     void currentRowChanged(int row);
+    // The same rows in another order.
+    void rowsReordered();
+    // Rows whose cells could not be read when asked for can be now.
+    void rowsChanged(int first, int last);
+
+protected:
+    int findLoaded(const RowFind &find);
 };
 
 inline RowTotals RowSource::totals(const QVector<int> &sumColumns)
@@ -73,4 +113,22 @@ inline RowTotals RowSource::totals(const QVector<int> &sumColumns)
         for (int i = 0; i < sumColumns.size(); ++i)
             t.sums[i] += cellText(r, sumColumns[i]).toDouble();
     return t;
+}
+
+inline int RowSource::findLoaded(const RowFind &find)
+{
+    while (canFetchMore()) {
+        const int before = loadedRows();
+        fetchMore();
+        if (loadedRows() == before && canFetchMore())
+            break;
+    }
+    const int n = loadedRows();
+    for (int i = 0; i < n; ++i) {
+        const int row = (find.after + 1 + i) % n;
+        for (int c : find.columns)
+            if (find.matches(cellText(row, c)))
+                return row;
+    }
+    return -1;
 }

@@ -1,4 +1,5 @@
 #include "platform/rowsourcemodel.h"
+#include <algorithm>
 
 RowSourceModel::RowSourceModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -26,6 +27,14 @@ void RowSourceModel::setSource(RowSource *source)
             beginRemoveRows({}, row, row);
             --m_rows;
             endRemoveRows();
+        });
+        // The views take a new order as new rows, and go back to the current one.
+        connect(m_source, &RowSource::rowsReordered, this, &RowSourceModel::rebuild);
+        connect(m_source, &RowSource::rowsChanged, this, [this](int first, int last) {
+            first = std::max(first, 0);
+            last = std::min(last, m_rows - 1);
+            if (first <= last && !m_columns.isEmpty())
+                emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
         });
         connect(m_source, &QObject::destroyed, this, &RowSourceModel::rebuild);
     }

@@ -73,11 +73,18 @@ TEST_F(DatabaseTest, ListOpenWhileWritingKeepsItsRowsAndBackupHoldsCommittedRows
             db.exec(QStringLiteral("insert into 颜色 values(?, ?)"), {QString::number(i), double(i)});
         t.commit();
     }
+    // A list short enough to be held whole keeps its rows; a longer one holds
+    // a window of them and reads the rest as the database stands.
+    Dataset held(&db, QStringLiteral("held"));
+    held.setSql(QStringLiteral("select rowid as _rowid_, * from 颜色 where 数量 < 1000"));
+    held.open();
     Dataset list(&db, QStringLiteral("list"));
     list.setSql(QStringLiteral("select rowid as _rowid_, * from 颜色"));
     list.open();
+    ASSERT_TRUE(list.isWindowed());
     db.exec(QStringLiteral("delete from 颜色 where 数量 >= 100"));
-    EXPECT_EQ(list.recordCount(), 5000);
+    EXPECT_EQ(held.recordCount(), 1000);
+    EXPECT_EQ(list.recordCount(), 100);
 
     {
         Transaction t(db);

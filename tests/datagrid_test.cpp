@@ -249,13 +249,15 @@ TEST_F(DataGridTest, FootersOfALongListArriveLaterAndOnlyForTheRowsShown)
     EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("1500"));
     EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("2251500"));
 
-    // A row written while the answer is on its way is not among the rows
-    // shown: the footers add up the rows held instead.
+    // A long list holds a window of its rows, read as the database stands: a
+    // row written while the answer is on its way, which may or may not hold
+    // it, is counted in the list and its footers alike.
     list.reopen();
-    QApplication::processEvents();
+    grid.refreshFooters();
     add(QStringLiteral("新"), QStringLiteral("B"), 2, 1000000);
-    EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("1500"));
-    EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("2251500"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("1501"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("数量")), QStringLiteral("3251500"));
+    EXPECT_EQ(list.recordCount(), 1501);
 
     // Read whole but longer than the rows summed on the window's thread:
     // summed beside it all the same.

@@ -1,0 +1,236 @@
+#include "data/rowwindow.h"
+#include "data/database.h"
+#include "data/listorder.h"
+#include "data/liststatement.h"
+#include <QHash>
+#include <algorithm>
+#include <sqlite3.h>
+
+int RowWindow::pageRows = 256;
+int RowWindow::pagesKept = 24;
+int RowWindow::offsetReach = 10000;
+
+RowWindow::~RowWindow() { endRun(); }
+
+void RowWindow::reset(Database *db, std::shared_ptr<const ListStatement> list, int columns)
+{
+    clear();
+    m_db = db;
+    m_list = std::move(list);
+    m_columns = columns;
+}
+
+void RowWindow::clear()
+{
+    endRun();
+    m_pages.clear();
+}
+
+void RowWindow::endRun()
+{
+    if (!m_run)
+        return;
+    sqlite3_finalize(m_run);
+    m_run = nullptr;
+    if (m_db)
+        m_db->removePendingReader(this);
+}
+
+const RowWindow::Page *RowWindow::pageOf(int row) const
+{
+    if (row < 0)
+        return nullptr;
+    const auto it = m_pages.find(row / pageRows);
+    if (it == m_pages.end() || row % pageRows >= it->second.cells.rowCount())
+        return nullptr;
+    return &it->second;
+}
+
+bool RowWindow::holds(int row) const { return pageOf(row) != nullptr; }
+
+int RowWindow::rowsHeld() const
+{
+    int rows = 0;
+    for (const auto &p : m_pages)
+        rows += p.second.cells.rowCount();
+    return rows;
+}
+
+QByteArray RowWindow::cell(int row, int column) const
+{
+    const Page *p = pageOf(row);
+    if (!p)
+        return QByteArray();
+    const_cast<Page *>(p)->used = ++const_cast<RowWindow *>(this)->m_clock;
+    return p->cells.cell(row % pageRows, column);
+}
+
+qint64 RowWindow::rowid(int row) const
+{
+    const Page *p = pageOf(row);
+    return p ? p->rowids.value(row % pageRows) : 0;
+}
+
+void RowWindow::keep(int index, Page page)
+{
+    page.used = ++m_clock;
+    m_pages[index] = std::move(page);
+    while (int(m_pages.size()) > std::max(1, pagesKept)) {
+        auto oldest = m_pages.begin();
+        for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
+            if (it->second.used < oldest->second.used)
+                oldest = it;
+        m_pages.erase(oldest);
+    }
+}
+
+void RowWindow::put(int firstRow, const CellStore &cells, const QVector<qint64> &rowids)
+{
+    for (int r = 0; r < cells.rowCount();) {
+        const int row = firstRow + r;
+        const int index = row / pageRows;
+        Page page;
+        page.cells.clear(m_columns, pageRows);
+        // A page holds rows from its start: a run that begins inside one is not put.
+        if (row % pageRows != 0)
+            return;
+        for (; r < cells.rowCount() && (firstRow + r) / pageRows == index; ++r) {
+            page.cells.appendCopy(cells, r);
+            page.rowids << rowids.value(r);
+        }
+        keep(index, std::move(page));
+    }
+}
+
+void RowWindow::storeRow(Page &page, sqlite3_stmt *stmt)
+{
+    page.cells.append(stmt);
+    page.rowids << sqlite3_column_int64(stmt, m_columns);
+}
+
+bool RowWindow::ensure(int row, int count, const RowIds *ids, bool natural)
+{
+    if (holds(row))
+        return true;
+    if (!m_db || !m_list || row < 0 || (count >= 0 && row >= count))
+        return false;
+    const int index = row / pageRows;
+    const int first = index * pageRows;
+    const int rows = count >= 0 ? std::min(pageRows, count - first) : pageRows;
+    Page page;
+    if (ids) {
+        if (first >= ids->size())
+            return false;
+        page = readByIds(ids->slice(first, rows));
+    } else if (!natural) {
+        return false;
+    } else if (m_run && m_runAt == first) {
+        page = readStepping(first, rows);
+    } else if (count >= 0 && first >= count - offsetReach && first > offsetReach) {
+        page = readBackwards(first, rows, count);
+    } else if (first <= offsetReach) {
+        page = readStepping(first, rows);
+    } else {
+        return false;
+    }
+    keep(index, std::move(page));
+    return holds(row);
+}
+
+RowWindow::Page RowWindow::readStepping(int first, int rows)
+{
+    if (!m_run || m_runAt != first) {
+        endRun();
+        sqlite3_stmt *stmt = m_db->prepare(m_list->rows());
+        try {
+            bindParams(m_db->handle(), stmt, m_list->rowParams(-1, first));
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        m_run = stmt;
+        m_runAt = first;
+        // Before anything changes the database the statement is let go.
+        m_db->addPendingReader(this, [this] { endRun(); });
+    }
+    Page page;
+    page.cells.clear(m_columns, rows);
+    int rc = SQLITE_ROW;
+    while (page.cells.rowCount() < rows && (rc = sqlite3_step(m_run)) == SQLITE_ROW)
+        storeRow(page, m_run);
+    m_runAt += page.cells.rowCount();
+    if (rc != SQLITE_ROW) {
+        const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
+        endRun();
+        if (rc != SQLITE_DONE)
+            throw DbError(engineErrorText(rc, engine), rc & 0xff);
+    }
+    return page;
+}
+
+RowWindow::Page RowWindow::readBackwards(int first, int rows, int count)
+{
+    sqlite3_stmt *stmt = m_db->prepare(m_list->lastRows());
+    CellStore back(m_columns, count - first);
+    QVector<qint64> backIds;
+    int rc;
+    try {
+        bindParams(m_db->handle(), stmt, m_list->rowParams(count - first));
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            back.append(stmt);
+            backIds << sqlite3_column_int64(stmt, m_columns);
+        }
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw DbError(engineErrorText(rc, engine), rc & 0xff);
+    // Read from the last row back: the row at `first` is the last read.
+    Page page;
+    page.cells.clear(m_columns, rows);
+    const int n = back.rowCount();
+    for (int r = 0; r < rows && n - 1 - r >= 0; ++r) {
+        page.cells.appendCopy(back, n - 1 - r);
+        page.rowids << backIds[n - 1 - r];
+    }
+    return page;
+}
+
+RowWindow::Page RowWindow::readByIds(const QVector<qint64> &ids)
+{
+    Page page;
+    page.cells.clear(m_columns, int(ids.size()));
+    if (ids.isEmpty())
+        return page;
+    sqlite3_stmt *stmt = m_db->prepare(m_list->rowsById(int(ids.size())));
+    CellStore found(m_columns, int(ids.size()));
+    QHash<qint64, int> at;
+    int rc;
+    try {
+        bindParams(m_db->handle(), stmt, m_list->rowsByIdParams(ids));
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            at.insert(sqlite3_column_int64(stmt, m_columns), found.rowCount());
+            found.append(stmt);
+        }
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw DbError(engineErrorText(rc, engine), rc & 0xff);
+    // A row deleted since the order was read shows empty.
+    for (qint64 id : ids) {
+        const auto it = at.constFind(id);
+        if (it == at.constEnd())
+            page.cells.appendEmpty();
+        else
+            page.cells.appendCopy(found, it.value());
+        page.rowids << id;
+    }
+    return page;
+}
