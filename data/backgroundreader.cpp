@@ -2,6 +2,9 @@
 #include "data/database.h"
 #include <chrono>
 #include <sqlite3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -113,6 +116,11 @@ void BackgroundReader::run()
             sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
             sqlite3_busy_handler(db.handle(), nullptr, nullptr);
         }
+#ifdef __GLIBC__
+        // What a long read took (a sort's keys, the engine's sorting) goes
+        // back to the system rather than staying with this thread.
+        malloc_trim(0);
+#endif
         {
             std::lock_guard lock(m_mutex);
             m_running = Task();

@@ -725,7 +725,7 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
     const SortOrder sort(order);
     const int firstCount = RowWindow::pageRows * 2;
     m_orderJob = post(
-        [this, list, sort, firstCount](Database &db, const std::atomic<bool> &cancelled, Job &job) {
+        [this, list, sort, firstCount, current](Database &db, const std::atomic<bool> &cancelled, Job &job) {
             std::shared_ptr<RowIds> ids = ListOrderWork::sortedOrder(
                 db, *list, sort, cancelled,
                 [&](const RowIds &first) {
@@ -734,13 +734,16 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
                     const quint64 id = job.id;
                     QMetaObject::invokeMethod(
                         this,
-                        [this, partial, id] {
+                        [this, partial, id, current] {
                             if (!m_orderJob || m_orderJob->id != id)
                                 return;
                             m_ids = partial;
                             m_idsWhole = false;
                             m_sorted = true;
                             m_window.clear();
+                            const int at = current ? partial->indexOf(current) : -1;
+                            if (at >= 0)
+                                m_pos = at;
                             emit rowsReordered();
                         },
                         Qt::QueuedConnection);
@@ -763,7 +766,6 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
                     m_pos = at;
             }
             emit rowsReordered();
-            emit currentRowChanged(m_pos);
         });
 }
 
@@ -823,7 +825,6 @@ void Dataset::sortHeld(const QList<QPair<int, bool>> &keys)
     if (current >= 0)
         m_pos = int(std::find(m_order.begin(), m_order.end(), current) - m_order.begin());
     emit rowsReordered();
-    emit currentRowChanged(m_pos);
 }
 
 // ---- finding

@@ -169,7 +169,8 @@ public:
         : PrintedColumns(list, fields, totals.rows), m_own(std::move(own)), m_list(list.m_list), m_ids(std::move(ids)),
           m_natural(natural), m_count(totals.rows)
     {
-        m_window.reset(m_own.get(), m_list, int(list.m_columns.size()));
+        // Pages of about a printed page: the last page reads little more than its rows.
+        m_window.reset(m_own.get(), m_list, int(list.m_columns.size()), 64);
     }
     ~Snapshot() override
     {

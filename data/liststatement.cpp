@@ -203,6 +203,7 @@ std::shared_ptr<const ListStatement> ListStatement::analyse(Database &db, const 
         + QStringLiteral(" from ") + s->m_from + (s->m_where.isEmpty() ? QString() : QStringLiteral(" where ") + s->m_where)
         + (orderTerms.isEmpty() ? QString() : QStringLiteral(" order by ") + orderTerms.join(QStringLiteral(", ")));
     QString loop;
+    bool sorted = false;   // the engine sorts (some of) the order by itself
     QueryResult plan;
     try {
         plan = db.query(QStringLiteral("explain query plan ") + probe, params);
@@ -220,6 +221,8 @@ std::shared_ptr<const ListStatement> ListStatement::analyse(Database &db, const 
         } else if (detail.startsWith(QStringLiteral("MULTI-INDEX")) || detail.startsWith(QStringLiteral("USE TEMP B-TREE FOR GROUP"))
                    || detail.startsWith(QStringLiteral("USE TEMP B-TREE FOR DISTINCT"))) {
             return nullptr;
+        } else if (detail.startsWith(QStringLiteral("USE TEMP B-TREE"))) {
+            sorted = true;
         }
     }
     if (loop.isEmpty() || loop.contains(QStringLiteral("AUTOMATIC")))
@@ -227,6 +230,10 @@ std::shared_ptr<const ListStatement> ListStatement::analyse(Database &db, const 
     const QString qualifierText = sql.mid(qualifier.begin, qualifier.end - qualifier.begin);
     QStringList keys;     // expressions
     QStringList terms;    // over the keys' selected names
+    // The first term's column and direction: an order the loop gives by
+    // itself is given by walking backwards when they differ from its index.
+    QString firstColumn;
+    bool firstDesc = false;
     for (int i = 0; i < orderTerms.size(); ++i) {
         static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
         QString term = orderTerms[i];
@@ -234,11 +241,21 @@ std::shared_ptr<const ListStatement> ListStatement::analyse(Database &db, const 
         const bool desc = m.hasMatch() && m.captured(1).toUpper() == QStringLiteral("DESC");
         if (m.hasMatch())
             term.chop(m.capturedLength());
+        if (i == 0) {
+            static const QRegularExpression column(
+                QStringLiteral("^(?:[^.\\s]+\\.)?\"?([^\"\\s.]+)\"?(?:\\s+COLLATE\\s+\\w+)?$"),
+                QRegularExpression::CaseInsensitiveOption);
+            const auto c = column.match(term.trimmed());
+            firstColumn = c.hasMatch() ? c.captured(1) : QString();
+            firstDesc = desc;
+        }
         keys << term;
         terms << QStringLiteral("_listkey%1_").arg(keys.size()) + (desc ? QStringLiteral(" desc") : QString());
     }
+    bool backwards = false;
     static const QRegularExpression usingIndex(QStringLiteral("USING (?:COVERING )?INDEX (\\S+)"));
     const auto idx = usingIndex.match(loop);
+    QStringList indexTerms;
     if (idx.hasMatch()) {
         const QueryResult columns =
             db.query(QStringLiteral("select cid, name, desc, coll, key from pragma_index_xinfo(?)"), {idx.captured(1)});
@@ -248,15 +265,31 @@ std::shared_ptr<const ListStatement> ListStatement::analyse(Database &db, const 
             // An index on an expression orders by something no column names.
             if (c.value(0).toInt() < 0)
                 return nullptr;
+            const bool desc = c.value(2) == QStringLiteral("1");
+            if (!orderTerms.isEmpty() && !sorted && c.value(1).compare(firstColumn, Qt::CaseInsensitive) == 0)
+                backwards = desc != firstDesc;
             keys << qualifierText + QLatin1Char('.') + quoted(c.value(1));
-            terms << QStringLiteral("_listkey%1_ collate %2").arg(keys.size()).arg(c.value(3))
-                    + (c.value(2) == QStringLiteral("1") ? QStringLiteral(" desc") : QString());
+            indexTerms << QStringLiteral("_listkey%1_ collate %2").arg(keys.size()).arg(c.value(3))
+                    + (desc ? QStringLiteral(" desc") : QString());
         }
+        // An order the loop gives by itself names its index's columns.
+        if (!orderTerms.isEmpty() && !sorted && firstColumn.isEmpty())
+            return nullptr;
     } else if (!loop.contains(QStringLiteral("INTEGER PRIMARY KEY")) && loop.contains(QStringLiteral(" USING "))) {
         return nullptr;
+    } else if (!orderTerms.isEmpty() && !sorted) {
+        // The table walked in rowid order gives the order by itself.
+        backwards = firstDesc;
     }
-    s->m_rowidOrder = keys.isEmpty();
-    terms << QStringLiteral("_listrow_");
+    QString rowidTerm = QStringLiteral("_listrow_");
+    if (backwards) {
+        for (QString &term : indexTerms)
+            term = term.endsWith(QStringLiteral(" desc")) ? term.chopped(5) : term + QStringLiteral(" desc");
+        rowidTerm += QStringLiteral(" desc");
+    }
+    terms += indexTerms;
+    s->m_rowidOrder = keys.isEmpty() && !backwards;
+    terms << rowidTerm;
     s->m_keys = keys;
     s->m_terms = terms;
     // The walk must run as written: a term that names a column of the list's

@@ -12,12 +12,13 @@ int RowWindow::offsetReach = 10000;
 
 RowWindow::~RowWindow() { endRun(); }
 
-void RowWindow::reset(Database *db, std::shared_ptr<const ListStatement> list, int columns)
+void RowWindow::reset(Database *db, std::shared_ptr<const ListStatement> list, int columns, int rows)
 {
     clear();
     m_db = db;
     m_list = std::move(list);
     m_columns = columns;
+    m_pageRows = rows > 0 ? rows : pageRows;
 }
 
 void RowWindow::clear()
@@ -40,8 +41,8 @@ const RowWindow::Page *RowWindow::pageOf(int row) const
 {
     if (row < 0)
         return nullptr;
-    const auto it = m_pages.find(row / pageRows);
-    if (it == m_pages.end() || row % pageRows >= it->second.cells.rowCount())
+    const auto it = m_pages.find(row / m_pageRows);
+    if (it == m_pages.end() || row % m_pageRows >= it->second.cells.rowCount())
         return nullptr;
     return &it->second;
 }
@@ -62,13 +63,13 @@ QByteArray RowWindow::cell(int row, int column) const
     if (!p)
         return QByteArray();
     const_cast<Page *>(p)->used = ++const_cast<RowWindow *>(this)->m_clock;
-    return p->cells.cell(row % pageRows, column);
+    return p->cells.cell(row % m_pageRows, column);
 }
 
 qint64 RowWindow::rowid(int row) const
 {
     const Page *p = pageOf(row);
-    return p ? p->rowids.value(row % pageRows) : 0;
+    return p ? p->rowids.value(row % m_pageRows) : 0;
 }
 
 void RowWindow::keep(int index, Page page)
@@ -88,13 +89,13 @@ void RowWindow::put(int firstRow, const CellStore &cells, const QVector<qint64> 
 {
     for (int r = 0; r < cells.rowCount();) {
         const int row = firstRow + r;
-        const int index = row / pageRows;
+        const int index = row / m_pageRows;
         Page page;
-        page.cells.clear(m_columns, pageRows);
+        page.cells.clear(m_columns, m_pageRows);
         // A page holds rows from its start: a run that begins inside one is not put.
-        if (row % pageRows != 0)
+        if (row % m_pageRows != 0)
             return;
-        for (; r < cells.rowCount() && (firstRow + r) / pageRows == index; ++r) {
+        for (; r < cells.rowCount() && (firstRow + r) / m_pageRows == index; ++r) {
             page.cells.appendCopy(cells, r);
             page.rowids << rowids.value(r);
         }
@@ -114,9 +115,9 @@ bool RowWindow::ensure(int row, int count, const RowIds *ids, bool natural)
         return true;
     if (!m_db || !m_list || row < 0 || (count >= 0 && row >= count))
         return false;
-    const int index = row / pageRows;
-    const int first = index * pageRows;
-    const int rows = count >= 0 ? std::min(pageRows, count - first) : pageRows;
+    const int index = row / m_pageRows;
+    const int first = index * m_pageRows;
+    const int rows = count >= 0 ? std::min(m_pageRows, count - first) : m_pageRows;
     Page page;
     if (ids) {
         if (first >= ids->size())
@@ -188,15 +189,24 @@ RowWindow::Page RowWindow::readBackwards(int first, int rows, int count)
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         throw DbError(engineErrorText(rc, engine), rc & 0xff);
-    // Read from the last row back: the row at `first` is the last read.
-    Page page;
-    page.cells.clear(m_columns, rows);
+    // Read from the last row back: the row at `first` is the last read. The
+    // pages after the one asked for were read on the way and are kept too.
     const int n = back.rowCount();
-    for (int r = 0; r < rows && n - 1 - r >= 0; ++r) {
-        page.cells.appendCopy(back, n - 1 - r);
-        page.rowids << backIds[n - 1 - r];
+    Page asked;
+    for (int start = first; start < first + n; start += m_pageRows) {
+        Page page;
+        const int size = std::min(start == first ? rows : m_pageRows, first + n - start);
+        page.cells.clear(m_columns, size);
+        for (int r = start; r < start + size; ++r) {
+            page.cells.appendCopy(back, n - 1 - (r - first));
+            page.rowids << backIds[n - 1 - (r - first)];
+        }
+        if (start == first)
+            asked = std::move(page);
+        else if (start % m_pageRows == 0 && !m_pages.count(start / m_pageRows))
+            keep(start / m_pageRows, std::move(page));
     }
-    return page;
+    return asked;
 }
 
 RowWindow::Page RowWindow::readByIds(const QVector<qint64> &ids)

@@ -25,8 +25,9 @@ public:
     RowWindow(const RowWindow &) = delete;
     RowWindow &operator=(const RowWindow &) = delete;
 
-    // Forgets every page; rows come from this statement on this connection.
-    void reset(Database *db, std::shared_ptr<const ListStatement> list, int columns);
+    // Forgets every page; rows come from this statement on this connection,
+    // in pages of `rows` rows (pageRows when 0).
+    void reset(Database *db, std::shared_ptr<const ListStatement> list, int columns, int rows = 0);
     void clear();
 
     // Reads the page holding the row unless held: false when that needs the
@@ -65,6 +66,7 @@ private:
     Database *m_db = nullptr;
     std::shared_ptr<const ListStatement> m_list;
     int m_columns = 0;
+    int m_pageRows = 256;
     std::map<int, Page> m_pages;   // by page index
     quint64 m_clock = 0;
     // The statement stepped from its start, and the row it reads next.

@@ -52,6 +52,13 @@ const QList<QStringList> &steps()
                            "('收支记录', 'idx_收支记录_类别_日期', '1000000 250000 150 2 1 1')"),
             QStringLiteral("ANALYZE sqlite_master"),
         },
+        // 4: a click on the model's title sorts the long handset lists by the
+        // engine, rows of one model in the list's own order (their rowid's):
+        // an index of the model alone gives that order without sorting.
+        {
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_出库明细_机型 ON 出库明细(机型)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_入库明细_机型 ON 入库明细(机型)"),
+        },
     };
     return all;
 }

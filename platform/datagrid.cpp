@@ -158,6 +158,10 @@ void DataGrid::setSource(RowSource *source)
         connect(source, &RowSource::reset, this, &DataGrid::sourceReset);
         connect(source, &RowSource::rowRemoved, this, &DataGrid::scheduleFooters);
         connect(source, &RowSource::currentRowChanged, this, &DataGrid::followSource);
+        connect(source, &RowSource::rowsReordered, this, [this] {
+            if (RowSource *s = this->source())
+                followSource(s->currentRow());
+        });
     }
     sourceReset();
 }

@@ -28,8 +28,11 @@ void RowSourceModel::setSource(RowSource *source)
             --m_rows;
             endRemoveRows();
         });
-        // The views take a new order as new rows, and go back to the current one.
-        connect(m_source, &RowSource::rowsReordered, this, &RowSourceModel::rebuild);
+        // The same rows in another order: every cell changes, nothing else.
+        connect(m_source, &RowSource::rowsReordered, this, [this] {
+            if (m_rows > 0 && !m_columns.isEmpty())
+                emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+        });
         connect(m_source, &RowSource::rowsChanged, this, [this](int first, int last) {
             first = std::max(first, 0);
             last = std::min(last, m_rows - 1);

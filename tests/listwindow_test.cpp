@@ -1,0 +1,273 @@
+// A long list holds a window of its rows: whatever it does, it must do as a
+// list holding every row did. Small batches and pages stand in for years of
+// history, so that every way of reading a page is taken.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCollator>
+#include <QTemporaryDir>
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/rowwindow.h"
+#include "platform/datagrid.h"
+
+namespace {
+
+struct Limits {
+    int batch = Dataset::batchSize, page = RowWindow::pageRows, kept = RowWindow::pagesKept,
+        reach = RowWindow::offsetReach;
+    Limits()
+    {
+        Dataset::batchSize = 40;
+        RowWindow::pageRows = 16;
+        RowWindow::pagesKept = 4;
+        RowWindow::offsetReach = 64;
+    }
+    ~Limits()
+    {
+        Dataset::batchSize = batch;
+        RowWindow::pageRows = page;
+        RowWindow::pagesKept = kept;
+        RowWindow::offsetReach = reach;
+    }
+};
+
+class ListWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("list.db"));
+        QFile(path).open(QIODevice::WriteOnly);
+        db.open(path);
+        db.exec(QStringLiteral("create table 销售 (日期 text, 串码 text collate nocase, 机型 text collate nocase, "
+                               "售价 real, 备注 text)"));
+        db.exec(QStringLiteral("create index idx_销售_日期 on 销售(日期)"));
+        db.exec(QStringLiteral("create index idx_销售_机型 on 销售(机型)"));
+    }
+
+    // Rows whose cells repeat, fall empty and hold numbers as text, written
+    // out of date order.
+    void fill(int rows)
+    {
+        const QStringList models = {QStringLiteral("华彩H2"), QStringLiteral("星辰X1"), QStringLiteral("apple"),
+                                    QStringLiteral("Apple"), QStringLiteral("10"), QStringLiteral("9"), QString(),
+                                    QStringLiteral("_x")};
+        Transaction t(db);
+        for (int i = 0; i < rows; ++i) {
+            const QVariant model = i % 11 == 0 ? QVariant() : QVariant(models[(i * 7) % models.size()]);
+            const QVariant price = i % 13 == 0 ? QVariant(QString()) : QVariant(double((i * 37) % 50) / 4);
+            db.exec(QStringLiteral("insert into 销售 values(?, ?, ?, ?, ?)"),
+                    {QStringLiteral("2024-01-%1").arg(1 + (i * 5) % 28, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("86%1").arg((i * 7919) % 100003, 6, 10, QLatin1Char('0')), model, price,
+                     QStringLiteral("第%1行").arg(i)});
+        }
+        t.commit();
+    }
+
+    // A column of every row, as the list gives them in its order.
+    static QStringList column(Dataset &list, const QString &name)
+    {
+        QStringList cells;
+        const int n = list.recordCount();
+        for (int r = 0; r < n; ++r)
+            cells << list.value(r, name);
+        return cells;
+    }
+
+    QStringList reference(const QString &sql, const QVariantList &params = {}, const QString &name = QStringLiteral("备注"))
+    {
+        QStringList cells;
+        const QueryResult r = db.query(sql, params);
+        for (int i = 0; i < r.rows.size(); ++i)
+            cells << r.value(i, name);
+        return cells;
+    }
+
+    QTemporaryDir dir;
+    Database db;
+    Limits limits;
+};
+
+TEST_F(ListWindowTest, RowsReadAPageAtATimeComeInTheStatementsOwnOrder)
+{
+    fill(700);
+    struct Case {
+        const char *what;
+        QString sql;
+        QVariantList params;
+    };
+    const Case cases[] = {
+        {"a whole table", QStringLiteral("select rowid as _rowid_, * from 销售"), {}},
+        {"a range of an index", QStringLiteral("select * from 销售 where 日期 between ? and ?"),
+         {QStringLiteral("2024-01-03"), QStringLiteral("2024-01-20")}},
+        {"its own order with ties", QStringLiteral("select * from 销售 where 备注 like ? order by 机型 desc"),
+         {QStringLiteral("%1%")}},
+        {"an alias", QStringLiteral("select s.备注, s.机型 from 销售 as s where s.售价 > ?"), {5.0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Dataset list(&db, QStringLiteral("list"));
+        list.setSql(c.sql, c.params);
+        list.open();
+        ASSERT_TRUE(list.isWindowed());
+        const QStringList expected = reference(c.sql, c.params);
+        // From the end back, then from the start: pages past the first and
+        // the last are reached through the list's rowids.
+        const int n = list.recordCount();
+        ASSERT_EQ(n, expected.size());
+        for (int r = n - 1; r >= 0; --r)
+            ASSERT_EQ(list.value(r, QStringLiteral("备注")), expected[r]) << r;
+        EXPECT_EQ(column(list, QStringLiteral("备注")), expected);
+        EXPECT_LE(list.rowsHeld(), RowWindow::pagesKept * RowWindow::pageRows);
+        // The screens' walk through the rows.
+        QStringList walked;
+        for (list.first(); !list.eof(); list.next())
+            walked << list.fieldAsString(QStringLiteral("备注"));
+        EXPECT_EQ(walked, expected);
+    }
+}
+
+TEST_F(ListWindowTest, TheEngineSortsAsTheRowsHeldAreSorted)
+{
+    fill(600);
+    const QString sql = QStringLiteral("select rowid as _rowid_, * from 销售");
+    Dataset held(&db, QStringLiteral("held"));
+    Dataset windowed(&db, QStringLiteral("windowed"));
+    // Keys: a text column with an index (walked by the engine, then checked),
+    // one without (sorted here), a number column with empty cells, several.
+    const QList<QList<QPair<QString, bool>>> sorts = {
+        {{QStringLiteral("机型"), true}},
+        {{QStringLiteral("机型"), false}},
+        {{QStringLiteral("串码"), true}},
+        {{QStringLiteral("备注"), true}},
+        {{QStringLiteral("售价"), true}},
+        {{QStringLiteral("售价"), false}, {QStringLiteral("日期"), true}},
+        {{QStringLiteral("日期"), true}, {QStringLiteral("机型"), false}},
+    };
+    for (const auto &keys : sorts) {
+        QStringList names;
+        for (const auto &k : keys)
+            names << k.first + (k.second ? QString() : QStringLiteral(" desc"));
+        SCOPED_TRACE(names.join(QStringLiteral(", ")).toStdString());
+        auto sortBy = [&](Dataset &list) {
+            QList<QPair<int, bool>> columns;
+            for (const auto &k : keys)
+                columns.append({list.fieldIndex(k.first), k.second});
+            list.sortRows(columns);
+            list.waitForRows();
+        };
+        const int batch = Dataset::batchSize;
+        Dataset::batchSize = 100000;
+        held.setSql(sql);
+        held.open();
+        Dataset::batchSize = batch;
+        ASSERT_FALSE(held.isWindowed());
+        sortBy(held);
+        windowed.setSql(sql);
+        windowed.open();
+        ASSERT_TRUE(windowed.isWindowed());
+        sortBy(windowed);
+        EXPECT_EQ(column(windowed, QStringLiteral("_rowid_")), column(held, QStringLiteral("_rowid_")));
+    }
+}
+
+TEST_F(ListWindowTest, ASortKeepsTheCurrentRowAndDeletesFollowTheWindow)
+{
+    fill(300);
+    Dataset list(&db, QStringLiteral("list"));
+    list.setSql(QStringLiteral("select rowid as _rowid_, * from 销售"));
+    list.open();
+    list.moveTo(250);
+    const QString note = list.fieldAsString(QStringLiteral("备注"));
+    list.sortRows({{list.fieldIndex(QStringLiteral("串码")), true}});
+    list.waitForRows();
+    EXPECT_EQ(list.fieldAsString(QStringLiteral("备注")), note);
+
+    // Deleting the current row far into the list: the rows after it move up.
+    list.moveTo(200);
+    const QString next = list.value(201, QStringLiteral("备注"));
+    list.deleteCurrent();
+    EXPECT_EQ(list.recordCount(), 299);
+    EXPECT_EQ(list.fieldAsString(QStringLiteral("备注")), next);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from 销售")), QStringLiteral("299"));
+    const qint64 gone = list.value(10, QStringLiteral("_rowid_")).toLongLong();
+    db.exec(QStringLiteral("delete from 销售 where rowid = ?"), {gone});
+    EXPECT_TRUE(list.dropRow(gone));
+    EXPECT_EQ(list.recordCount(), 298);
+    EXPECT_EQ(column(list, QStringLiteral("备注")).size(), 298);
+    EXPECT_FALSE(column(list, QStringLiteral("_rowid_")).contains(QString::number(gone)));
+}
+
+TEST_F(ListWindowTest, FindSearchesTheRowsAsShownInTheListsOrder)
+{
+    fill(300);
+    Dataset list(&db, QStringLiteral("list"));
+    list.setSql(QStringLiteral("select rowid as _rowid_, * from 销售"));
+    list.open();
+    list.sortRows({{list.fieldIndex(QStringLiteral("备注")), false}});
+    list.waitForRows();
+    auto find = [&](const QString &text, RowFind::Match match, int after) {
+        RowFind f;
+        f.columns = {list.fieldIndex(QStringLiteral("备注")), list.fieldIndex(QStringLiteral("售价"))};
+        f.text = text;
+        f.match = match;
+        f.after = after;
+        int found = -2;
+        if (!list.findRow(f, found, [&](int row) { found = row; }))
+            list.waitForRows();
+        return found;
+    };
+    const QStringList notes = column(list, QStringLiteral("备注"));
+    // A cell as shown: 12.5, not 12.50; whole, start and part of a cell; wrapping round.
+    EXPECT_EQ(find(QStringLiteral("第12行"), RowFind::Whole, -1), notes.indexOf(QStringLiteral("第12行")));
+    const int first = notes.indexOf(QStringLiteral("第299行"));
+    EXPECT_EQ(find(QStringLiteral("第299"), RowFind::Start, first), first);
+    EXPECT_EQ(find(QStringLiteral("12.25"), RowFind::Whole, -1),
+              column(list, QStringLiteral("售价")).indexOf(QStringLiteral("12.25")));
+    EXPECT_EQ(find(QStringLiteral("12.250"), RowFind::Contains, -1), -1);
+    EXPECT_EQ(find(QStringLiteral("无此行"), RowFind::Contains, 5), -1);
+}
+
+TEST_F(ListWindowTest, APrintedListKeepsTheRowsItWasMadeOn)
+{
+    fill(500);
+    Dataset list(&db, QStringLiteral("list"));
+    list.setSql(QStringLiteral("select * from 销售 where 日期 > ?"), {QStringLiteral("2024-01-02")});
+    list.open();
+    const QStringList expected = column(list, QStringLiteral("备注"));
+    const double total = db.scalar(QStringLiteral("select total(售价) from 销售 where 日期 > '2024-01-02'")).toDouble();
+    const auto printed = list.heldRows({QStringLiteral("备注"), QStringLiteral("售价")}, {QStringLiteral("售价")});
+    list.close();
+    db.exec(QStringLiteral("delete from 销售"));
+    ASSERT_EQ(printed->rowCount(), expected.size());
+    double sum = 0;
+    ASSERT_TRUE(printed->knownSum(1, &sum));
+    EXPECT_EQ(sum, total);
+    // Its last rows first (as the last page is printed), then every row.
+    EXPECT_EQ(printed->cell(printed->rowCount() - 1, 0), expected.last());
+    for (int r = 0; r < printed->rowCount(); ++r)
+        ASSERT_EQ(printed->cell(r, 0), expected[r]) << r;
+}
+
+TEST_F(ListWindowTest, EveryGridShowingAListGetsItsFooters)
+{
+    fill(400);
+    Dataset list(&db, QStringLiteral("list"));
+    list.setSql(QStringLiteral("select * from 销售"));
+    DataGrid shown, other;
+    for (DataGrid *g : {&shown, &other}) {
+        g->setColumns({GridColumn(QStringLiteral("备注"), {}, GridFooter::count()),
+                       GridColumn(QStringLiteral("售价"), {}, GridFooter::sum())});
+        g->setSource(&list);
+    }
+    list.open();
+    ASSERT_TRUE(list.isWindowed());
+    QApplication::processEvents();   // both ask, one after the other
+    const QString total = db.scalar(QStringLiteral("select total(售价) from 销售"));
+    for (DataGrid *g : {&shown, &other}) {
+        EXPECT_EQ(g->footerText(0, QStringLiteral("备注")), QStringLiteral("400"));
+        EXPECT_EQ(g->footerText(0, QStringLiteral("售价")), total);
+    }
+}
+
+} // namespace
