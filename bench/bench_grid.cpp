@@ -1,10 +1,14 @@
-// Times the data grid on a long list: first screen, memory once every row is
-// held, footer totals and a local sort. Usage: bench_grid [rows] (default 1,000,000).
+// Times the data grid on a long synthetic list: first screen, footer totals,
+// scrolling, sorting by the engine and the memory a window of rows takes.
+// Usage: bench_grid [rows] (default 1,000,000). The screens' own figures come
+// from bench_lists and the other benches on a makehistory database.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -117,8 +121,8 @@ int main(int argc, char **argv)
     report("footers after first screen (SQL)", ms(t), "ms");
     report("  rows counted", count.toDouble(), "");
 
-    // The rest arrives in idle-time batches while the window stays live: a
-    // heartbeat timer shows how long the window could not answer.
+    // Left alone: the count arrives from the reading connection and nothing
+    // more is read; a heartbeat timer shows how long the window could not answer.
     t.restart();
     qint64 longestGap = 0;
     {
@@ -129,16 +133,14 @@ int main(int argc, char **argv)
         QObject::connect(&heartbeat, &QTimer::timeout, [&] {
             longestGap = std::max(longestGap, beat.elapsed());
             beat.restart();
-            if (!list.canFetchMore())
-                loop.quit();
         });
         heartbeat.start(5);
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    report("whole list loaded in idle batches", ms(t), "ms");
-    report("  longest time the window did not answer", longestGap, "ms");
-    report("rows held", list.loadedRows(), "");
-    report("peak memory (VmHWM) with every row held", statusKb("VmHWM") / 1024.0, "MB");
+    report("left alone 2 s: longest time the window did not answer", longestGap, "ms");
+    report("  rows shown / rows held", list.loadedRows(), "");
+    report("", list.rowsHeld(), "");
     report("memory now (VmRSS)", statusKb("VmRSS") / 1024.0, "MB");
 
     t.restart();
@@ -151,39 +153,26 @@ int main(int argc, char **argv)
                 qPrintable(grid.footerText(0, QStringLiteral("进价"))),
                 qPrintable(grid.footerText(0, QStringLiteral("售价"))));
 
+    QScrollBar *bar = grid.view()->verticalScrollBar();
     t.restart();
-    grid.titleClicked(grid.columnOf(QStringLiteral("进价")), false);
+    bar->setValue(bar->maximum());
     grid.grab();
-    report("sort every row by 进价 (number)", ms(t), "ms");
+    report("scrolled to the end, painted", ms(t), "ms");
+    t.restart();
+    bar->setValue(bar->maximum() / 2);
+    list.waitForRows();
+    grid.grab();
+    report("scrolled to the middle (the list's rowids read), painted", ms(t), "ms");
+    report("memory now (VmRSS)", statusKb("VmRSS") / 1024.0, "MB");
 
-    // Once the database changed since the list opened, the totals add up the rows held.
-    db.exec(QStringLiteral("create table 其他 (x)"));
-    db.exec(QStringLiteral("insert into 其他 values (1)"));
-    t.restart();
-    grid.refreshFooters();
-    report("footer totals over the rows held (no SQL)", ms(t), "ms");
-
-    // A list of 100,000 rows sorted by title clicks.
-    const int sortRows = std::min(rows, 100000);
-    Dataset part(&db, QStringLiteral("part"));
-    part.setSql(QStringLiteral("select rowid as _rowid_, * from 库存 limit ?"), {sortRows});
-    part.open();
-    part.fetchAll();
-    grid.setSource(&part);
-    grid.grab();
-    t.restart();
-    grid.titleClicked(grid.columnOf(QStringLiteral("串码")), false);
-    grid.grab();
-    report("sort 100,000 rows by 串码 (text, all distinct)", ms(t), "ms");
-    t.restart();
-    grid.titleClicked(grid.columnOf(QStringLiteral("机型")), false);
-    grid.titleClicked(grid.columnOf(QStringLiteral("售价")), true);
-    grid.grab();
-    report("sort 100,000 rows by 机型 then 售价 (2 clicks)", ms(t), "ms");
-    t.restart();
-    grid.titleClicked(grid.columnOf(QStringLiteral("进价")), false);
-    grid.grab();
-    report("sort 100,000 rows by 进价 (number)", ms(t), "ms");
+    for (const char *field : {"进价", "串码", "机型"}) {
+        t.restart();
+        grid.titleClicked(grid.columnOf(QString::fromUtf8(field)), false);
+        list.waitForRows();
+        grid.grab();
+        std::printf("%-44s %10.1f ms\n", qPrintable(QStringLiteral("sort every row by %1, whole order").arg(QString::fromUtf8(field))), ms(t));
+    }
     report("peak memory (VmHWM) at the end", statusKb("VmHWM") / 1024.0, "MB");
+    report("memory now (VmRSS)", statusKb("VmRSS") / 1024.0, "MB");
     return 0;
 }

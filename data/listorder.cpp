@@ -11,36 +11,6 @@
 #include <limits>
 #include <sqlite3.h>
 
-// ---- SQL functions
-
-namespace {
-void listFind(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    // The text searched for is read once per statement.
-    auto *find = static_cast<RowFind *>(sqlite3_get_auxdata(context, 1));
-    if (!find) {
-        find = new RowFind;
-        find->text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
-                                       sqlite3_value_bytes(argv[1]));
-        find->match = RowFind::Match(sqlite3_value_int(argv[2]));
-        find->caseSensitive = sqlite3_value_int(argv[3]) != 0;
-        sqlite3_set_auxdata(context, 1, find, [](void *p) { delete static_cast<RowFind *>(p); });
-        find = static_cast<RowFind *>(sqlite3_get_auxdata(context, 1));
-        if (!find) {
-            sqlite3_result_error_nomem(context);
-            return;
-        }
-    }
-    sqlite3_result_int(context, find->matches(shownText(heldCell(argv[0]))) ? 1 : 0);
-}
-} // namespace
-
-void registerListFunctions(sqlite3 *db)
-{
-    sqlite3_create_function_v2(db, "listfind", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, listFind, nullptr,
-                               nullptr, nullptr);
-}
-
 // ---- RowIds
 
 void RowIds::reserve(int n)
@@ -131,10 +101,27 @@ QCollator &collator()
     thread_local QCollator c;
     return c;
 }
+
+bool byteOrder()
+{
+    thread_local const bool bytes = collator().locale().language() == QLocale::C;
+    return bytes;
+}
+
+int compareShown(const QByteArray &a, const QByteArray &b)
+{
+    if (a == b)
+        return 0;
+    // Digits alone order the same in every collation.
+    if (byteOrder() || (digitsOnly(a) && digitsOnly(b)))
+        return compareBytes(a, b);
+    const int c = collator().compare(QString::fromUtf8(a), QString::fromUtf8(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
 } // namespace
 
 SortOrder::SortOrder(QList<ListSortKey> keys)
-    : m_keys(std::move(keys)), m_byteOrder(collator().locale().language() == QLocale::C)
+    : m_keys(std::move(keys)), m_byteOrder(byteOrder())
 {
 }
 
@@ -144,24 +131,13 @@ double SortOrder::numberKey(const QByteArray &cell) const
     return cell.isEmpty() ? -std::numeric_limits<double>::infinity() : cellNumber(cell);
 }
 
-int SortOrder::compareText(const QByteArray &a, const QByteArray &b) const
-{
-    if (a == b)
-        return 0;
-    // Digits alone order the same in every collation.
-    if (m_byteOrder || (digitsOnly(a) && digitsOnly(b)))
-        return compareBytes(a, b);
-    const int c = collator().compare(QString::fromUtf8(a), QString::fromUtf8(b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 int SortOrder::compare(int k, const QByteArray &a, const QByteArray &b) const
 {
     if (m_keys[k].numeric) {
         const double x = numberKey(a), y = numberKey(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    return compareText(shownCell(a), shownCell(b));
+    return compareShown(shownCell(a), shownCell(b));
 }
 
 std::vector<int> SortOrder::rank(const std::vector<QByteArray> &texts) const
@@ -194,6 +170,8 @@ std::vector<int> SortOrder::rank(const std::vector<QByteArray> &texts) const
 }
 
 // ---- the work
+
+int ListOrderWork::distinctTexts = 200000;
 
 namespace {
 
@@ -299,6 +277,26 @@ std::shared_ptr<RowIds> walkInOrder(Database &db, const ListStatement &s, const 
     return ok && followed ? ids : nullptr;
 }
 
+// Sorted by the engine, each cell ordered as a sort by titles orders it:
+// slower than here, but its memory does not grow with the keys' distinct texts.
+std::shared_ptr<RowIds> sortByEngine(Database &db, const ListStatement &s, const SortOrder &order,
+                                     const std::atomic<bool> &cancelled)
+{
+    QStringList terms;
+    for (const ListSortKey &k : order.keys())
+        terms << (k.numeric ? QStringLiteral("listnumber(%1)") : QStringLiteral("listtext(%1) collate listorder"))
+                         .arg(ListStatement::quoted(k.column))
+                + (k.ascending ? QString() : QStringLiteral(" desc"));
+    auto ids = std::make_shared<RowIds>();
+    const bool ok = walkRows(db, s.walkSorted({}, terms.join(QStringLiteral(", "))), s.whereParams(), cancelled,
+                             [&](sqlite3_stmt *stmt) {
+                                 ids->append(sqlite3_column_int64(stmt, 0));
+                                 return true;
+                             });
+    return ok ? ids : nullptr;
+}
+
+
 // Every row read in the list's order with its keys, then sorted here.
 std::shared_ptr<RowIds> sortHere(Database &db, const ListStatement &s, const SortOrder &order,
                                  const std::atomic<bool> &cancelled)
@@ -313,6 +311,7 @@ std::shared_ptr<RowIds> sortHere(Database &db, const ListStatement &s, const Sor
     auto distinct = std::vector<QHash<QByteArray, int>>(size_t(n));
     auto values = std::vector<std::vector<QByteArray>>(size_t(n));
     const bool anyOrder = s.rowidOrder();
+    bool tooMany = false;
     const bool ok = walkRows(db, s.walk(columns, anyOrder), s.whereParams(), cancelled, [&](sqlite3_stmt *stmt) {
         rowids.push_back(sqlite3_column_int64(stmt, 0));
         for (int k = 0; k < n; ++k) {
@@ -324,6 +323,10 @@ std::shared_ptr<RowIds> sortHere(Database &db, const ListStatement &s, const Sor
             const QByteArray shown = shownCell(cell);
             auto it = distinct[size_t(k)].constFind(shown);
             if (it == distinct[size_t(k)].constEnd()) {
+                if (values[size_t(k)].size() >= size_t(ListOrderWork::distinctTexts)) {
+                    tooMany = true;
+                    return false;
+                }
                 it = distinct[size_t(k)].insert(shown, int(values[size_t(k)].size()));
                 values[size_t(k)].push_back(shown);
             }
@@ -331,6 +334,14 @@ std::shared_ptr<RowIds> sortHere(Database &db, const ListStatement &s, const Sor
         }
         return true;
     });
+    if (tooMany && !cancelled) {
+        rowids = {};
+        numbers = {};
+        texts = {};
+        distinct = {};
+        values = {};
+        return sortByEngine(db, s, order, cancelled);
+    }
     if (!ok)
         return nullptr;
     for (int k = 0; k < n; ++k) {
@@ -388,3 +399,56 @@ std::shared_ptr<RowIds> ListOrderWork::sortedOrder(Database &db, const ListState
     }
     return sortHere(db, s, order, cancelled);
 }
+
+// ---- SQL functions
+
+namespace {
+void listFind(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    // The text searched for is read once per statement.
+    auto *find = static_cast<RowFind *>(sqlite3_get_auxdata(context, 1));
+    if (!find) {
+        find = new RowFind;
+        find->text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
+                                       sqlite3_value_bytes(argv[1]));
+        find->match = RowFind::Match(sqlite3_value_int(argv[2]));
+        find->caseSensitive = sqlite3_value_int(argv[3]) != 0;
+        sqlite3_set_auxdata(context, 1, find, [](void *p) { delete static_cast<RowFind *>(p); });
+        find = static_cast<RowFind *>(sqlite3_get_auxdata(context, 1));
+        if (!find) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    sqlite3_result_int(context, find->matches(shownText(heldCell(argv[0]))) ? 1 : 0);
+}
+} // namespace
+
+void listText(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const QByteArray shown = shownCell(heldCell(argv[0]));
+    sqlite3_result_text(context, shown.constData(), int(shown.size()), SQLITE_TRANSIENT);
+}
+
+void listNumber(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const QByteArray cell = heldCell(argv[0]);
+    sqlite3_result_double(context,
+                          cell.isEmpty() ? -std::numeric_limits<double>::infinity() : cellNumber(cell));
+}
+
+int listCollate(void *, int n1, const void *a, int n2, const void *b)
+{
+    return compareShown(QByteArray::fromRawData(static_cast<const char *>(a), n1),
+                        QByteArray::fromRawData(static_cast<const char *>(b), n2));
+}
+
+void registerListFunctions(sqlite3 *db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "listfind", 4, flags, nullptr, listFind, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "listtext", 1, flags, nullptr, listText, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "listnumber", 1, flags, nullptr, listNumber, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(db, "listorder", SQLITE_UTF8, nullptr, listCollate, nullptr);
+}
+

@@ -18,7 +18,9 @@ struct sqlite3_value;
 
 // The SQL functions lists are read with, on every connection:
 // listfind(value, text, match, case) - whether a cell as shown matches a
-// search (RowFind's match and case sensitivity).
+// search (RowFind's match and case sensitivity);
+// listtext(value), listnumber(value) and the collation listorder - a cell as
+// a sort by titles orders it (SortOrder).
 void registerListFunctions(sqlite3 *db);
 
 // The rowids of a list's rows in the order it shows them: 4 bytes a row while
@@ -65,7 +67,6 @@ public:
     std::vector<int> rank(const std::vector<QByteArray> &texts) const;
 
 private:
-    int compareText(const QByteArray &a, const QByteArray &b) const;
     QList<ListSortKey> m_keys;
     bool m_byteOrder;   // the collation is the bytes' order
 };
@@ -73,6 +74,9 @@ private:
 // Work for the reading connection: each reads the list's rows in one pass and
 // gives the rowids of the whole list in an order, or nothing when cancelled.
 namespace ListOrderWork {
+// Distinct texts of a key sorted here at most: a key with more is sorted by
+// the engine, slower but in memory that does not grow with them.
+extern int distinctTexts;
 // The list in its own order.
 std::shared_ptr<RowIds> naturalOrder(Database &db, const ListStatement &s, const std::atomic<bool> &cancelled);
 // The list sorted by the keys. When the engine can walk the rows in that order

@@ -1,6 +1,10 @@
 #include "platform/rowsourcemodel.h"
 #include <algorithm>
 
+namespace {
+constexpr int kManyRows = 20000;
+}
+
 RowSourceModel::RowSourceModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void RowSourceModel::setSource(RowSource *source)
@@ -11,7 +15,9 @@ void RowSourceModel::setSource(RowSource *source)
     if (m_source) {
         connect(m_source, &RowSource::reset, this, &RowSourceModel::rebuild);
         connect(m_source, &RowSource::rowsAppended, this, [this](int first, int last) {
-            if (first != m_rows || last < first) {
+            // A long list learning its count grows by millions of rows at once:
+            // the views take that quicker as a new list than as rows inserted.
+            if (first != m_rows || last < first || last - first >= kManyRows) {
                 rebuild();
                 return;
             }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/listorder.h"
 #include "data/rowwindow.h"
 #include "platform/datagrid.h"
 
@@ -163,11 +164,17 @@ TEST_F(ListWindowTest, TheEngineSortsAsTheRowsHeldAreSorted)
         Dataset::batchSize = batch;
         ASSERT_FALSE(held.isWindowed());
         sortBy(held);
-        windowed.setSql(sql);
-        windowed.open();
-        ASSERT_TRUE(windowed.isWindowed());
-        sortBy(windowed);
-        EXPECT_EQ(column(windowed, QStringLiteral("_rowid_")), column(held, QStringLiteral("_rowid_")));
+        const QStringList expected = column(held, QStringLiteral("_rowid_"));
+        // Keys of many distinct texts are sorted by the engine itself.
+        for (int distinct : {ListOrderWork::distinctTexts, 1}) {
+            const int old = std::exchange(ListOrderWork::distinctTexts, distinct);
+            windowed.setSql(sql);
+            windowed.open();
+            ASSERT_TRUE(windowed.isWindowed());
+            sortBy(windowed);
+            ListOrderWork::distinctTexts = old;
+            EXPECT_EQ(column(windowed, QStringLiteral("_rowid_")), expected) << distinct;
+        }
     }
 }
 
