@@ -496,7 +496,7 @@ TEST_F(GoodsStockIn, ImportReadsTheWholeSheetFirstAndStoresAllOrNothing)
     messages.clear();
     click(daoru->BitBtn1);
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
+    EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Warning);
     EXPECT_EQ(messages.asked[0].caption, QStringLiteral("警告"));
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("请正确选择相关EXCEL文件的路径！"));
 }
