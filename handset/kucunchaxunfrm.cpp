@@ -38,7 +38,6 @@ namespace {
 const QString kCaption = QStringLiteral("提示");
 const QString kSwitchKey = QStringLiteral("显示101");
 const QString kDeleteRefusal = QStringLiteral("对不起，只有系统管理员有删除权限！");
-const QString kModifyRefusal = QStringLiteral("对不起，只有系统管理员有修改权限！");
 const QString kExportHint = QStringLiteral("双击表格导出到EXCEL");
 } // namespace
 
@@ -297,8 +296,9 @@ void Tkucunchaxun::N2Click()
 {
     // Modifying stock is the administrator's, as the double click; a clerk
     // would otherwise change prices and read the purchase prices hidden from him.
+    // The same refusal as the handset delete's.
     if (!IsAdministrator(Edit6->text())) {
-        Msg::error(kCaption, kModifyRefusal);
+        Msg::error(kCaption, kDeleteRefusal);
         return;
     }
     if (handsetListEmpty())
