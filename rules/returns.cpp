@@ -88,7 +88,8 @@ StoredLine readLine(Database &db, const SaleLineKey &key, double ratio)
     StoredLine line{row[0], row[1].trimmed(), row[2], row[3], 0};
     if (row[4].trimmed().isEmpty())
         throw AppError(QStringLiteral("销售记录中此串码的售价为空：") + line.imei + QStringLiteral("！"));
-    // Asked of the engine: a stored number need not read back as a typed one.
+    // The engine's type decides, not the reading of typed amounts: a stored
+    // number such as 1e20 does not read back as a typed one would.
     if (row[5] != QStringLiteral("integer") && row[5] != QStringLiteral("real"))
         throw AppError(QStringLiteral("销售记录中此串码的售价不是数字：") + line.imei + QStringLiteral("！"));
     line.price = row[4].toDouble();
