@@ -14,7 +14,10 @@ class BackgroundReader;
 
 class DbError : public AppError {
 public:
-    explicit DbError(const QString &message, int code = 0) : AppError(message), m_code(code) {}
+    explicit DbError(const QString &message, int code = 0, const QString &details = {})
+        : AppError(message, details), m_code(code)
+    {
+    }
     // The engine's primary result code (SQLITE_BUSY, SQLITE_FULL, ...); 0 when
     // the failure is not the engine's.
     int code() const { return m_code; }
@@ -25,10 +28,13 @@ private:
     int m_code;
 };
 
-// The engine's failure as the operator reads it: a Chinese sentence for the
-// common causes (busy, read-only, disk full, damaged file), then the engine's
-// own text.
+// The engine's failure as the operator reads it: a Chinese sentence for its
+// result code (and, for the engine's catch-all code, for the few causes its
+// text tells apart). The engine's own text never goes into it.
 QString engineErrorText(int code, const QString &engineText);
+// The engine's failure as a DbError: that sentence, with the engine's own
+// text as its details.
+DbError engineError(int code, const QString &engineText);
 // Throws the last failure of a connection as a DbError.
 [[noreturn]] void throwEngineError(sqlite3 *db, const QString &context = {});
 
@@ -116,7 +122,8 @@ private:
 // A backup whose copy failed the integrity check: the database is damaged.
 class DamagedCopy : public DbError {
 public:
-    DamagedCopy(const QString &message, const QString &copy);
+    // details: the problems the engine's check found.
+    DamagedCopy(const QString &message, const QString &copy, const QString &details);
     // Where the damaged copy was kept.
     QString copy() const { return m_copy; }
 

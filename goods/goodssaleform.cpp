@@ -175,7 +175,7 @@ void GoodsSaleForm::BitBtn1Click()
         transaction.commit();
     } catch (const std::exception &e) {
         Panel1->hide();
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         if (auto *line = dynamic_cast<const LineError *>(&e))
             placeQuietly(1, line->row);
         return;

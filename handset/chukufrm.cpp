@@ -733,7 +733,7 @@ void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
         transaction.commit();
     } catch (const std::exception &e) {
         guard([this] { Label8->setText(NextSlipNumber(QStringLiteral("出库单"))); });
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         if (auto *line = dynamic_cast<const LineError *>(&e))
             g->setCurrentCell(ColImei, line->row);
         return;

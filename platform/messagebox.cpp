@@ -1,4 +1,5 @@
 #include "platform/messagebox.h"
+#include "platform/apperror.h"
 #include <QApplication>
 #include <QMessageBox>
 
@@ -53,6 +54,7 @@ void warning(const QString &caption, const QString &text) { run(Kind::Warning, c
 bool question(const QString &caption, const QString &text) { return run(Kind::Question, caption, text); }
 void information(const QString &caption, const QString &text) { run(Kind::Information, caption, text); }
 void plain(const QString &text, const QString &details) { run(Kind::Plain, QString(), text, details); }
+void plain(const std::exception &e) { plain(errorText(e), errorDetails(e)); }
 
 QString withFullStop(const QString &text)
 {
@@ -65,5 +67,7 @@ void standardError(const QString &text, const QString &details)
 {
     run(Kind::Error, QApplication::applicationDisplayName(), withFullStop(text), details);
 }
+
+void standardError(const std::exception &e) { standardError(errorText(e), errorDetails(e)); }
 
 } // namespace Msg

@@ -246,7 +246,7 @@ bool writeInTransaction(const std::function<void(Database &)> &write)
         write(db);
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return false;
     }
     return true;

@@ -157,7 +157,7 @@ void Tquji::BitBtn9Click()
     try {
         deleteRepairJob(DM1->ADOConnection1, number);
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         BitBtn5Click();
         return;
     }
@@ -263,7 +263,7 @@ void Tqujidengji::BitBtn1Click()
         writeRepairPickup(db, p);
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     Msg::information(kCaption, QStringLiteral("取机登记成功！"));
