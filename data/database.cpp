@@ -112,6 +112,13 @@ void throwEngineError(sqlite3 *db, const QString &context)
     throw DbError(context + QStringLiteral(": ") + e.message(), e.code(), e.details());
 }
 
+namespace {
+const QString kCommitNotSaved = QStringLiteral("读写数据库文件时出错，这次的内容没有保存，可以再保存一次。");
+const QString kCommitMaybeSaved = QStringLiteral(
+    "读写数据库文件时出错，无法确定这次的内容是否已经保存。请退出并重新启动程序，查看这次的内容是否已经"
+    "保存，没有保存时再重新录入。");
+} // namespace
+
 Database::~Database() { close(); }
 
 void Database::open(const QString &path, bool readOnly)
@@ -335,7 +342,28 @@ void Database::begin()
 
 void Database::commit()
 {
-    exec(QStringLiteral("COMMIT"));
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const DbError &e) {
+        if (e.code() != SQLITE_IOERR || !m_db)
+            throw;
+        throw DbError(discardUnfinishedCommit() ? kCommitNotSaved : kCommitMaybeSaved, e.code(), e.details());
+    }
+}
+
+bool Database::discardUnfinishedCommit()
+{
+    // When the log's sync fails after the commit's frames were written, the
+    // engine rolls the work back here, yet the frames stay in the log: a
+    // restart after a crash would find the work saved, while the next commit
+    // or checkpoint overwrites or drops them. A checkpoint that empties the
+    // log makes it definite (it only copies what was committed before);
+    // failing that, nobody can tell yet.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    int logFrames = -1;
+    return sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr) == SQLITE_OK
+        && logFrames == 0;
 }
 
 void Database::rollback()

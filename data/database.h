@@ -78,6 +78,9 @@ public:
     QString scalar(const QString &sql, const QVariantList &params = {});
 
     void begin();
+    // Returns only when the work is in the file. When it throws, the work is
+    // not in the file and cannot come back, or (said so in the message) the
+    // disk failed so that this cannot be known before a restart.
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -111,6 +114,8 @@ public:
 
 private:
     void check(const QString &sql);
+    // After a failed commit: true once nothing of it can reach the file.
+    bool discardUnfinishedCommit();
     sqlite3 *m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;

@@ -1,4 +1,5 @@
 #include "support/slipfixture.h"
+#include "support/walsyncfailure.h"
 #include "app/mainfrm.h"
 #include "data/dm1frm.h"
 #include "goods/haokaxiaoshoufrm.h"
@@ -8,6 +9,7 @@
 #include "rules/permissions.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,6 +346,71 @@ TEST_F(GoodsSale, AFailureInsideTheSaveStoresNothingAndKeepsTheSheet)
     EXPECT_TRUE(messages.lastText().contains(QStringLiteral("打印机出错")));
     EXPECT_EQ(count(QStringLiteral("号卡销售记录")), QStringLiteral("2"));
     EXPECT_TRUE(g->cell(1, 1).isEmpty());
+}
+
+// Every connection of the program goes through the failing disk: it is made
+// before the fixture starts the program.
+class GoodsSaleOnAFailingDisk : public GoodsSale {
+protected:
+    WalSyncFailure disk;
+};
+
+TEST_F(GoodsSaleOnAFailingDisk, ACommitWhoseLogSyncFailsIsToldAsARestartFindsIt)
+{
+    struct Case {
+        const char *name;
+        int failures; // syncs of the log that fail
+        QString told;
+        bool inFileAfterCrash;
+    };
+    const QList<Case> cases = {
+        {"the commit's sync fails", 1, QStringLiteral("读写数据库文件时出错，这次的内容没有保存，可以再保存一次。"),
+         false},
+        // Dropping the commit's frames needs the earlier sale copied into
+        // the file first, which syncs the log again.
+        {"the disk keeps failing", WalSyncFailure::kEvery,
+         QStringLiteral("读写数据库文件时出错，无法确定这次的内容是否已经保存。请退出并重新启动程序，"
+                        "查看这次的内容是否已经保存，没有保存时再重新录入。"),
+         true},
+    };
+    const QString headphones = QStringLiteral("select count(*) from 配件销售记录 where 配件名称='耳机'");
+    A *a = openAccessories();
+    LineItemSheet *g = a->AdvStringGrid1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A sale stored before: its frames wait in the log.
+        line(g, 1, {QStringLiteral("数据线"), QStringLiteral("根"), QStringLiteral("2"), QStringLiteral("15"),
+                    QStringLiteral("1")});
+        leave(g);
+        save(a->BitBtn1);
+        line(g, 1, {QStringLiteral("耳机"), QStringLiteral("副"), QStringLiteral("10"), QStringLiteral("39"),
+                    QStringLiteral("1")});
+        leave(g);
+        disk.arm(c.failures);
+        messages.clear();
+        save(a->BitBtn1);
+        // A crash now: the next start finds the file and its log as they stand.
+        QTemporaryDir crashed;
+        for (const char *part : {"", "-wal"})
+            QFile::copy(file(QStringLiteral("shouji.db")) + QLatin1String(part),
+                        crashed.filePath(QStringLiteral("shouji.db")) + QLatin1String(part));
+        disk.disarm();
+
+        ASSERT_EQ(messages.asked.size(), 1);
+        EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Plain);
+        EXPECT_EQ(messages.asked[0].text, c.told);
+        EXPECT_EQ(messages.asked[0].details, QStringLiteral("disk I/O error"));
+        EXPECT_EQ(g->cell(A::ColName, 1), QStringLiteral("耳机"));
+        Database restarted;
+        restarted.open(crashed.filePath(QStringLiteral("shouji.db")));
+        EXPECT_EQ(restarted.scalar(headphones), c.inFileAfterCrash ? QStringLiteral("1") : QStringLiteral("0"));
+
+        // Saved again without a restart: stored once.
+        save(a->BitBtn1);
+        EXPECT_TRUE(g->cell(A::ColName, 1).isEmpty());
+        EXPECT_EQ(scalar(headphones), QStringLiteral("1"));
+        exec(QStringLiteral("delete from 配件销售记录 where 配件名称='耳机'"));
+    }
 }
 
 TEST_F(GoodsSale, Screenshots)
