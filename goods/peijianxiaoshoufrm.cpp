@@ -77,10 +77,12 @@ void Tpeijianxiaoshou::runPicker(const QString &text)
 {
     Dataset *q = DM1->ADOQuery1;
     q->close();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         q->setSql(kStock + kByName);
-    else
-        q->setSql(kStock + QStringLiteral("where 配件名称 like ?") + kLikeEscape + kByName, {containsPattern(text)});
+    } else {
+        const SqlCondition found = containsCondition(QStringLiteral("配件名称"), text);
+        q->setSql(kStock + QStringLiteral("where ") + found.sql + kByName, found.params);
+    }
     q->open();
 }
 

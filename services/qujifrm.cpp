@@ -135,9 +135,10 @@ void Tquji::BitBtn4Click()
         return;
     }
     q->close();
-    q->setSql(QStringLiteral("select * from 返修记录 where (") + column + QStringLiteral(" like ?")
-                  + kLikeEscape + QStringLiteral(") and (取机日期 is null) order by 送修日期"),
-              {containsPattern(Edit1->text())});
+    const SqlCondition found = containsCondition(column, Edit1->text());
+    q->setSql(QStringLiteral("select * from 返修记录 where (") + found.sql
+                  + QStringLiteral(") and (取机日期 is null) order by 送修日期"),
+              found.params);
     q->open();
 }
 

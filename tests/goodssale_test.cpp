@@ -1,6 +1,7 @@
 #include "support/slipfixture.h"
 #include "support/walsyncfailure.h"
 #include "app/mainfrm.h"
+#include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "goods/haokaxiaoshoufrm.h"
 #include "goods/peijianxiaoshoufrm.h"
@@ -346,6 +347,36 @@ TEST_F(GoodsSale, AFailureInsideTheSaveStoresNothingAndKeepsTheSheet)
     EXPECT_TRUE(messages.lastText().contains(QStringLiteral("打印机出错")));
     EXPECT_EQ(count(QStringLiteral("号卡销售记录")), QStringLiteral("2"));
     EXPECT_TRUE(g->cell(1, 1).isEmpty());
+}
+
+TEST_F(GoodsSale, PickerSearchesTakeAPasteOfAnyLength)
+{
+    const QString longName = QStringLiteral("Type-C") + QString(20000, QChar(0x58F3)) + QStringLiteral("套");
+    exec(QStringLiteral("insert into 配件管理(配件名称,单位,进价,售价,数量) values(?,'个',1,2,3)"), {longName});
+    struct Case {
+        const char *name;
+        std::function<GoodsSaleForm *()> open;
+        Dataset *list;
+        QString column;
+        QStringList found;
+    };
+    const QList<Case> cases = {
+        {"accessories", [&] { return openAccessories(); }, DM1->ADOQuery1, QStringLiteral("配件名称"), {longName}},
+        {"SIM cards", [&] { return openSims(); }, DM1->ADOQuery33, QStringLiteral("号码"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GoodsSaleForm *f = c.open();
+        f->AdvStringGrid1->setCurrentCell(1, 1);
+        messages.clear();
+        f->Edit4->setText(QStringLiteral("type-c") + QString(20000, QChar(0x58F3)));
+        EXPECT_TRUE(messages.asked.isEmpty()) << messages.lastText().toStdString();
+        QStringList found;
+        for (int r = 0; r < c.list->recordCount(); ++r)
+            found << c.list->value(r, c.column);
+        EXPECT_EQ(found, c.found);
+        f->close();
+    }
 }
 
 // Every connection of the program goes through the failing disk: it is made
