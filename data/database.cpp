@@ -285,6 +285,12 @@ QString cellText(sqlite3_stmt *stmt, int column)
 
 int Database::exec(const QString &sql, const QVariantList &params)
 {
+    // Outside a transaction the statement is its own commit.
+    return run(sql, params, !inTransaction());
+}
+
+int Database::run(const QString &sql, const QVariantList &params, bool commits)
+{
     settleReaders();
     sqlite3_stmt *stmt = prepare(sql);
     try {
@@ -297,8 +303,11 @@ int Database::exec(const QString &sql, const QVariantList &params)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        if (commits)
+            failCommit();
         fail();
+    }
     return sqlite3_changes(m_db);
 }
 
@@ -340,15 +349,14 @@ void Database::begin()
     exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-void Database::commit()
+void Database::commit() { run(QStringLiteral("COMMIT"), {}, true); }
+
+void Database::failCommit()
 {
-    try {
-        exec(QStringLiteral("COMMIT"));
-    } catch (const DbError &e) {
-        if (e.code() != SQLITE_IOERR || !m_db)
-            throw;
-        throw DbError(discardUnfinishedCommit() ? kCommitNotSaved : kCommitMaybeSaved, e.code(), e.details());
-    }
+    const DbError e = engineError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (e.code() != SQLITE_IOERR)
+        throw e;
+    throw DbError(discardUnfinishedCommit() ? kCommitNotSaved : kCommitMaybeSaved, e.code(), e.details());
 }
 
 bool Database::discardUnfinishedCommit()

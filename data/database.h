@@ -71,7 +71,8 @@ public:
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
-    // Runs a statement that changes rows; returns the rows changed.
+    // Runs a statement that changes rows; returns the rows changed. Outside
+    // a transaction it fails as commit() does.
     int exec(const QString &sql, const QVariantList &params = {});
     QueryResult query(const QString &sql, const QVariantList &params = {});
     // First column of the first row, empty when there is no row.
@@ -114,6 +115,10 @@ public:
 
 private:
     void check(const QString &sql);
+    int run(const QString &sql, const QVariantList &params, bool commits);
+    // Throws the failure of a statement that was to commit: an I/O error
+    // says whether the work can still reach the file.
+    [[noreturn]] void failCommit();
     // After a failed commit: true once nothing of it can reach the file.
     bool discardUnfinishedCommit();
     sqlite3 *m_db = nullptr;

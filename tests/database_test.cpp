@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/walsyncfailure.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include <QFile>
@@ -186,4 +187,30 @@ TEST_F(DatabaseTest, EngineFailuresAreSaidInChineseTheEnginesOwnTextOnlyInTheDet
     // Every other result code has a sentence of its own or the general one.
     for (int code = SQLITE_ERROR; code <= SQLITE_WARNING; ++code)
         EXPECT_FALSE(engineErrorText(code, QStringLiteral("engine words")).contains(QLatin1String("engine"))) << code;
+}
+
+// The connection goes through the failing disk: it is made before SetUp opens it.
+class DatabaseOnAFailingDisk : public DatabaseTest {
+protected:
+    WalSyncFailure disk;
+};
+
+TEST_F(DatabaseOnAFailingDisk, AStatementOutsideATransactionIsToldAsARestartFindsIt)
+{
+    db.exec(QStringLiteral("insert into 颜色 values('红', 1)"));
+    disk.arm(1);
+    try {
+        db.exec(QStringLiteral("insert into 颜色 values('绿', 2)"));
+        ADD_FAILURE() << "no failure";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("读写数据库文件时出错，这次的内容没有保存，可以再保存一次。"));
+    }
+    EXPECT_EQ(disk.failed(), 1);
+    // A crash now: the next start finds the file and its log as they stand.
+    QTemporaryDir crashed;
+    for (const char *part : {"", "-wal"})
+        QFile::copy(path + QLatin1String(part), crashed.filePath(QStringLiteral("t.db")) + QLatin1String(part));
+    Database restarted;
+    restarted.open(crashed.filePath(QStringLiteral("t.db")));
+    EXPECT_EQ(restarted.scalar(QStringLiteral("select group_concat(颜色) from 颜色")), QStringLiteral("红"));
 }
