@@ -208,8 +208,7 @@ TEST_F(DatabaseOnAFailingDisk, AStatementOutsideATransactionIsToldAsARestartFind
     EXPECT_EQ(disk.failed(), 1);
     // A crash now: the next start finds the file and its log as they stand.
     QTemporaryDir crashed;
-    for (const char *part : {"", "-wal"})
-        QFile::copy(path + QLatin1String(part), crashed.filePath(QStringLiteral("t.db")) + QLatin1String(part));
+    copyAsACrashLeavesIt(path, crashed.filePath(QStringLiteral("t.db")));
     Database restarted;
     restarted.open(crashed.filePath(QStringLiteral("t.db")));
     EXPECT_EQ(restarted.scalar(QStringLiteral("select group_concat(颜色) from 颜色")), QStringLiteral("红"));

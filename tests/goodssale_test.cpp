@@ -10,7 +10,6 @@
 #include "rules/permissions.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -504,9 +503,7 @@ TEST_F(GoodsSaleOnAFailingDisk, ACommitWhoseLogSyncFailsIsToldAsARestartFindsIt)
         save(a->BitBtn1);
         // A crash now: the next start finds the file and its log as they stand.
         QTemporaryDir crashed;
-        for (const char *part : {"", "-wal"})
-            QFile::copy(file(QStringLiteral("shouji.db")) + QLatin1String(part),
-                        crashed.filePath(QStringLiteral("shouji.db")) + QLatin1String(part));
+        copyAsACrashLeavesIt(file(QStringLiteral("shouji.db")), crashed.filePath(QStringLiteral("shouji.db")));
         disk.disarm();
 
         ASSERT_EQ(messages.asked.size(), 1);

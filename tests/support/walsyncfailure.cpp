@@ -1,4 +1,5 @@
 #include "support/walsyncfailure.h"
+#include <QFile>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -92,3 +93,9 @@ void WalSyncFailure::arm(int times)
 }
 
 int WalSyncFailure::failed() const { return failedSyncs; }
+
+void copyAsACrashLeavesIt(const QString &database, const QString &copy)
+{
+    for (const char *part : {"", "-wal"})
+        QFile::copy(database + QLatin1String(part), copy + QLatin1String(part));
+}

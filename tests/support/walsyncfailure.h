@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 // Makes the engine's sync of a write-ahead log fail as a failing disk does,
 // after the log's frames were written. While one lives, every connection the
@@ -18,3 +19,7 @@ public:
     // The syncs failed since armed.
     int failed() const;
 };
+
+// Copies a database with its log as a crash at this moment leaves them, for a
+// connection to open as the next start would.
+void copyAsACrashLeavesIt(const QString &database, const QString &copy);
