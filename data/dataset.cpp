@@ -13,8 +13,8 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <sqlite3.h>
 
 int Dataset::batchSize = 2000;
