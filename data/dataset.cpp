@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <sqlite3.h>
 
@@ -230,13 +231,14 @@ void Dataset::fetch(int rows)
         ++got;
     }
     if (rc != SQLITE_ROW) {
-        const bool failed = rc != SQLITE_DONE;
-        const QString msg = failed ? engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(m_db->handle()))) : QString();
+        std::optional<DbError> failure;
+        if (rc != SQLITE_DONE)
+            failure = engineError(rc, QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
         finishStatement();
         if (!m_chunks.empty())
             m_chunks.back().arena.squeeze();
-        if (failed)
-            throw DbError(msg, rc & 0xff);
+        if (failure)
+            throw *failure;
     }
     if (got > 0)
         emit rowsAppended(first, first + got - 1);
@@ -892,10 +894,10 @@ struct Dataset::Feed {
                 storeRow(chunks, stored++, stmt, columns, nullptr);
                 continue;
             }
-            const QString msg = engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db->handle())));
+            const DbError failure = engineError(rc, QString::fromUtf8(sqlite3_errmsg(db->handle())));
             finish();
             if (rc != SQLITE_DONE)
-                throw DbError(msg, rc & 0xff);
+                throw failure;
         }
     }
 

@@ -131,7 +131,7 @@ void SalesHistoryList::cancelCurrent(const QString &operatorName)
             CancelSimSale(db, line, operatorName);
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     m_list->dropRow(line);

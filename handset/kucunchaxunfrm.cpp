@@ -216,7 +216,8 @@ void Tkucunchaxun::BitBtn1Click() { openHandsets(); }
 void Tkucunchaxun::BitBtn2Click()
 {
     // The brand is the start of 机型, which holds brand and model joined.
-    openHandsets(QStringLiteral("机型 like ?") + kLikeEscape, {prefixPattern(Edit1->text())});
+    const SqlCondition brand = prefixCondition(QStringLiteral("机型"), Edit1->text());
+    openHandsets(brand.sql, brand.params);
 }
 
 void Tkucunchaxun::BitBtn3Click() { openHandsets(QStringLiteral("供应商=?"), {Edit2->text()}); }
@@ -225,7 +226,8 @@ void Tkucunchaxun::BitBtn7Click() { openHandsets(QStringLiteral("当前库=?"), 
 
 void Tkucunchaxun::Edit5Change()
 {
-    openHandsets(QStringLiteral("串码 like ?") + kLikeEscape, {containsPattern(Edit5->text())});
+    const SqlCondition found = containsCondition(QStringLiteral("串码"), Edit5->text());
+    openHandsets(found.sql, found.params);
 }
 
 void Tkucunchaxun::BitBtn8Click() { reopenHandsetList(); }

@@ -317,6 +317,13 @@ TEST_F(GoodsStockIn, ThePickerListsNamesLiterallyAndFillsTheNewestLine)
     type(s->Edit2, QStringLiteral("耳"));
     EXPECT_TRUE(s->GroupBox1->isVisible());
     EXPECT_EQ(listed(), QStringList({QStringLiteral("耳机")}));
+    // A pasted text of any length is looked for as written, letters in either case.
+    const QString longName = QStringLiteral("USB") + QString(20000, QChar(0x7EBF)) + QStringLiteral("加长");
+    stock(longName, QStringLiteral("根"), 1, 2, 3);
+    s->Edit2->setText(QStringLiteral("usb") + QString(20000, QChar(0x7EBF)));
+    EXPECT_EQ(listed(), QStringList({longName}));
+    EXPECT_TRUE(messages.asked.isEmpty()) << messages.lastText().toStdString();
+    s->Edit2->setText(QStringLiteral("耳"));
 
     auto pickName = [&](const QString &name) {
         Dataset *q = DM1->ADOQuery32;
