@@ -4,6 +4,10 @@
 #include <QObject>
 #include <QString>
 
+// The standard error box for an error, with the words of whatever failed
+// underneath as its details.
+inline void showStandardError(const std::exception &e) { Msg::standardError(errorText(e), errorDetails(e)); }
+
 // Runs a handler; an error it does not catch goes to the standard error box and
 // the program carries on.
 template <class F>
@@ -13,7 +17,7 @@ bool guard(F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        Msg::standardError(errorText(e), errorDetails(e));
+        showStandardError(e);
     }
     return false;
 }
