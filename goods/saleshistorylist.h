@@ -46,7 +46,7 @@ public:
     void runPeriod(Period period);
     // Empties the profit field and drops the profit under way.
     void clearProfit();
-    // Whether a profit is under way; waiting for it to show it.
+    // Whether the profit is still under way, and waiting for it (tests, benches).
     bool profitPending() const;
     void waitForProfit();
     // Shows or hides the purchase-price columns and the profit field.

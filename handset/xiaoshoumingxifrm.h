@@ -85,8 +85,8 @@ public:
     // The five criteria of tab 1 as they stand.
     SalesCriteria criteria();
     // The eight figures and the profits of tabs 2 and 3 are summed beside the
-    // window after their lists open: whether some are under way, and waiting
-    // for those to show them.
+    // window and shown as they arrive: whether some are still under way, and
+    // waiting for them (tests, benches).
     bool figuresPending() const;
     void waitForFigures();
 

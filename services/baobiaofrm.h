@@ -36,8 +36,8 @@ public:
 
     Report RMReport1() const;
     // The sums per operator and of the period are worked out beside the
-    // window after the rows open: whether they are under way, and waiting for
-    // them to show them.
+    // window and shown as they arrive: whether they are still under way, and
+    // waiting for them (printing, tests, benches).
     bool sumsPending() const;
     void waitForSums();
 
