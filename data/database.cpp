@@ -391,6 +391,15 @@ bool Database::inTransaction() const
 int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
+QPair<qint64, qint64> Database::changeMark() const
+{
+    if (!m_db)
+        return {-1, -1};
+    unsigned int version = 0;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return {sqlite3_total_changes64(m_db), qint64(version)};
+}
+
 namespace {
 // rename() replaces the old file in one step, so target is always whole.
 bool renameOver(const QString &from, const QString &to)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFileDevice>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -87,6 +88,9 @@ public:
     bool inTransaction() const;
     int changes() const;
     qint64 lastInsertId() const;
+    // Changes made on this connection and committed by others, to tell
+    // whether something read earlier may be out of date.
+    QPair<qint64, qint64> changeMark() const;
 
     // Copies the open database with the engine's backup API into target +
     // ".part", then renames it into place, so target is always a whole copy.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include "support/walsyncfailure.h"
+#include "data/backgroundreader.h"
+#include "data/backgroundsums.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -90,6 +93,47 @@ TEST_F(DatabaseTest, ListOpenWhileWritingKeepsItsRowsAndBackupHoldsCommittedRows
         back.open(copy);
         EXPECT_EQ(back.scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("101"));
     }
+}
+
+TEST_F(DatabaseTest, SumsBesideTheWindowCountWhatThisConnectionSees)
+{
+    db.exec(QStringLiteral("insert into 颜色 values('红', 1)"));
+    BackgroundSums sums(db, nullptr);
+    QString shown;
+    const auto start = [&](const QString &sql) {
+        shown.clear();
+        sums.start([sql](Database &d) { return d.scalar(sql); }, [&](const QString &sum) { shown = sum; },
+                   [&](const std::exception &e) { shown = errorText(e); });
+    };
+    const QString total = QStringLiteral("select total(数量) from 颜色");
+
+    // Rows not yet committed are seen on this connection alone: the sum runs here, at once.
+    {
+        Transaction t(db);
+        db.exec(QStringLiteral("insert into 颜色 values('蓝', 2)"));
+        start(total);
+        EXPECT_EQ(shown, QStringLiteral("3"));
+        EXPECT_FALSE(sums.pending());
+    }
+
+    // A write after the worker read: it sums again.
+    start(total);
+    EXPECT_TRUE(sums.pending());
+    std::shared_ptr<BackgroundReader> reader = db.backgroundReader();
+    reader->wait(reader->post([](Database *, const std::atomic<bool> &) {}));
+    db.exec(QStringLiteral("insert into 颜色 values('绿', 4)"));
+    sums.wait();
+    EXPECT_EQ(shown, QStringLiteral("5"));
+
+    // A failure arrives as the error; a cancelled sum never arrives.
+    start(QStringLiteral("select total(数量) from 没有的表"));
+    sums.wait();
+    EXPECT_TRUE(shown.contains(QStringLiteral("没有的表"))) << shown.toStdString();
+    start(total);
+    sums.cancel();
+    reader->wait(reader->post([](Database *, const std::atomic<bool> &) {}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(DatabaseTest, MissingFileIsNeverCreated)
