@@ -243,7 +243,9 @@ TEST_F(FlexibleQuery, AFailedQueryLeavesNoFiguresBesideTheEmptyList)
     exec(QStringLiteral("alter table 号卡销售记录 rename to 号卡销售记录旧"));
     click(q->BitBtn1);
     EXPECT_EQ(figures(), QStringList(8, QString()));
-    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("号卡销售记录"))) << messages.lastText().toStdString();
+    ASSERT_FALSE(messages.asked.isEmpty());
+    EXPECT_TRUE(messages.asked.last().details.contains(QStringLiteral("号卡销售记录")))
+        << messages.asked.last().details.toStdString();
     EXPECT_FALSE(DM1->ADOQuery45->isActive());
     exec(QStringLiteral("alter table 号卡销售记录旧 rename to 号卡销售记录"));
 

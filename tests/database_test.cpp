@@ -103,7 +103,7 @@ TEST_F(DatabaseTest, SumsBesideTheWindowCountWhatThisConnectionSees)
     const auto start = [&](const QString &sql) {
         shown.clear();
         sums.start([sql](Database &d) { return d.scalar(sql); }, [&](const QString &sum) { shown = sum; },
-                   [&](const std::exception &e) { shown = errorText(e); });
+                   [&](const std::exception &e) { shown = errorText(e) + errorDetails(e); });
     };
     const QString total = QStringLiteral("select total(数量) from 颜色");
 
