@@ -255,7 +255,7 @@ void deleteHistoryBefore(const QDate &day)
                     {d});
         t.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     Msg::information(QStringLiteral("提示"), QStringLiteral("历史记录删除成功!"));
@@ -280,7 +280,7 @@ void initialiseData()
         db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,?)"), {kAdministratorName, adminHash});
         t.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     Msg::information(QStringLiteral("提示"), QStringLiteral("数据初始化成功!"));

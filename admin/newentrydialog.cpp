@@ -170,7 +170,7 @@ void NewEntryDialog::save()
                 values);
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     Msg::information(kCaption, d.savedText);

@@ -105,7 +105,7 @@ void Txincaozuo::BitBtn4Click()
         db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values (?,?)"), {name, hash});
         t.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     Msg::information(kPrompt, QStringLiteral("新增操作员成功！目前该操作人员没有任何权限！请打开“操作人员管理”的“权限管理”，"

@@ -264,8 +264,9 @@ int main(int argc, char **argv)
     }
 
     // ---- "显示全部" of the histories ------------------------------------------------
-    auto showAll = [&](const char *what, QDialog *form, QPushButton *menu, const QString &table,
-                       const QString &sums) {
+    // The profit of a sales history arrives from beside the window: it is waited for.
+    auto showAll = [&](const char *what, QDialog *form, QPushButton *menu, const QString &table, const QString &sums,
+                       SalesHistoryList *profit = nullptr) {
         form->resize(1000, 620);
         form->show();
         settle();
@@ -277,6 +278,8 @@ int main(int argc, char **argv)
             clock.start();
             item(menu, 4)->trigger();
             settle();
+            if (profit)
+                profit->waitForProfit();
             screen.push_back(ms(clock));
             clock.restart();
             bare.run(QStringLiteral("select rowid as _rowid_, * from ") + table + QStringLiteral(" order by 日期"), {},
@@ -289,10 +292,10 @@ int main(int argc, char **argv)
     };
     showAll("\"显示全部\", accessory sales history (list, profit)", peijianxiaoshouchaxun,
             peijianxiaoshouchaxun->RzMenuButton1, QStringLiteral("配件销售记录"),
-            QStringLiteral("select sum(总进价), sum(总售价) from 配件销售记录"));
+            QStringLiteral("select sum(总进价), sum(总售价) from 配件销售记录"), peijianxiaoshouchaxun->list());
     showAll("\"显示全部\", SIM-card sales history (list, profit)", haokaxiaoshouchaxun,
             haokaxiaoshouchaxun->RzMenuButton1, QStringLiteral("号卡销售记录"),
-            QStringLiteral("select sum(进价), sum(售价) from 号卡销售记录"));
+            QStringLiteral("select sum(进价), sum(售价) from 号卡销售记录"), haokaxiaoshouchaxun->list());
     showAll("\"显示全部\", accessory stock-in history", peijianrukuchaxun, peijianrukuchaxun->RzMenuButton1,
             QStringLiteral("配件入库记录"), {});
     showAll("\"显示全部\", SIM-card stock-in history", haokarukuchaxun, haokarukuchaxun->RzMenuButton1,

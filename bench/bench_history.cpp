@@ -43,6 +43,7 @@ namespace {
 using bench::memoryMB;
 using bench::ms;
 using bench::resetPeak;
+using bench::StallWatch;
 
 double median(std::vector<double> v)
 {
@@ -77,37 +78,6 @@ double bare(const QString &path, const QString &sql, const QVariantList &params 
         *rows = n;
     return result;
 }
-
-// The longest time the window's event loop went without a turn, watched by a
-// timer that wants to run every 5 ms.
-class StallWatch : public QObject {
-public:
-    StallWatch()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_worst = std::max(m_worst, ms(m_since));
-            m_since.start();
-        });
-    }
-    void start()
-    {
-        m_worst = 0;
-        m_since.start();
-        m_timer.start();
-    }
-    double worstSoFar() const { return std::max(m_worst, ms(m_since)); }
-    double stop()
-    {
-        m_timer.stop();
-        return std::max(m_worst, ms(m_since));
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    double m_worst = 0;
-};
 
 const QString SumsOverList
     = QStringLiteral("select count(*), total(\"进价\"), total(\"售价\"), total(\"底价\") from (\n%1\n)");

@@ -1,6 +1,7 @@
 // Times the handset history screens on a shop's worth of history, each beside
 // the bare engine running the same statements: the flexible sales query shown
-// and queried for a month, the summaries by model over all dates, a keystroke
+// and queried for a month (first rows painted, every figure arrived, and the
+// window's longest wait meanwhile), the summaries by model over all dates, a keystroke
 // of the handset history (to its lists painted, and until no event is left),
 // the stock-in history and the operator reports shown, and the printed list
 // of every sale line, "打印" pressed while the list still reads its rows: its
@@ -150,55 +151,88 @@ int main(int argc, char **argv)
     const QString monthStart = dayText(parseDay(last).addMonths(-1).addDays(1));
 
     // ---- the flexible sales query ----
+    // Shown, and queried for a month, three times each beside the bare engine:
+    // the first rows painted; every figure and the list's footers arrived; and
+    // the longest time the window did not answer from the command until then.
     Tchukulinghuochaxun *q = chukulinghuochaxun;
     q->resize(1180, 720);
-    const double shown = timed([&] {
-        q->show();
-        QApplication::processEvents();
-        q->DBGridEh1->footerText(0, QStringLiteral("售价"));
-    });
-    const QString today = dayText(QDate::currentDate());
-    const QList<Statement> sumsAll = {
-        {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录")},
-        {QStringLiteral("select total(进价), total(售价) from 号卡销售记录")},
+    bench::StallWatch watch;
+    struct Timings {
+        QList<double> painted, arrived, stall, barePainted, bareArrived;
     };
-    QList<Statement> showStatements = {
+    const auto measure = [&](Timings &t, const std::function<void()> &step) {
+        QApplication::processEvents();
+        watch.start();
+        QElapsedTimer clock;
+        clock.start();
+        guard(step);
+        QApplication::processEvents();
+        t.painted << ms(clock);
+        while (q->figuresPending() || q->DBGridEh1->footersPending())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        t.arrived << ms(clock);
+        t.stall << watch.stop();
+    };
+    const auto range = [](const QList<double> &v) {
+        return QStringLiteral("%1–%2")
+            .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 0)
+            .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 0);
+    };
+    const auto report = [&](const char *what, const Timings &t) {
+        std::printf("%s: first rows painted %s ms (bare engine %s ms); every figure and footer %s ms (bare %s ms); "
+                    "longest wait of the window %s ms\n",
+                    what, qPrintable(range(t.painted)), qPrintable(range(t.barePainted)), qPrintable(range(t.arrived)),
+                    qPrintable(range(t.bareArrived)), qPrintable(range(t.stall)));
+        std::fflush(stdout);
+    };
+    const QString today = dayText(QDate::currentDate());
+    const QVariantList todayOnly = {today, today};
+    // What paints first: the pick lists, the list's first screen, today's lines of tabs 2 and 3.
+    const QList<Statement> showFirst = {
         {QStringLiteral("select distinct 出库原因 from 出库明细")},
         {QStringLiteral("select distinct 经手人 from 出库明细")},
         {QStringLiteral("select * from 出库明细"), {}, kFirstScreen},
-        {QStringLiteral("select total(进价), total(售价) from 出库明细")},
-        {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细")},
-        {QStringLiteral("select rowid, * from 配件销售记录 where 日期 between ? and ?"), {today, today}, kFirstScreen},
-        {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录 where 日期 between ? and ?"),
-         {today, today}},
-        {QStringLiteral("select rowid, * from 号卡销售记录 where 日期 between ? and ?"), {today, today}, kFirstScreen},
-        {QStringLiteral("select total(进价), total(售价) from 号卡销售记录 where 日期 between ? and ?"),
-         {today, today}},
+        {QStringLiteral("select rowid, * from 配件销售记录 where 日期 between ? and ?"), todayOnly, kFirstScreen},
+        {QStringLiteral("select rowid, * from 号卡销售记录 where 日期 between ? and ?"), todayOnly, kFirstScreen},
     };
-    showStatements += sumsAll;
-    line("flexible query shown: whole list, eight figures, footers", shown, bare(path, showStatements));
+    // Then the eight figures, the list's footers and the profits of tabs 2 and 3.
+    const QList<Statement> showSums = {
+        {QStringLiteral("select total(进价), total(售价) from 出库明细")},
+        {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录")},
+        {QStringLiteral("select total(进价), total(售价) from 号卡销售记录")},
+        {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细")},
+        {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录 where 日期 between ? and ?"), todayOnly},
+        {QStringLiteral("select total(进价), total(售价) from 号卡销售记录 where 日期 between ? and ?"), todayOnly},
+    };
+    Timings shown;
+    for (int round = 0; round < 3; ++round) {
+        q->hide();
+        measure(shown, [&] { q->show(); });
+        shown.barePainted << bare(path, showFirst);
+        shown.bareArrived << bare(path, showFirst + showSums);
+    }
+    report("flexible query shown, all dates", shown);
 
-    const double month = timed([&] {
-        q->CheckBox6->setChecked(false);
-        q->DateTimePicker1->setDate(parseDay(monthStart));
-        q->DateTimePicker2->setDate(parseDay(last));
-        q->BitBtn1Click();
-        QApplication::processEvents();
-        q->DBGridEh1->footerText(0, QStringLiteral("售价"));
-    });
     const QVariantList monthDays = {monthStart, last};
-    line("flexible query, one month: list, figures, footers", month,
-         bare(path,
-              {{QStringLiteral("select * from 出库明细 where (出库日期 between ? and ?)"), monthDays, kFirstScreen},
-               {QStringLiteral("select total(进价), total(售价) from 出库明细 where (出库日期 between ? and ?)"),
-                monthDays},
-               {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细 "
-                               "where (出库日期 between ? and ?)"),
-                monthDays},
-               {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录 where 日期 between ? and ?"),
-                monthDays},
-               {QStringLiteral("select total(进价), total(售价) from 号卡销售记录 where 日期 between ? and ?"),
-                monthDays}}));
+    const QList<Statement> monthFirst
+        = {{QStringLiteral("select * from 出库明细 where (出库日期 between ? and ?)"), monthDays, kFirstScreen}};
+    const QList<Statement> monthSums = {
+        {QStringLiteral("select total(进价), total(售价) from 出库明细 where (出库日期 between ? and ?)"), monthDays},
+        {QStringLiteral("select total(总进价), total(总售价) from 配件销售记录 where 日期 between ? and ?"), monthDays},
+        {QStringLiteral("select total(进价), total(售价) from 号卡销售记录 where 日期 between ? and ?"), monthDays},
+        {QStringLiteral("select count(*), total(进价), total(售价), total(底价) from 出库明细 "
+                        "where (出库日期 between ? and ?)"),
+         monthDays}};
+    q->CheckBox6->setChecked(false);
+    q->DateTimePicker1->setDate(parseDay(monthStart));
+    q->DateTimePicker2->setDate(parseDay(last));
+    Timings month;
+    for (int round = 0; round < 3; ++round) {
+        measure(month, [&] { q->BitBtn1Click(); });
+        month.barePainted << bare(path, monthFirst);
+        month.bareArrived << bare(path, monthFirst + monthSums);
+    }
+    report("flexible query, one month", month);
 
     const QString summary = QStringLiteral("select COUNT(*) as 总数量,机型,sum(进价) as 总进价,sum(底价) as 总底价,"
                                            "sum(售价) as 总售价 from %1%2 group by 机型");
@@ -218,6 +252,7 @@ int main(int argc, char **argv)
     // reads its rows: its first page, then its last.
     q->CheckBox6->setChecked(true);
     guard([&] { q->BitBtn1Click(); });
+    q->waitForFigures();
     const double listRss = bench::memoryMB("VmRSS:");
     bench::resetPeak();
     const int readBefore = DM1->ADOQuery45->loadedRows();
@@ -282,10 +317,6 @@ int main(int argc, char **argv)
     Tlishiziliao *h = lishiziliao;
     h->show();
     QApplication::processEvents();
-    auto range = [](const QList<double> &v) {
-        return QStringLiteral("%1–%2").arg(*std::min_element(v.begin(), v.end()), 0, 'f', 0)
-            .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 0);
-    };
     for (const QString &typed : {imei.left(6), imei.left(12), imei}) {
         QList<double> painted, drained, engine, likeEngine;
         for (int round = 0; round < 3; ++round) {

@@ -1,4 +1,5 @@
-// Times the cash report for this year, the points history over all dates and
+// Times the cash report for this year (the rows painted, its sums arrived and
+// the window's longest wait meanwhile), the points history over all dates and
 // the repair screens (with 100,000 repair jobs) on a shop's worth of history,
 // each beside the bare engine running the same statements. Run by hand:
 //
@@ -8,8 +9,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 #include <sqlite3.h>
 #include "app/startup.h"
 #include "bench/benchsupport.h"
@@ -21,6 +24,7 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/reportpreview.h"
+#include "rules/cashtotals.h"
 #include "rules/periods.h"
 #include "rules/repairs.h"
 #include "services/baobiaofrm.h"
@@ -82,28 +86,50 @@ int main(int argc, char **argv)
                 qPrintable(DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 收支记录"))),
                 qPrintable(DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 流水记录"))));
 
+    // The cash report for this year, three times beside the bare engine: the
+    // rows' first screen painted; the sums per operator and of the period and
+    // the rows' footers arrived; the window's longest wait until then.
     Tbaobiao *b = baobiao;
     b->resize(1000, 700);
     b->show();
-    const double report = timed([&] {
-        b->N2Click();
-        QApplication::processEvents();
-        b->DBGridEh1->footerText(0, QStringLiteral("总金额"));
-        b->DBGridEh2->footerText(0, QStringLiteral("金额"));
-    });
     const SqlCondition year = PeriodCondition(Period::ThisYear);
     const QString yearRows
         = QStringLiteral("select * from 收支记录 where ") + year.sql + QStringLiteral(" order by 类别,日期");
-    // The same work as the screen: both lists, the period's sum and the rows' footers.
-    const double reportBare =
-        bare(path, yearRows,
-             QStringLiteral("select 经手人,sum(金额) from 收支记录 where ") + year.sql
-                 + QStringLiteral(" group by 经手人"),
-             year.params)
-        + bare(path, QStringLiteral("select sum(金额) from 收支记录 where ") + year.sql,
-               QStringLiteral("select count(*),total(金额) from (\n") + yearRows + QStringLiteral("\n)"), year.params);
-    std::printf("%-52s %8.1f ms (bare engine %.1f ms)\n", "cash report, this year: first screen and footers", report,
-                reportBare);
+    const SqlCondition byOperator = cashByOperatorQuery(year);
+    bench::StallWatch watch;
+    std::vector<double> painted, arrived, stalls, barePainted, bareArrived;
+    for (int round = 0; round < 3; ++round) {
+        QApplication::processEvents();
+        watch.start();
+        QElapsedTimer clock;
+        clock.start();
+        guard([&] { b->N2Click(); });
+        QApplication::processEvents();
+        painted.push_back(ms(clock));
+        while (b->sumsPending() || b->DBGridEh1->footersPending() || b->DBGridEh2->footersPending())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        arrived.push_back(ms(clock));
+        stalls.push_back(watch.stop());
+        // The same statements: the rows' first screen; the sums per operator and the rows' footers.
+        const double first = bare(path, yearRows, QStringLiteral("select 1"), year.params);
+        barePainted.push_back(first);
+        bareArrived.push_back(
+            first
+            + bare(path, byOperator.sql,
+                   QStringLiteral("select count(*),total(金额) from (\n") + yearRows + QStringLiteral("\n)"),
+                   year.params));
+    }
+    const auto range = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return QStringLiteral("%1–%2").arg(v.front(), 0, 'f', 0).arg(v.back(), 0, 'f', 0);
+    };
+    std::printf("%-52s %s ms (bare engine %s ms)\n", "cash report, this year: rows painted", qPrintable(range(painted)),
+                qPrintable(range(barePainted)));
+    std::printf("%-52s %s ms (bare engine %s ms)\n", "  sums per operator and footers arrived",
+                qPrintable(range(arrived)), qPrintable(range(bareArrived)));
+    std::printf("%-52s %s ms\n", "  longest wait of the window", qPrintable(range(stalls)));
+    std::printf("  %s operators, period's sum %s\n", qPrintable(QString::number(DM1->ADOQuery9->recordCount())),
+                qPrintable(b->DBGridEh1->footerText(0, QStringLiteral("总金额"))));
     b->hide();
 
     Txiangxijilu *h = xiangxijilu;

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -59,6 +61,37 @@ inline void resetPeak()
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
 }
+
+// The longest time the window's event loop went without a turn, watched by a
+// timer that wants to run every 5 ms.
+class StallWatch : public QObject {
+public:
+    StallWatch()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_worst = std::max(m_worst, ms(m_since));
+            m_since.start();
+        });
+    }
+    void start()
+    {
+        m_worst = 0;
+        m_since.start();
+        m_timer.start();
+    }
+    double worstSoFar() const { return std::max(m_worst, ms(m_since)); }
+    double stop()
+    {
+        m_timer.stop();
+        return std::max(m_worst, ms(m_since));
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    double m_worst = 0;
+};
 
 // The whole program, off screen, on a private copy of the history named on the
 // command line (see programfoldercopy.h), with every box, dialog and preview

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -32,41 +33,92 @@ QString QueryResult::value(int row, const QString &name) const
 bool DbError::isBusy() const { return m_code == SQLITE_BUSY || m_code == SQLITE_LOCKED; }
 bool DbError::isDamage() const { return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB; }
 
+namespace {
+// The engine's catch-all code covers statements the file cannot run; its
+// text tells the causes an operator can do something about apart.
+QString catchAllSentence(const QString &engineText)
+{
+    for (const char *missing : {"no such table", "no such column", "has no column named"})
+        if (engineText.contains(QLatin1String(missing)))
+            return QStringLiteral("数据库文件缺少本程序需要的表或字段，它可能不是本系统的数据库，或版本不符。");
+    for (const char *tooMuch : {"pattern too complex", "Expression tree is too large", "too many SQL variables",
+                                "parser stack overflow", "too many terms"})
+        if (engineText.contains(QLatin1String(tooMuch)))
+            return QStringLiteral("要查找或处理的内容太长或太复杂，数据库无法执行。");
+    return QStringLiteral("数据库无法执行这项操作。");
+}
+} // namespace
+
 QString engineErrorText(int code, const QString &engineText)
 {
-    QString sentence;
     switch (code & 0xff) {
+    case SQLITE_ERROR:
+        return catchAllSentence(engineText);
+    case SQLITE_INTERNAL:
+        return QStringLiteral("数据库内部出错。");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("没有访问数据库文件的权限。");
+    case SQLITE_ABORT:
+        return QStringLiteral("数据库操作被中止。");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        sentence = QStringLiteral("数据库正被其他程序使用，请稍后再试。");
-        break;
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("数据库正被其他程序使用，请稍后再试。");
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足，数据库无法完成这项操作。");
     case SQLITE_READONLY:
-        sentence = QStringLiteral("数据库文件或其所在文件夹是只读的，不能保存。");
-        break;
-    case SQLITE_FULL:
-        sentence = QStringLiteral("磁盘已满，不能保存。");
-        break;
+        return QStringLiteral("数据库文件或其所在文件夹是只读的，不能保存。");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("数据库操作被中断。");
+    case SQLITE_IOERR:
+        return QStringLiteral("读写数据库文件时出错。");
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        sentence = QStringLiteral("数据库文件已损坏。");
-        break;
-    case SQLITE_IOERR:
-        sentence = QStringLiteral("读写数据库文件时出错。");
-        break;
+        return QStringLiteral("数据库文件已损坏。");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满，不能保存。");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法打开数据库文件。");
+    case SQLITE_SCHEMA:
+        return QStringLiteral("数据库的结构刚被改变，请再试一次。");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("内容太长，数据库无法保存或处理。");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("内容不符合数据库的规则（例如与已有的记录重复，或缺少必填的内容），不能保存。");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("内容的类型与数据库不符，不能保存。");
+    case SQLITE_NOLFS:
+        return QStringLiteral("数据库文件太大，本系统无法处理。");
+    case SQLITE_MISUSE:
+    case SQLITE_RANGE:
+        return QStringLiteral("本程序使用数据库的方式有误。");
     default:
-        return engineText;
+        return QStringLiteral("数据库操作出错。");
     }
-    return sentence + QLatin1Char('\n') + engineText;
+}
+
+DbError engineError(int code, const QString &engineText)
+{
+    return DbError(engineErrorText(code, engineText), code & 0xff, engineText);
 }
 
 void throwEngineError(sqlite3 *db, const QString &context)
 {
-    const int code = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_MISUSE;
-    QString msg = db ? engineErrorText(code, QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("数据库未连接");
-    if (!context.isEmpty())
-        msg = context + QStringLiteral(": ") + msg;
-    throw DbError(msg, code);
+    if (!db)
+        throw DbError(QStringLiteral("数据库未连接"), SQLITE_MISUSE);
+    const DbError e = engineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    if (context.isEmpty())
+        throw e;
+    throw DbError(context + QStringLiteral(": ") + e.message(), e.code(), e.details());
 }
+
+namespace {
+const QString kCommitNotSaved = QStringLiteral("读写数据库文件时出错，这次的内容没有保存，可以再保存一次。");
+const QString kCommitMaybeSaved = QStringLiteral(
+    "读写数据库文件时出错，无法确定这次的内容是否已经保存。请退出并重新启动程序，查看这次的内容是否已经"
+    "保存，没有保存时再重新录入。");
+} // namespace
 
 Database::~Database() { close(); }
 
@@ -79,18 +131,18 @@ void Database::open(const QString &path, bool readOnly)
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = engineErrorText(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        const DbError e = engineError(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
         sqlite3_close(db);
-        throw DbError(msg, rc & 0xff);
+        throw e;
     }
     sqlite3_busy_timeout(db, 3000);
     const int probe = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
     // Held by another program past the busy timeout: said now, not after
     // every setting below has waited as long again.
     if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED) {
-        const QString msg = engineErrorText(probe, QString::fromUtf8(sqlite3_errmsg(db)));
+        const DbError e = engineError(probe, QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_close(db);
-        throw DbError(msg, probe);
+        throw e;
     }
     // In a folder where nothing can be made, a file that keeps a write-ahead
     // log cannot be read the usual way (its shared-memory file cannot be
@@ -103,9 +155,9 @@ void Database::open(const QString &path, bool readOnly)
         if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
                             nullptr)
             != SQLITE_OK) {
-            const QString msg = engineErrorText(SQLITE_CANTOPEN, QString::fromUtf8(db ? sqlite3_errmsg(db) : ""));
+            const DbError e = engineError(SQLITE_CANTOPEN, QString::fromUtf8(db ? sqlite3_errmsg(db) : ""));
             sqlite3_close(db);
-            throw DbError(msg, SQLITE_CANTOPEN);
+            throw e;
         }
         readOnly = true;
     }
@@ -235,6 +287,12 @@ QString cellText(sqlite3_stmt *stmt, int column)
 
 int Database::exec(const QString &sql, const QVariantList &params)
 {
+    // Outside a transaction the statement is its own commit.
+    return run(sql, params, !inTransaction());
+}
+
+int Database::run(const QString &sql, const QVariantList &params, bool commits)
+{
     settleReaders();
     sqlite3_stmt *stmt = prepare(sql);
     try {
@@ -247,8 +305,11 @@ int Database::exec(const QString &sql, const QVariantList &params)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        if (commits)
+            failCommit();
         fail();
+    }
     return sqlite3_changes(m_db);
 }
 
@@ -290,9 +351,29 @@ void Database::begin()
     exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-void Database::commit()
+void Database::commit() { run(QStringLiteral("COMMIT"), {}, true); }
+
+void Database::failCommit()
 {
-    exec(QStringLiteral("COMMIT"));
+    const DbError e = engineError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (e.code() != SQLITE_IOERR)
+        throw e;
+    throw DbError(discardUnfinishedCommit() ? kCommitNotSaved : kCommitMaybeSaved, e.code(), e.details());
+}
+
+bool Database::discardUnfinishedCommit()
+{
+    // When the log's sync fails after the commit's frames were written, the
+    // engine rolls the work back here, yet the frames stay in the log: a
+    // restart after a crash would find the work saved, while the next commit
+    // or checkpoint overwrites or drops them. A checkpoint that empties the
+    // log makes it definite (it only copies what was committed before);
+    // failing that, nobody can tell yet.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    int logFrames = -1;
+    return sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr) == SQLITE_OK
+        && logFrames == 0;
 }
 
 void Database::rollback()
@@ -312,6 +393,15 @@ bool Database::inTransaction() const
 int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
+QPair<qint64, qint64> Database::changeMark() const
+{
+    if (!m_db)
+        return {-1, -1};
+    unsigned int version = 0;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return {sqlite3_total_changes64(m_db), qint64(version)};
+}
+
 namespace {
 // rename() replaces the old file in one step, so target is always whole.
 bool renameOver(const QString &from, const QString &to)
@@ -326,7 +416,8 @@ void removeWithSidecars(const QString &path)
 }
 } // namespace
 
-DamagedCopy::DamagedCopy(const QString &message, const QString &copy) : DbError(message, SQLITE_CORRUPT), m_copy(copy)
+DamagedCopy::DamagedCopy(const QString &message, const QString &copy, const QString &details)
+    : DbError(message, SQLITE_CORRUPT, details), m_copy(copy)
 {
 }
 
@@ -380,11 +471,9 @@ void Database::backupTo(const QString &target, const QString &ifDamaged)
         givePermissionsOf(m_path, temp);
     }
     sqlite3 *dest = nullptr;
-    QString failure;
-    int code = 0;
+    std::optional<DbError> failure;
     auto note = [&](sqlite3 *db, int rc) {
-        code = rc & 0xff;
-        failure = engineErrorText(code, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        failure = engineError(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     };
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -401,12 +490,12 @@ void Database::backupTo(const QString &target, const QString &ifDamaged)
         note(dest, sqlite3_errcode(dest));
     }
     QString damage;
-    if (failure.isEmpty() && !ifDamaged.isEmpty())
+    if (!failure && !ifDamaged.isEmpty())
         damage = integrityProblems(dest, IntegrityCheck::Quick);
     sqlite3_close(dest);
-    if (!failure.isEmpty()) {
+    if (failure) {
         removeWithSidecars(temp);
-        throw DbError(failure, code);
+        throw *failure;
     }
     const QString destination = damage.isEmpty() ? target : ifDamaged;
     if (!renameOver(temp, destination)) {
@@ -414,7 +503,7 @@ void Database::backupTo(const QString &target, const QString &ifDamaged)
         throw DbError(QStringLiteral("无法写入备份文件“%1”").arg(QDir::toNativeSeparators(destination)));
     }
     if (!damage.isEmpty())
-        throw DamagedCopy(QStringLiteral("数据库文件已损坏。\n") + damage, destination);
+        throw DamagedCopy(QStringLiteral("数据库文件已损坏。"), destination, damage);
 }
 
 void Database::addPendingReader(void *reader, std::function<void()> finish)

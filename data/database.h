@@ -1,5 +1,6 @@
 #pragma once
 #include <QFileDevice>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -14,7 +15,10 @@ class BackgroundReader;
 
 class DbError : public AppError {
 public:
-    explicit DbError(const QString &message, int code = 0) : AppError(message), m_code(code) {}
+    explicit DbError(const QString &message, int code = 0, const QString &details = {})
+        : AppError(message, details), m_code(code)
+    {
+    }
     // The engine's primary result code (SQLITE_BUSY, SQLITE_FULL, ...); 0 when
     // the failure is not the engine's.
     int code() const { return m_code; }
@@ -25,10 +29,13 @@ private:
     int m_code;
 };
 
-// The engine's failure as the operator reads it: a Chinese sentence for the
-// common causes (busy, read-only, disk full, damaged file), then the engine's
-// own text.
+// The engine's failure as the operator reads it: a Chinese sentence for its
+// result code (and, for the engine's catch-all code, for the few causes its
+// text tells apart). The engine's own text never goes into it.
 QString engineErrorText(int code, const QString &engineText);
+// The engine's failure as a DbError: that sentence, with the engine's own
+// text as its details.
+DbError engineError(int code, const QString &engineText);
 // Throws the last failure of a connection as a DbError.
 [[noreturn]] void throwEngineError(sqlite3 *db, const QString &context = {});
 
@@ -65,18 +72,25 @@ public:
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
-    // Runs a statement that changes rows; returns the rows changed.
+    // Runs a statement that changes rows; returns the rows changed. Outside
+    // a transaction it fails as commit() does.
     int exec(const QString &sql, const QVariantList &params = {});
     QueryResult query(const QString &sql, const QVariantList &params = {});
     // First column of the first row, empty when there is no row.
     QString scalar(const QString &sql, const QVariantList &params = {});
 
     void begin();
+    // Returns only when the work is in the file. When it throws, the work is
+    // not in the file and cannot come back, or (said so in the message) the
+    // disk failed so that this cannot be known before a restart.
     void commit();
     void rollback();
     bool inTransaction() const;
     int changes() const;
     qint64 lastInsertId() const;
+    // Changes made on this connection and committed by others, to tell
+    // whether something read earlier may be out of date.
+    QPair<qint64, qint64> changeMark() const;
 
     // Copies the open database with the engine's backup API into target +
     // ".part", then renames it into place, so target is always a whole copy.
@@ -105,6 +119,12 @@ public:
 
 private:
     void check(const QString &sql);
+    int run(const QString &sql, const QVariantList &params, bool commits);
+    // Throws the failure of a statement that was to commit: an I/O error
+    // says whether the work can still reach the file.
+    [[noreturn]] void failCommit();
+    // After a failed commit: true once nothing of it can reach the file.
+    bool discardUnfinishedCommit();
     sqlite3 *m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
@@ -116,7 +136,8 @@ private:
 // A backup whose copy failed the integrity check: the database is damaged.
 class DamagedCopy : public DbError {
 public:
-    DamagedCopy(const QString &message, const QString &copy);
+    // details: the problems the engine's check found.
+    DamagedCopy(const QString &message, const QString &copy, const QString &details);
     // Where the damaged copy was kept.
     QString copy() const { return m_copy; }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <sqlite3.h>
 
@@ -172,12 +173,13 @@ void Dataset::fetch(int rows)
         ++got;
     }
     if (rc != SQLITE_ROW) {
-        const bool failed = rc != SQLITE_DONE;
-        const QString msg = failed ? engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(m_db->handle()))) : QString();
+        std::optional<DbError> failure;
+        if (rc != SQLITE_DONE)
+            failure = engineError(rc, QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
         finishStatement();
         m_cells.squeeze();
-        if (failed)
-            throw DbError(msg, rc & 0xff);
+        if (failure)
+            throw *failure;
     }
     if (got > 0)
         emit rowsAppended(first, first + got - 1);
@@ -235,7 +237,7 @@ void Dataset::readFirstRows(const std::shared_ptr<const ListStatement> &list)
     const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
     finishStatement();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DbError(engineErrorText(rc, engine), rc & 0xff);
+        throw engineError(rc, engine);
     if (read <= batchSize) {
         // Held whole.
         m_cells.squeeze();

@@ -44,10 +44,10 @@ struct Dataset::Feed {
                 cells.append(stmt);
                 continue;
             }
-            const QString msg = engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db->handle())));
+            const DbError failure = engineError(rc, QString::fromUtf8(sqlite3_errmsg(db->handle())));
             finish();
             if (rc != SQLITE_DONE)
-                throw DbError(msg, rc & 0xff);
+                throw failure;
         }
     }
 

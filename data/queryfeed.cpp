@@ -1,5 +1,6 @@
 #include "data/queryfeed.h"
 #include "data/database.h"
+#include <optional>
 #include <sqlite3.h>
 
 QueryFeed::QueryFeed(Database &db, const QString &sql, const QString &column) : m_db(db)
@@ -41,10 +42,12 @@ bool QueryFeed::step(const Add &add)
         }
         return true;
     }
-    const QString error = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db.handle()));
+    std::optional<DbError> failure;
+    if (rc != SQLITE_DONE)
+        failure = engineError(rc, QString::fromUtf8(sqlite3_errmsg(m_db.handle())));
     finish();
-    if (!error.isEmpty())
-        throw DbError(error);
+    if (failure)
+        throw *failure;
     return false;
 }
 

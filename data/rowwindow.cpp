@@ -164,7 +164,7 @@ RowWindow::Page RowWindow::readStepping(int first, int rows)
         const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
         endRun();
         if (rc != SQLITE_DONE)
-            throw DbError(engineErrorText(rc, engine), rc & 0xff);
+            throw engineError(rc, engine);
     }
     return page;
 }
@@ -188,7 +188,7 @@ RowWindow::Page RowWindow::readBackwards(int first, int rows, int count)
     const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
-        throw DbError(engineErrorText(rc, engine), rc & 0xff);
+        throw engineError(rc, engine);
     // Read from the last row back: the row at `first` is the last read. The
     // pages after the one asked for were read on the way and are kept too.
     const int n = back.rowCount();
@@ -232,7 +232,7 @@ RowWindow::Page RowWindow::readByIds(const QVector<qint64> &ids)
     const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
-        throw DbError(engineErrorText(rc, engine), rc & 0xff);
+        throw engineError(rc, engine);
     // A row deleted since the order was read shows empty.
     for (qint64 id : ids) {
         const auto it = at.constFind(id);

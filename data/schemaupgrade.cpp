@@ -108,13 +108,15 @@ QString upgradeDatabaseFile(const QString &path)
         db.backupTo(copy);
     } catch (const std::exception &e) {
         throw DbError(
-            QStringLiteral("无法在升级数据库前备份“%1”：%2").arg(QDir::toNativeSeparators(path), errorText(e)));
+            QStringLiteral("无法在升级数据库前备份“%1”：%2").arg(QDir::toNativeSeparators(path), errorText(e)), 0,
+            errorDetails(e));
     }
     try {
         upgradeSchema(db);
     } catch (const std::exception &e) {
         throw DbError(QStringLiteral("数据库“%1”升级失败，文件保持原样（升级前的副本：“%2”）：%3")
-                          .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy), errorText(e)));
+                          .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy), errorText(e)),
+                      0, errorDetails(e));
     }
     return copy;
 }

@@ -90,7 +90,7 @@ void Tdaoru::BitBtn1Click()
         writeSimStockIn(db, cards, today(), Edit3->text(), QStringLiteral("工作表第%1行"));
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::standardError(errorText(e));
+        Msg::standardError(e);
         return;
     }
     Msg::information(kCaption, QStringLiteral("从EXCEL批量导入号卡成功!"));

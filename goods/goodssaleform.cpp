@@ -155,9 +155,21 @@ bool GoodsSaleForm::readCell(int col, int row, double *value)
     return false;
 }
 
+bool GoodsSaleForm::readAmountInputs()
+{
+    double value = 0;
+    for (int r = kFirstDataRow; r < AdvStringGrid1->rowCount(); ++r)
+        for (int col : m_kind.amountInputs)
+            if (!AdvStringGrid1->cell(col, r).isEmpty() && !readCell(col, r, &value))
+                return false;
+    return true;
+}
+
 void GoodsSaleForm::BitBtn1Click()
 {
     LineItemSheet *g = AdvStringGrid1;
+    if (!readAmountInputs())
+        return;
     if (!CheckSheetComplete(g, kFirstDataRow, m_kind.requiredColumns))
         return;
     if (IsSheetEmpty(g, kFirstDataRow))
@@ -175,7 +187,7 @@ void GoodsSaleForm::BitBtn1Click()
         transaction.commit();
     } catch (const std::exception &e) {
         Panel1->hide();
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         if (auto *line = dynamic_cast<const LineError *>(&e))
             placeQuietly(1, line->row);
         return;

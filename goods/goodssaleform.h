@@ -55,6 +55,9 @@ protected:
         QString pickerHint, searchLabel;
         QString slipName;                // LoadSlipHeader's document name
         QString printQuestion;
+        // Typed numbers a required column is worked out from: read before the
+        // sheet's completeness, which an unreadable one would otherwise fail.
+        QList<int> amountInputs = {};
     };
     GoodsSaleForm(const Kind &kind, QWidget *parent);
 
@@ -75,7 +78,8 @@ protected:
     void hidePicker();
     // The rows a save writes: columns 1 and 2 filled.
     QList<int> writtenRows() const;
-    // A cell read strictly; else "请输入正确的数字！" with that cell current.
+    // A cell read strictly; else the refusal of a typed number with that cell
+    // current.
     bool readCell(int col, int row, double *value);
     // Makes a cell current without the handlers of a move by the operator.
     void placeQuietly(int col, int row);
@@ -85,5 +89,6 @@ protected:
 
 private:
     void cellSelected(int oldRow, int newCol);
+    bool readAmountInputs();
     bool m_quiet = false;
 };

@@ -54,7 +54,8 @@ void Thaokaxiaoshou::runPicker(const QString &text)
 {
     Dataset *q = DM1->ADOQuery33;
     q->close();
-    q->setSql(QStringLiteral("select * from 号卡管理 where 号码 like ?") + kLikeEscape, {containsPattern(text)});
+    const SqlCondition found = containsCondition(QStringLiteral("号码"), text);
+    q->setSql(QStringLiteral("select * from 号卡管理 where ") + found.sql, found.params);
     q->open();
 }
 

@@ -84,8 +84,8 @@ bool Tpeijianruku::listNames(const QString &text)
     Dataset *q = DM1->ADOQuery32;
     q->close();
     q->clearSql();
-    q->setSql(QStringLiteral("select distinct 配件名称 from 配件管理 where 配件名称 like ?") + kLikeEscape,
-              {containsPattern(text)});
+    const SqlCondition found = containsCondition(QStringLiteral("配件名称"), text);
+    q->setSql(QStringLiteral("select distinct 配件名称 from 配件管理 where ") + found.sql, found.params);
     q->open();
     return !q->eof();
 }

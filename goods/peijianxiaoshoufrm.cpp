@@ -37,7 +37,8 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget *parent)
                      QStringLiteral("请双击选中的配件！"),
                      QStringLiteral("配件名称 包含"),
                      QStringLiteral("配件销售单"),
-                     QStringLiteral("配件销售成功！打印小票吗？确定打印，取消不打印！")},
+                     QStringLiteral("配件销售成功！打印小票吗？确定打印，取消不打印！"),
+                     {ColPrice, ColQuantity}},
                     parent)
 {
     setObjectName(QStringLiteral("peijianxiaoshou"));
@@ -77,10 +78,12 @@ void Tpeijianxiaoshou::runPicker(const QString &text)
 {
     Dataset *q = DM1->ADOQuery1;
     q->close();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         q->setSql(kStock + kByName);
-    else
-        q->setSql(kStock + QStringLiteral("where 配件名称 like ?") + kLikeEscape + kByName, {containsPattern(text)});
+    } else {
+        const SqlCondition found = containsCondition(QStringLiteral("配件名称"), text);
+        q->setSql(kStock + QStringLiteral("where ") + found.sql + kByName, found.params);
+    }
     q->open();
 }
 
@@ -119,7 +122,11 @@ void Tpeijianxiaoshou::leavingRow(int row)
     if (!price.isEmpty() && !quantity.isEmpty()) {
         double p = 0, n = 0;
         if (!parseNumber(price, &p) || !parseNumber(quantity, &n))
-            throw AppError(QStringLiteral("第%1行的售价或销售数量不是正确的数字。").arg(row));
+            throw AppError(QStringLiteral("第%1行的售价或销售数量%2。")
+                               .arg(row)
+                               .arg(isTooLargeNumber(price) || isTooLargeNumber(quantity)
+                                        ? QStringLiteral("太大")
+                                        : QStringLiteral("不是正确的数字")));
         AccessorySaleLine line;
         line.price = p;
         line.quantity = n;

@@ -1,4 +1,5 @@
 #include "goods/saleshistorylist.h"
+#include "data/backgroundsums.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -64,6 +65,7 @@ SalesHistoryList::SalesHistoryList(SalesKind kind, Dataset *list, const Setup &s
     grid->setFitToWidth(true);
     grid->setToolTip(QStringLiteral("双击表格可导出到EXCEL"));
     m_setup.profit->setReadOnly(true);
+    m_profit = new BackgroundSums(DM1->ADOConnection1, this);
     connectGuarded(grid, &DataGrid::doubleClicked, this, &SalesHistoryList::exportList);
 }
 
@@ -87,6 +89,7 @@ void SalesHistoryList::runPeriod(Period period)
 
 void SalesHistoryList::runCondition(const SqlCondition &where, bool orderByDay)
 {
+    clearProfit();
     m_list->close();
     m_list->setSql(salesListStatement(m_kind, where, orderByDay), where.params);
     m_list->open();
@@ -96,11 +99,21 @@ void SalesHistoryList::runCondition(const SqlCondition &where, bool orderByDay)
 
 void SalesHistoryList::showProfit()
 {
-    m_sums = salesSums(DM1->ADOConnection1, m_kind, m_where);
-    m_setup.profit->setText(formatNumber(m_sums.profit()));
+    clearProfit();
+    // Summed beside the window, which paints the list's first rows meanwhile.
+    m_profit->start([kind = m_kind, where = m_where](Database &db) { return salesSums(db, kind, where); },
+                    [this](const SalesSums &sums) { m_setup.profit->setText(formatNumber(sums.profit())); },
+                    [this](const std::exception &e) { Msg::standardError(e); });
 }
 
-void SalesHistoryList::clearProfit() { m_setup.profit->clear(); }
+void SalesHistoryList::clearProfit()
+{
+    m_profit->cancel();
+    m_setup.profit->clear();
+}
+
+bool SalesHistoryList::profitPending() const { return m_profit->pending(); }
+void SalesHistoryList::waitForProfit() { m_profit->wait(); }
 
 void SalesHistoryList::showPurchasePrice(bool shown)
 {
@@ -131,7 +144,7 @@ void SalesHistoryList::cancelCurrent(const QString &operatorName)
             CancelSimSale(db, line, operatorName);
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     m_list->dropRow(line);

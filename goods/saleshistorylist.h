@@ -4,6 +4,7 @@
 #include <functional>
 #include "rules/saleshistory.h"
 
+class BackgroundSums;
 class DataGrid;
 class Dataset;
 class QDateEdit;
@@ -36,16 +37,18 @@ public:
     SalesKind kind() const { return m_kind; }
     // DM1->ADOQuery3 (accessories) or DM1->ADOQuery7 (SIM cards).
     Dataset *list() const { return m_list; }
-    // The profit shown, of the lines the list was last opened on.
-    SalesSums sums() const { return m_sums; }
 
     // Gives the button the five items, in order: "当天销售情况", "本月销售情况",
     // "本年销售情况", "区间内销售情况", "显示全部".
     void attachPeriodMenu(QPushButton *button);
-    // Opens the list of a period item and shows its profit.
+    // Opens the list of a period item and shows its profit, which is summed
+    // beside the window: the field stays empty until it arrives.
     void runPeriod(Period period);
-    // Empties the profit field.
+    // Empties the profit field and drops the profit under way.
     void clearProfit();
+    // Whether the profit is still under way, and waiting for it (tests, benches).
+    bool profitPending() const;
+    void waitForProfit();
     // Shows or hides the purchase-price columns and the profit field.
     void showPurchasePrice(bool shown);
     // "删除记录": the administrator cancels the current line after a question,
@@ -57,7 +60,7 @@ public:
 protected:
     SalesHistoryList(SalesKind kind, Dataset *list, const Setup &setup, QObject *parent);
     // Opens the list on the condition and shows its profit; a failure leaves
-    // the list closed and the profit as it was.
+    // the list closed and the profit empty.
     void runCondition(const SqlCondition &where, bool orderByDay);
 
 private:
@@ -67,7 +70,7 @@ private:
     Dataset *m_list;
     Setup m_setup;
     SqlCondition m_where;
-    SalesSums m_sums;
+    BackgroundSums *m_profit = nullptr;
 };
 
 // The accessory sale lines (配件销售记录) on DM1->ADOQuery3.

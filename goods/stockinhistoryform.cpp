@@ -118,7 +118,7 @@ void StockInHistoryForm::BitBtn2Click()
         stockChanged = m_kind.undo(db, line);
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     q->dropRow(line);

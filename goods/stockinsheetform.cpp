@@ -68,7 +68,7 @@ bool StockInSheetForm::saveSheet(const std::function<void(Database &)> &write, i
         transaction.commit();
     } catch (const std::exception &e) {
         Panel1->hide();
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         if (auto *line = dynamic_cast<const LineError *>(&e))
             AdvStringGrid1->setCurrentRow(line->row);
         return false;

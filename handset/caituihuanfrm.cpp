@@ -134,7 +134,11 @@ void Tcaituihuan::listStock(const QString &condition, const QVariantList &params
 void Tcaituihuan::BitBtn1Click() { listStock(); }
 
 // The model column holds brand and model joined, so the brand is its start.
-void Tcaituihuan::BitBtn2Click() { listStock(QStringLiteral("机型 like ?") + kLikeEscape, {prefixPattern(Edit1->text())}); }
+void Tcaituihuan::BitBtn2Click()
+{
+    const SqlCondition brand = prefixCondition(QStringLiteral("机型"), Edit1->text());
+    listStock(brand.sql, brand.params);
+}
 
 void Tcaituihuan::BitBtn3Click() { listStock(QStringLiteral("供应商=?"), {Edit2->text()}); }
 
@@ -142,7 +146,8 @@ void Tcaituihuan::BitBtn7Click() { listStock(QStringLiteral("当前库=?"), {Com
 
 void Tcaituihuan::Edit4Change()
 {
-    listStock(QStringLiteral("串码 like ?") + kLikeEscape, {containsPattern(Edit4->text())});
+    const SqlCondition found = containsCondition(QStringLiteral("串码"), Edit4->text());
+    listStock(found.sql, found.params);
 }
 
 void Tcaituihuan::BitBtn8Click() { DM1->ADOQuery39->reopen(); }

@@ -52,15 +52,16 @@ const Width kComboWidth = Width::atLeast(110);
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // The handsets in stock whose IMEI, or brand and model, contain the text.
-const QString kStockByImei = QStringLiteral("select * from 库存资料 where 串码 like ?") + kLikeEscape;
-const QString kStockByModel = QStringLiteral("select * from 库存资料 where 机型 like ?") + kLikeEscape;
+const QString kImei = QStringLiteral("串码");
+const QString kModel = QStringLiteral("机型");
 
 // Opens the pick list's query on one of those; false when it found nothing.
-bool findInStock(const QString &statement, const QString &text)
+bool findInStock(const QString &column, const QString &text)
 {
     Dataset *q = DM1->ADOQuery12;
     q->close();
-    q->setSql(statement, {containsPattern(text)});
+    const SqlCondition found = containsCondition(column, text);
+    q->setSql(QStringLiteral("select * from 库存资料 where ") + found.sql, found.params);
     q->open();
     return !q->eof();
 }
@@ -380,7 +381,7 @@ void Tchuku::Edit6KeyDown()
 {
     if (!checkSaleInputs())
         return;
-    if (!findInStock(kStockByImei, Edit6->text())) {
+    if (!findInStock(kImei, Edit6->text())) {
         Msg::error(kCaption, QStringLiteral("对不起！库存中无类似串码！"));
         Edit6->setFocus();
         Edit6->clear();
@@ -405,7 +406,7 @@ void Tchuku::BitBtn6Click()
 {
     if (!checkSaleInputs())
         return;
-    if (!findInStock(kStockByModel, Edit8->text())) {
+    if (!findInStock(kModel, Edit8->text())) {
         DM1->ADOQuery12->close();
         return;
     }
@@ -417,7 +418,7 @@ void Tchuku::AdvStringGrid1KeyPress(int key)
 {
     const int row = AdvStringGrid1->currentRow();
     if (isEnter(key) && row >= kFirstDataRow && AdvStringGrid1->currentCol() == ColImei) {
-        if (!findInStock(kStockByImei, AdvStringGrid1->cell(ColImei, row))) {
+        if (!findInStock(kImei, AdvStringGrid1->cell(ColImei, row))) {
             DM1->ADOQuery12->close();
             return;
         }
@@ -583,8 +584,8 @@ void Tchuku::Edit12Change()
         return;
     Dataset *q = DM1->ADOQuery35;
     q->close();
-    q->setSql(QStringLiteral("select * from 会员卡信息 where ") + field + QStringLiteral(" like ?") + kLikeEscape,
-              {containsPattern(Edit12->text())});
+    const SqlCondition found = containsCondition(field, Edit12->text());
+    q->setSql(QStringLiteral("select * from 会员卡信息 where ") + found.sql, found.params);
     q->open();
 }
 
@@ -733,7 +734,7 @@ void Tchuku::saveSale(const QList<int> &rows, const QString &card, double ratio)
         transaction.commit();
     } catch (const std::exception &e) {
         guard([this] { Label8->setText(NextSlipNumber(QStringLiteral("出库单"))); });
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         if (auto *line = dynamic_cast<const LineError *>(&e))
             g->setCurrentCell(ColImei, line->row);
         return;

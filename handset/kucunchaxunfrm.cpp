@@ -38,7 +38,6 @@ namespace {
 const QString kCaption = QStringLiteral("提示");
 const QString kSwitchKey = QStringLiteral("显示101");
 const QString kDeleteRefusal = QStringLiteral("对不起，只有系统管理员有删除权限！");
-const QString kModifyRefusal = QStringLiteral("对不起，只有系统管理员有修改权限！");
 const QString kExportHint = QStringLiteral("双击表格导出到EXCEL");
 } // namespace
 
@@ -217,7 +216,8 @@ void Tkucunchaxun::BitBtn1Click() { openHandsets(); }
 void Tkucunchaxun::BitBtn2Click()
 {
     // The brand is the start of 机型, which holds brand and model joined.
-    openHandsets(QStringLiteral("机型 like ?") + kLikeEscape, {prefixPattern(Edit1->text())});
+    const SqlCondition brand = prefixCondition(QStringLiteral("机型"), Edit1->text());
+    openHandsets(brand.sql, brand.params);
 }
 
 void Tkucunchaxun::BitBtn3Click() { openHandsets(QStringLiteral("供应商=?"), {Edit2->text()}); }
@@ -226,7 +226,8 @@ void Tkucunchaxun::BitBtn7Click() { openHandsets(QStringLiteral("当前库=?"), 
 
 void Tkucunchaxun::Edit5Change()
 {
-    openHandsets(QStringLiteral("串码 like ?") + kLikeEscape, {containsPattern(Edit5->text())});
+    const SqlCondition found = containsCondition(QStringLiteral("串码"), Edit5->text());
+    openHandsets(found.sql, found.params);
 }
 
 void Tkucunchaxun::BitBtn8Click() { reopenHandsetList(); }
@@ -297,8 +298,9 @@ void Tkucunchaxun::N2Click()
 {
     // Modifying stock is the administrator's, as the double click; a clerk
     // would otherwise change prices and read the purchase prices hidden from him.
+    // The same refusal as the handset delete's.
     if (!IsAdministrator(Edit6->text())) {
-        Msg::error(kCaption, kModifyRefusal);
+        Msg::error(kCaption, kDeleteRefusal);
         return;
     }
     if (handsetListEmpty())

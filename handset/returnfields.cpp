@@ -118,7 +118,7 @@ void saveAndClose(QDialog *dialog, Dataset *list, const std::function<void(Datab
         write(db);
         t.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         if (open) {
             list->open();
             list->moveTo(row);

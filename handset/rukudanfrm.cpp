@@ -541,7 +541,7 @@ void Trukudan::saveSlip(const QList<int> &rows)
         number = writeStockIn(db, slip);
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     // Stored: the slip is emptied before anything else can fail.

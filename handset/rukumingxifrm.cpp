@@ -160,7 +160,7 @@ void Trukumingxi::BitBtn3Click() { list({QStringLiteral("供应商=?"), {ComboBo
 void Trukumingxi::BitBtn7Click()
 {
     // The brand is the start of 机型, typed % and _ included.
-    list({QStringLiteral("机型 like ?") + kLikeEscape, {prefixPattern(ComboBox2->currentText())}});
+    list(prefixCondition(QStringLiteral("机型"), ComboBox2->currentText()));
 }
 
 void Trukumingxi::BitBtn8Click() { list({QStringLiteral("当前库 = ?"), {ComboBox3->currentText()}}); }

@@ -196,8 +196,9 @@ void Ttuihuanjilu::BitBtn2Click()
             Msg::error(QStringLiteral("提示"), QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(column));
             return;
         }
-        conditions << QStringLiteral("(") + column + QStringLiteral(" like ?") + kLikeEscape + QStringLiteral(")");
-        params << containsPattern(Edit1->text());
+        const SqlCondition found = containsCondition(column, Edit1->text());
+        conditions << QStringLiteral("(") + found.sql + QStringLiteral(")");
+        params += found.params;
     }
     if (!CheckBox1->isChecked()) {
         conditions << QStringLiteral("(日期 between ? and ?)");

@@ -87,7 +87,8 @@ void Txiaoshouhuanhuo::BitBtn2Click()
 {
     Dataset *q = DM1->ADOQuery12;
     q->close();
-    q->setSql(QStringLiteral("select * from 库存资料 where 串码 like ?") + kLikeEscape, {containsPattern(Edit19->text())});
+    const SqlCondition found = containsCondition(QStringLiteral("串码"), Edit19->text());
+    q->setSql(QStringLiteral("select * from 库存资料 where ") + found.sql, found.params);
     q->open();
     GroupBox4->show();
     DBGridEh1->view()->setFocus();

@@ -1,4 +1,5 @@
 #include "handset/xiaoshoumingxifrm.h"
+#include "data/backgroundsums.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "goods/saleshistorylist.h"
@@ -149,6 +150,7 @@ Tchukulinghuochaxun::Tchukulinghuochaxun(QWidget *parent) : QDialog(parent)
 
     m_priceSwitch = new ShowPurchasePrice(CheckBox5, QStringLiteral("显示1"),
                                           [this](bool shown) { applyPurchasePriceSwitch(shown); });
+    m_figures = new BackgroundSums(DM1->ADOConnection1, this);
     FormShowRoutine::install(this, [this] { FormShow(); });
 }
 
@@ -363,8 +365,33 @@ SalesCriteria Tchukulinghuochaxun::criteria() { return criteriaInputs().read(Cus
 
 void Tchukulinghuochaxun::clearFigures()
 {
+    m_figures->cancel();
     for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5, Edit1, Edit8, Edit9, Edit10})
         e->clear();
+}
+
+void Tchukulinghuochaxun::showFigures(const SalesFigures &f)
+{
+    Edit2->setText(formatNumber(f.handsets.sales));
+    Edit1->setText(formatNumber(f.handsets.profit()));
+    Edit3->setText(formatNumber(f.accessories.sales));
+    Edit8->setText(formatNumber(f.accessories.profit()));
+    Edit4->setText(formatNumber(f.sims.sales));
+    Edit9->setText(formatNumber(f.sims.profit()));
+    Edit5->setText(formatNumber(f.totalSales()));
+    Edit10->setText(formatNumber(f.totalProfit()));
+}
+
+bool Tchukulinghuochaxun::figuresPending() const
+{
+    return m_figures->pending() || m_accessories->profitPending() || m_sims->profitPending();
+}
+
+void Tchukulinghuochaxun::waitForFigures()
+{
+    m_figures->wait();
+    m_accessories->waitForProfit();
+    m_sims->waitForProfit();
 }
 
 void Tchukulinghuochaxun::BitBtn1Click()
@@ -374,26 +401,26 @@ void Tchukulinghuochaxun::BitBtn1Click()
     const SqlCondition days =
         c.allDates ? SqlCondition() : PeriodCondition(Period::Range, c.from, c.to, QStringLiteral("日期"));
     Dataset *q = DM1->ADOQuery45;
+    // The figures stay empty until the new ones arrive.
+    clearFigures();
     q->close();
     q->clearSql();
     try {
         q->setSql(QStringLiteral("select * from 出库明细") + whereClause(lines), lines.params);
         q->open();
-        const SalesFigures f = salesFigures(DM1->ADOConnection1, lines, days);
-        Edit2->setText(formatNumber(f.handsets.sales));
-        Edit1->setText(formatNumber(f.handsets.profit()));
-        Edit3->setText(formatNumber(f.accessories.sales));
-        Edit8->setText(formatNumber(f.accessories.profit()));
-        Edit4->setText(formatNumber(f.sims.sales));
-        Edit9->setText(formatNumber(f.sims.profit()));
-        Edit5->setText(formatNumber(f.totalSales()));
-        Edit10->setText(formatNumber(f.totalProfit()));
     } catch (...) {
-        // No figures beside an empty list.
         q->close();
-        clearFigures();
         throw;
     }
+    // Summed beside the window, which paints the list's first rows meanwhile.
+    m_figures->start([lines, days](Database &db) { return salesFigures(db, lines, days); },
+                     [this](const SalesFigures &f) { showFigures(f); },
+                     [this](const std::exception &e) {
+                         // No figures beside an empty list.
+                         DM1->ADOQuery45->close();
+                         clearFigures();
+                         Msg::standardError(e);
+                     });
 }
 
 Report Tchukulinghuochaxun::RMReport1() const { return salesQueryReport(DM1->ADOQuery45, true); }

@@ -5,6 +5,7 @@
 #include "screenkit/exportgrid.h"
 
 class AccessorySalesList;
+class BackgroundSums;
 class DataGrid;
 class QCheckBox;
 class QComboBox;
@@ -83,6 +84,11 @@ public:
 
     // The five criteria of tab 1 as they stand.
     SalesCriteria criteria();
+    // The eight figures and the profits of tabs 2 and 3 are summed beside the
+    // window and shown as they arrive: whether some are still under way, and
+    // waiting for them (tests, benches).
+    bool figuresPending() const;
+    void waitForFigures();
 
     // "出库灵活查询" over DM1->ADOQuery45, with and without purchase prices.
     Report RMReport1() const;
@@ -107,7 +113,9 @@ private:
     QWidget *buildAccessoryTab();
     QWidget *buildSimTab();
     void applyPurchasePriceSwitch(bool shown);
+    // Empties the eight figures and drops those under way.
     void clearFigures();
+    void showFigures(const SalesFigures &figures);
     // Whether the field typed or chosen on tab 2 or 3 is one the tab offers; says so when not.
     bool fieldOffered(SalesHistoryList *list, QComboBox *field);
     // A period item of tab 2 or 3, run once its field is one the tab offers.
@@ -118,6 +126,7 @@ private:
     AccessorySalesList *m_accessories = nullptr;
     SimSalesList *m_sims = nullptr;
     ShowPurchasePrice *m_priceSwitch = nullptr;
+    BackgroundSums *m_figures = nullptr;
     QList<QLineEdit *> m_profitFields;
 };
 

@@ -168,7 +168,8 @@ void Txiaoshoutuihuan::BitBtn1Click()
 
 void Txiaoshoutuihuan::Edit4Change()
 {
-    listLines(QStringLiteral("串码 like ?") + kLikeEscape, {containsPattern(Edit4->text())});
+    const SqlCondition found = containsCondition(QStringLiteral("串码"), Edit4->text());
+    listLines(found.sql, found.params);
 }
 
 void Txiaoshoutuihuan::BitBtn2Click() { DM1->ADOQuery40->reopen(); }

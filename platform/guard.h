@@ -13,7 +13,7 @@ bool guard(F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        Msg::standardError(errorText(e), errorDetails(e));
+        Msg::standardError(e);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 #include "platform/scopedhook.h"
 #include <QString>
 #include <QList>
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -30,9 +31,13 @@ bool question(const QString &caption, const QString &text);
 void information(const QString &caption, const QString &text);
 // Plain box: no caption, no icon, OK.
 void plain(const QString &text, const QString &details = {});
+// A plain box with an error's text, the words of what failed underneath as
+// its details.
+void plain(const std::exception &e);
 // Standard error box for an error no handler caught: the text with a full stop
 // added when missing, the application's title as caption.
 void standardError(const QString &text, const QString &details = {});
+void standardError(const std::exception &e);
 QString withFullStop(const QString &text);
 
 // Test seam. While a script is installed no window is shown: each box is recorded

@@ -38,18 +38,26 @@ QString formatNumber(double value)
 }
 
 namespace {
+// The digits of the whole part, without sign and leading zeros.
+QString wholeDigits(const QString &text)
+{
+    const int point = text.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? text : text.left(point);
+    if (whole.startsWith(QLatin1Char('-')))
+        whole.remove(0, 1);
+    while (whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    return whole;
+}
+
 // The digits a number needs to be written out: from the first that is not a
 // leading zero to the last of the whole part, or to the last fraction digit
 // that is not zero ("1" + 308 zeros needs 309, "0.0050" needs 1).
 int significantDigits(const QString &text)
 {
     const int point = text.indexOf(QLatin1Char('.'));
-    QString whole = point < 0 ? text : text.left(point);
+    const QString whole = wholeDigits(text);
     QString fraction = point < 0 ? QString() : text.mid(point + 1);
-    if (whole.startsWith(QLatin1Char('-')))
-        whole.remove(0, 1);
-    while (whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
     while (fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
     if (whole.isEmpty())
@@ -57,9 +65,9 @@ int significantDigits(const QString &text)
             fraction.remove(0, 1);
     return int(whole.size() + fraction.size());
 }
-} // namespace
 
-bool parseNumber(const QString &text, double *value)
+// Optional minus, digits, at most one point, at least one digit.
+bool writtenAsNumber(const QString &text)
 {
     int i = 0;
     const int n = text.size();
@@ -75,7 +83,18 @@ bool parseNumber(const QString &text, double *value)
         else
             return false;
     }
-    if (digits == 0)
+    return digits > 0;
+}
+} // namespace
+
+bool isTooLargeNumber(const QString &text)
+{
+    return writtenAsNumber(text) && wholeDigits(text).size() > kMaxSignificantDigits;
+}
+
+bool parseNumber(const QString &text, double *value)
+{
+    if (!writtenAsNumber(text))
         return false;
     if (significantDigits(text) > kMaxSignificantDigits)
         return false;

@@ -14,3 +14,6 @@ inline constexpr int kMaxSignificantDigits = 15;
 // at least one digit, at most kMaxSignificantDigits significant digits.
 // Surrounding blanks are refused too.
 bool parseNumber(const QString &text, double *value);
+// True for a text written as parseNumber wants it whose whole part alone has
+// more than kMaxSignificantDigits digits: refused for its size.
+bool isTooLargeNumber(const QString &text);

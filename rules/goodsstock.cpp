@@ -10,7 +10,7 @@ void onLine(const QString &rowName, int row, F &&write)
     try {
         write();
     } catch (const std::exception &e) {
-        throw LineError(row, rowName.arg(row) + QStringLiteral("：") + errorText(e));
+        throw LineError(row, rowName.arg(row) + QStringLiteral("：") + errorText(e), errorDetails(e));
     }
 }
 } // namespace

@@ -4,6 +4,6 @@
 // An error of one line of a slip or sheet, by the line's row on the screen.
 class LineError : public AppError {
 public:
-    LineError(int row, const QString &message) : AppError(message), row(row) {}
+    LineError(int row, const QString &message, const QString &details = {}) : AppError(message, details), row(row) { }
     int row;
 };

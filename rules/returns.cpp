@@ -2,7 +2,6 @@
 #include "data/database.h"
 #include "platform/apperror.h"
 #include "platform/daytext.h"
-#include "platform/numbertext.h"
 #include "rules/amounts.h"
 #include "rules/journals.h"
 
@@ -66,9 +65,11 @@ void writePurchaseExchange(Database &db, const PurchaseExchange &x)
 
 namespace {
 
-// The line as stored, before anything is written; refuses a line that is gone
-// and a handset that is back in stock already (it would be both sold and in
-// stock, or break the stock's one row per IMEI).
+// The line as stored, before anything is written; refuses a line that is gone,
+// a line whose sale price is empty or not a number (its points and the
+// records that copy it need a price), and a handset that is back in stock
+// already (it would be both sold and in stock, or break the stock's one row
+// per IMEI).
 struct StoredLine {
     QString imei, card, customer, phone;
     double price = 0;
@@ -79,13 +80,19 @@ StoredLine readLine(Database &db, const SaleLineKey &key, double ratio)
     if (!(ratio > 0))
         throw AppError(kBadPointsRatioMessage);
     const QueryResult r = db.query(
-        QStringLiteral("select 串码,会员卡号,顾客名称,联系电话,售价 from 出库明细 where 编号=?"), {key.number});
+        QStringLiteral("select 串码,会员卡号,顾客名称,联系电话,售价,typeof(售价) from 出库明细 where 编号=?"),
+        {key.number});
     if (r.isEmpty())
         throw AppError(QStringLiteral("销售记录中已没有此串码：") + key.imei + QStringLiteral("！"));
-    StoredLine line{r.rows[0][0], r.rows[0][1].trimmed(), r.rows[0][2], r.rows[0][3], 0};
-    // A line stored without a price earns and loses no points.
-    if (!parseNumber(r.rows[0][4], &line.price))
-        line.price = 0;
+    const QStringList &row = r.rows[0];
+    StoredLine line{row[0], row[1].trimmed(), row[2], row[3], 0};
+    if (row[4].trimmed().isEmpty())
+        throw AppError(QStringLiteral("销售记录中此串码的售价为空：") + line.imei + QStringLiteral("！"));
+    // The engine's type decides, not the reading of typed amounts: a stored
+    // number such as 1e20 does not read back as a typed one would.
+    if (row[5] != QStringLiteral("integer") && row[5] != QStringLiteral("real"))
+        throw AppError(QStringLiteral("销售记录中此串码的售价不是数字：") + line.imei + QStringLiteral("！"));
+    line.price = row[4].toDouble();
     if (!db.scalar(QStringLiteral("select 1 from 库存资料 where 串码=? limit 1"), {line.imei}).isEmpty())
         throw AppError(QStringLiteral("库存中已经有了该串码：") + line.imei + QStringLiteral("！"));
     return line;

@@ -76,6 +76,7 @@ void writeSalesReturn(Database &db, const SalesReturn &r);
 // sale price, today, "销售换货", keeping the row's warehouse), records the
 // exchange, rewrites the line as the new handset sold today, and moves the
 // points from the old price to the new one.
+// Both refuse, before writing, a line whose sale price is empty or not a number.
 void writeSalesExchange(Database &db, const SalesExchange &x);
 
 // "库存中已没有此串码：…！"

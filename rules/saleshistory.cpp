@@ -69,10 +69,7 @@ SqlCondition salesListCondition(SalesKind kind, Period period, const QDate &from
     return allOf({PeriodCondition(period, from, to), wanted});
 }
 
-SqlCondition simNumberCondition(const QString &text)
-{
-    return {QStringLiteral("号码 like ?") + kLikeEscape, {containsPattern(text)}};
-}
+SqlCondition simNumberCondition(const QString &text) { return containsCondition(QStringLiteral("号码"), text); }
 
 QString salesListStatement(SalesKind kind, const SqlCondition &where, bool orderByDay)
 {

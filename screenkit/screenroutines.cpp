@@ -119,11 +119,18 @@ bool NumericKeyFilter::eventFilter(QObject *, QEvent *event)
 
 // ---- Typed numbers --------------------------------------------------------
 
+namespace {
+void refuseNumber(const QString &text)
+{
+    Msg::error(kNotANumberCaption, isTooLargeNumber(text) ? kNumberTooLargeText : kNotANumberText);
+}
+} // namespace
+
 bool readTypedNumber(const QString &text, QWidget *field, double *value)
 {
     if (parseNumber(text, value))
         return true;
-    Msg::error(kNotANumberCaption, kNotANumberText);
+    refuseNumber(text);
     if (field) {
         field->setFocus();
         if (auto *edit = qobject_cast<QLineEdit *>(field))
@@ -145,7 +152,7 @@ bool readCellNumber(const QString &text, double *value)
 {
     if (parseNumber(text, value))
         return true;
-    Msg::error(kNotANumberCaption, kNotANumberText);
+    refuseNumber(text);
     return false;
 }
 
@@ -246,7 +253,7 @@ bool writeInTransaction(const std::function<void(Database &)> &write)
         write(db);
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return false;
     }
     return true;

@@ -68,9 +68,12 @@ private:
 // The one refusal of a typed amount that is not a number.
 inline const QString kNotANumberCaption = QStringLiteral("提示");
 inline const QString kNotANumberText = QStringLiteral("请输入正确的数字！");
+// The refusal of one whose whole part has more digits than a number can keep.
+inline const QString kNumberTooLargeText = QStringLiteral("数字太大！请输入不超过15位的数字！");
 
-// Reads a typed amount strictly. When it is not a number: shows the refusal,
-// puts the focus on the field with its text selected, and returns false.
+// Reads a typed amount strictly. When it is not a number: shows the refusal
+// (the one for its size when it is too large), puts the focus on the field
+// with its text selected, and returns false.
 bool readTypedNumber(const QString &text, QWidget *field, double *value);
 bool readTypedNumber(QLineEdit *field, double *value);
 // The same for a sheet cell: shows the refusal and returns false; the caller

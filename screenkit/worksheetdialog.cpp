@@ -65,7 +65,7 @@ QString WorksheetDialog::checkedPath()
 {
     const QString path = Edit2->text().trimmed();
     if (path.isEmpty()) {
-        Msg::error(QStringLiteral("警告"), QStringLiteral("请正确选择相关EXCEL文件的路径！"));
+        Msg::warning(QStringLiteral("警告"), QStringLiteral("请正确选择相关EXCEL文件的路径！"));
         Edit2->setFocus();
         return QString();
     }

@@ -1,4 +1,5 @@
 #include "services/baobiaofrm.h"
+#include "data/backgroundsums.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "platform/datagrid.h"
@@ -8,6 +9,7 @@
 #include "platform/guard.h"
 #include "platform/reportpreview.h"
 #include "reports/cashreport.h"
+#include "rules/cashtotals.h"
 #include <QAction>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -99,6 +101,8 @@ Tbaobiao::Tbaobiao(QWidget *parent) : QDialog(parent)
     col->addLayout(top);
     col->addLayout(grids, 1);
 
+    m_sums = new BackgroundSums(DM1->ADOConnection1, this);
+
     connectGuarded(N11, &QAction::triggered, this, &Tbaobiao::N11Click);
     connectGuarded(N21, &QAction::triggered, this, &Tbaobiao::N21Click);
     connectGuarded(N2, &QAction::triggered, this, &Tbaobiao::N2Click);
@@ -111,6 +115,7 @@ Tbaobiao::Tbaobiao(QWidget *parent) : QDialog(parent)
 void Tbaobiao::FormShow()
 {
     // Both grids stay empty until a period is chosen.
+    m_sums->cancel();
     DM1->ADOQuery9->close();
     DM1->ADOQuery10->close();
     DM1->ADOQuery11->close();
@@ -120,21 +125,41 @@ void Tbaobiao::FormShow()
     DateTimePicker2->setDate(QDate::currentDate());
 }
 
+namespace {
+void openList(Dataset *q, const SqlCondition &statement)
+{
+    q->close();
+    q->clearSql();
+    q->setSql(statement.sql, statement.params);
+    q->open();
+}
+} // namespace
+
 void Tbaobiao::openPeriod(const SqlCondition &period, const QString &from, const QString &to)
 {
-    const QString where = QStringLiteral(" from 收支记录 where ") + period.sql;
-    const auto run = [&](Dataset *q, const QString &sql) {
-        q->close();
-        q->clearSql();
-        q->setSql(sql, period.params);
-        q->open();
-    };
-    run(DM1->ADOQuery9, QStringLiteral("select 经手人,sum(金额) as 总金额") + where + QStringLiteral(" group by 经手人"));
-    run(DM1->ADOQuery10, QStringLiteral("select *") + where + QStringLiteral(" order by 类别,日期"));
-    run(DM1->ADOQuery11, QStringLiteral("select sum(金额) as jine") + where);
+    // The sums stay empty until they arrive from beside the window; the rows come at once.
+    m_sums->cancel();
+    DM1->ADOQuery9->close();
+    DM1->ADOQuery11->close();
+    openList(DM1->ADOQuery10,
+             {QStringLiteral("select * from 收支记录 where ") + period.sql + QStringLiteral(" order by 类别,日期"),
+              period.params});
     Edit11->setText(from);
     Edit12->setText(to);
+    m_sums->start([period](Database &db) { return cashTotals(db, period); },
+                  [](const CashTotals &totals) {
+                      openList(DM1->ADOQuery9, cashByOperatorRows(totals));
+                      openList(DM1->ADOQuery11, cashTotalRow(totals));
+                  },
+                  [](const std::exception &e) {
+                      DM1->ADOQuery9->close();
+                      DM1->ADOQuery11->close();
+                      Msg::standardError(e);
+                  });
 }
+
+bool Tbaobiao::sumsPending() const { return m_sums->pending(); }
+void Tbaobiao::waitForSums() { m_sums->wait(); }
 
 void Tbaobiao::N11Click()
 {
@@ -162,4 +187,8 @@ Report Tbaobiao::RMReport1() const
     return cashReport(DM1->ADOQuery9, DM1->ADOQuery11, DM1->ADOQuery10, Edit11->text(), Edit12->text());
 }
 
-void Tbaobiao::BitBtn3Click() { ReportPreview::show(RMReport1(), this); }
+void Tbaobiao::BitBtn3Click()
+{
+    waitForSums();
+    ReportPreview::show(RMReport1(), this);
+}

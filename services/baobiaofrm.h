@@ -3,6 +3,7 @@
 #include "platform/report.h"
 #include "rules/periods.h"
 
+class BackgroundSums;
 class DataGrid;
 class QAction;
 class QDateEdit;
@@ -34,6 +35,11 @@ public:
     QLineEdit *Edit12;           // the period's second text
 
     Report RMReport1() const;
+    // The sums per operator and of the period are worked out beside the
+    // window and shown as they arrive: whether they are still under way, and
+    // waiting for them (printing, tests, benches).
+    bool sumsPending() const;
+    void waitForSums();
 
 public slots:
     void FormShow();
@@ -45,6 +51,8 @@ public slots:
 
 private:
     void openPeriod(const SqlCondition &period, const QString &from, const QString &to);
+
+    BackgroundSums *m_sums = nullptr;
 };
 
 extern Tbaobiao *baobiao;

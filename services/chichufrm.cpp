@@ -121,7 +121,7 @@ void Tchichu::BitBtn1Click()
         writeCashBookEntry(db, amount, Edit2->text(), Edit3->text(), Memo1->toPlainText());
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     Msg::information(kCaption, QStringLiteral("日常收入/支出保存成功！"));

@@ -121,7 +121,7 @@ void Tduihuan::BitBtn1Click()
         Edit5->setFocus();
         return;
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     Msg::information(kCaption, QStringLiteral("积分兑换成功！"));

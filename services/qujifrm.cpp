@@ -135,9 +135,10 @@ void Tquji::BitBtn4Click()
         return;
     }
     q->close();
-    q->setSql(QStringLiteral("select * from 返修记录 where (") + column + QStringLiteral(" like ?")
-                  + kLikeEscape + QStringLiteral(") and (取机日期 is null) order by 送修日期"),
-              {containsPattern(Edit1->text())});
+    const SqlCondition found = containsCondition(column, Edit1->text());
+    q->setSql(QStringLiteral("select * from 返修记录 where (") + found.sql
+                  + QStringLiteral(") and (取机日期 is null) order by 送修日期"),
+              found.params);
     q->open();
 }
 
@@ -157,7 +158,7 @@ void Tquji::BitBtn9Click()
     try {
         deleteRepairJob(DM1->ADOConnection1, number);
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         BitBtn5Click();
         return;
     }
@@ -263,7 +264,7 @@ void Tqujidengji::BitBtn1Click()
         writeRepairPickup(db, p);
         transaction.commit();
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     Msg::information(kCaption, QStringLiteral("取机登记成功！"));

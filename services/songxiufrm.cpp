@@ -176,7 +176,7 @@ void Tsongxiu::BitBtn1Click()
         Edit1->setFocus();
         return;
     } catch (const std::exception &e) {
-        Msg::plain(errorText(e));
+        Msg::plain(e);
         return;
     }
     // Stored: the screen is emptied before anything else can fail.

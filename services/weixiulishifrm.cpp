@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 Tweixiulishi *weixiulishi = nullptr;
 
@@ -186,19 +187,19 @@ void Tweixiulishi::deleteJob(Dataset *q, const QString &question, const QString 
     const QString number = q->fieldAsString(QStringLiteral("编号"));
     if (!Msg::question(kCaption, question))
         return;
-    QString failure;
+    std::optional<AppError> failure;
     try {
         deleteRepairJob(DM1->ADOConnection1, number);
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = AppError(errorText(e), errorDetails(e));
     }
     // The job leaves both lists.
     DM1->ADOQuery16->reopen();
     DM1->ADOQuery17->reopen();
-    if (failure.isEmpty())
-        Msg::information(kCaption, done);
+    if (failure)
+        Msg::plain(*failure);
     else
-        Msg::plain(failure);
+        Msg::information(kCaption, done);
 }
 
 void Tweixiulishi::N3Click()

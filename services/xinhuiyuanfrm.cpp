@@ -219,8 +219,8 @@ void Txinhuiyuan::Edit7Change()
         Msg::error(kCaption, QStringLiteral("检索字段“%1”不存在，请重新选择！").arg(column));
         return;
     }
-    q->setSql(kMemberListSql + QStringLiteral(" where ") + column + QStringLiteral(" like ?") + kLikeEscape,
-              {containsPattern(Edit7->text())});
+    const SqlCondition found = containsCondition(column, Edit7->text());
+    q->setSql(kMemberListSql + QStringLiteral(" where ") + found.sql, found.params);
     q->open();
 }
 

@@ -149,11 +149,13 @@ TEST_F(CashBook, OperatorReportTotalsEachPeriod)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from.toStdString());
         c.item->trigger();
+        b->waitForSums();
         EXPECT_EQ(b->DBGridEh1->footerText(0, QStringLiteral("总金额")), QString::number(c.total));
         EXPECT_EQ(b->DBGridEh2->footerText(0, QStringLiteral("金额")), QString::number(c.total));
         EXPECT_EQ(b->Edit11->text(), c.from);
     }
     b->N11->trigger();
+    b->waitForSums();
     // The expense lowers its operator's total.
     EXPECT_EQ(column(b->DBGridEh1, QStringLiteral("总金额")), (QStringList{QStringLiteral("50"), QStringLiteral("900")}));
     EXPECT_EQ(column(b->DBGridEh2, QStringLiteral("类别")).first(), QStringLiteral("手机销售"));
@@ -161,6 +163,7 @@ TEST_F(CashBook, OperatorReportTotalsEachPeriod)
     b->DateTimePicker1->setDate(lastYear);
     b->DateTimePicker2->setDate(lastYear);
     b->N1->trigger();
+    b->waitForSums();
     EXPECT_EQ(column(b->DBGridEh1, QStringLiteral("经手人")), QStringList{QStringLiteral("丙")});
     EXPECT_EQ(b->Edit11->text(), dayText(lastYear));
 

@@ -376,7 +376,7 @@ TEST_F(SaleSlip, SaveRefusesBeforeWritingAnything)
              for (int row : {2, 3})
                  slip()->setCell(5, row, QStringLiteral("1") + QString(308, QLatin1Char('0')));
          },
-         QStringLiteral("请输入正确的数字！")},
+         QStringLiteral("数字太大！请输入不超过15位的数字！")},
         {"half-filled line", [&] { slip()->setCell(9, 3, QString()); }, QStringLiteral("请将表格填写完整！")},
         {"empty sheet", [&] { slip()->clearDataColumns(1, 11); }, QStringLiteral("对不起！空表不能保存！")},
     };

@@ -1,4 +1,5 @@
 #include "support/shopfixture.h"
+#include "data/backgroundreader.h"
 #include "data/dm1frm.h"
 #include "data/shopsettings.h"
 #include "goods/saleshistorylist.h"
@@ -77,12 +78,18 @@ protected:
         return out;
     }
     QStringList listed() { return DM1->ADOQuery45->isActive() ? column(DM1->ADOQuery45, QStringLiteral("串码")) : QStringList(); }
-    QStringList figures() const
+    // The eight figures as they stand, and once those under way have arrived.
+    QStringList shownFigures() const
     {
         QStringList out;
         for (QLineEdit *e : {q->Edit2, q->Edit1, q->Edit3, q->Edit8, q->Edit4, q->Edit9, q->Edit5, q->Edit10})
             out << e->text();
         return out;
+    }
+    QStringList figures()
+    {
+        q->waitForFigures();
+        return shownFigures();
     }
     static void choose(QPushButton *menuButton, Period period) { menuButton->menu()->actions().at(int(period))->trigger(); }
 };
@@ -213,6 +220,7 @@ TEST_F(FlexibleQuery, CriteriaPickTheLinesAndTheFiguresFollowThem)
         click(q->BitBtn1);
         EXPECT_EQ(listed(), c.lines);
         // The footers and the handset figures cover the same lines.
+        q->waitForFigures();
         q->DBGridEh1->refreshFooters();
         const QString sales = q->DBGridEh1->footerText(0, QStringLiteral("售价"));
         const double cost = q->DBGridEh1->footerText(0, QStringLiteral("进价")).toDouble();
@@ -230,23 +238,50 @@ TEST_F(FlexibleQuery, CriteriaPickTheLinesAndTheFiguresFollowThem)
 TEST_F(FlexibleQuery, AFailedQueryLeavesNoFiguresBesideTheEmptyList)
 {
     open();
-    ASSERT_FALSE(q->Edit2->text().isEmpty());
-    DM1->ADOConnection1.beforeStatement = [](const QString &sql) {
-        if (sql.contains(QStringLiteral("号卡销售记录")))
-            throw DbError(QStringLiteral("磁盘已满"));
-    };
+    ASSERT_FALSE(figures().first().isEmpty());
+    // The list opens; one of the figures' sums fails.
+    exec(QStringLiteral("alter table 号卡销售记录 rename to 号卡销售记录旧"));
     click(q->BitBtn1);
-    DM1->ADOConnection1.beforeStatement = nullptr;
-    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("磁盘已满"))) << messages.lastText().toStdString();
-    EXPECT_FALSE(DM1->ADOQuery45->isActive());
     EXPECT_EQ(figures(), QStringList(8, QString()));
+    ASSERT_FALSE(messages.asked.isEmpty());
+    EXPECT_TRUE(messages.asked.last().details.contains(QStringLiteral("号卡销售记录")))
+        << messages.asked.last().details.toStdString();
+    EXPECT_FALSE(DM1->ADOQuery45->isActive());
+    exec(QStringLiteral("alter table 号卡销售记录旧 rename to 号卡销售记录"));
 
     // "刷新" reloads the list and leaves the figures as the last query set them.
     click(q->BitBtn1);
+    q->waitForFigures();
     exec(QStringLiteral("delete from 出库明细 where 串码='A1'"));
     click(q->BitBtn5);
     EXPECT_EQ(listed(), QStringList({"B2", "C3", "D4", "E5"}));
     EXPECT_EQ(q->Edit2->text(), QStringLiteral("3220.25"));
+}
+
+TEST_F(FlexibleQuery, FiguresAreSummedBesideTheWindowAndTheNewestQueryWins)
+{
+    open();
+    const QStringList allDays = figures();
+    QStringList onWindow;
+    DM1->ADOConnection1.beforeStatement = [&](const QString &sql) { onWindow << sql; };
+    q->CheckBox6->setChecked(false);
+    q->DateTimePicker1->setDate(Day1);
+    q->DateTimePicker2->setDate(Day1);
+    click(q->BitBtn1);
+    EXPECT_EQ(shownFigures(), QStringList(8, QString()));
+    // The first day's figures are worked out and on their way when the next query runs.
+    std::shared_ptr<BackgroundReader> reader = DM1->ADOConnection1.backgroundReader();
+    reader->wait(reader->post([](Database *, const std::atomic<bool> &) {}));
+    q->CheckBox6->setChecked(true);
+    click(q->BitBtn1);
+    q->waitForFigures();
+    QCoreApplication::processEvents();
+    DM1->ADOConnection1.beforeStatement = nullptr;
+    EXPECT_EQ(shownFigures(), allDays);
+    for (const QString &sql : onWindow)
+        EXPECT_FALSE(sql.contains(QStringLiteral("sum("), Qt::CaseInsensitive)
+                     || sql.contains(QStringLiteral("total(")))
+            << sql.toStdString();
 }
 
 TEST_F(FlexibleQuery, PrintSummaryAndExportFollowTheSwitchAndTheDates)
@@ -275,7 +310,7 @@ TEST_F(FlexibleQuery, PrintSummaryAndExportFollowTheSwitchAndTheDates)
     EXPECT_FALSE(q->DBGridEh2->isColumnVisible(QStringLiteral("总进价")));
     EXPECT_FALSE(q->DBGridEh3->isColumnVisible(QStringLiteral("进价")));
     click(q->BitBtn1);
-    EXPECT_EQ(q->Edit1->text(), QStringLiteral("200"));
+    EXPECT_EQ(figures().at(1), QStringLiteral("200"));
     click(q->BitBtn2);
     text = previews.lastText();
     EXPECT_FALSE(text.contains(QStringLiteral("合计进价")));
@@ -317,6 +352,7 @@ TEST_F(FlexibleQuery, AccessoryAndSimTabs)
     open();
     // Shown: today's lines, the first field with its values.
     EXPECT_EQ(column(DM1->ADOQuery3, QStringLiteral("顾客名称")), QStringList{QStringLiteral("赵六")});
+    q->waitForFigures();
     EXPECT_EQ(q->Edit6->text(), QStringLiteral("3"));
     EXPECT_EQ(q->ComboBox7->currentText(), QStringLiteral("顾客名称"));
     EXPECT_EQ(q->Edit7->text(), QStringLiteral("25"));
@@ -327,6 +363,7 @@ TEST_F(FlexibleQuery, AccessoryAndSimTabs)
     q->ComboBox5->setEditText(QStringLiteral("李四"));
     choose(q->RzMenuButton1, Period::All);
     EXPECT_EQ(column(DM1->ADOQuery3, QStringLiteral("总售价")), QStringList{QStringLiteral("8")});
+    q->waitForFigures();
     EXPECT_EQ(q->Edit6->text(), QStringLiteral("3"));
     q->CheckBox4->setChecked(false);
     q->ComboBox6->setEditText(QStringLiteral("联通"));
@@ -351,10 +388,11 @@ TEST_F(FlexibleQuery, AccessoryAndSimTabs)
     // The number search takes % literally and ignores period and filter.
     type(q->Edit12, QStringLiteral("0%0"));
     EXPECT_EQ(column(DM1->ADOQuery7, QStringLiteral("号码")), QStringList{QStringLiteral("1380000%009")});
+    q->waitForFigures();
     EXPECT_EQ(q->Edit7->text(), QStringLiteral("25"));
 
     // A cancellation books the goods back and the tab's profit follows; tab 1 keeps its figures.
-    const QString handsetSales = q->Edit2->text();
+    const QString handsetSales = figures().first();
     q->ComboBox7->setEditText(QStringLiteral("顾客名称"));
     q->CheckBox3->setChecked(true);
     choose(q->RzMenuButton1, Period::Today);
@@ -365,6 +403,6 @@ TEST_F(FlexibleQuery, AccessoryAndSimTabs)
     EXPECT_EQ(scalar(QStringLiteral("select 数量 from 配件管理 where 配件名称='耳机'")), QStringLiteral("4"));
     EXPECT_EQ(rows(QStringLiteral("select 金额,类别,经手人 from 收支记录")).rows,
               (QVector<QStringList>{{QStringLiteral("-9"), QStringLiteral("配件退货"), QStringLiteral("系统管理员")}}));
+    EXPECT_EQ(figures().first(), handsetSales);
     EXPECT_EQ(q->Edit6->text(), QStringLiteral("0"));
-    EXPECT_EQ(q->Edit2->text(), handsetSales);
 }

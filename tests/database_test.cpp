@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include "support/walsyncfailure.h"
+#include "data/backgroundreader.h"
+#include "data/backgroundsums.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -98,6 +102,47 @@ TEST_F(DatabaseTest, ListOpenWhileWritingKeepsItsRowsAndBackupHoldsCommittedRows
     }
 }
 
+TEST_F(DatabaseTest, SumsBesideTheWindowCountWhatThisConnectionSees)
+{
+    db.exec(QStringLiteral("insert into 颜色 values('红', 1)"));
+    BackgroundSums sums(db, nullptr);
+    QString shown;
+    const auto start = [&](const QString &sql) {
+        shown.clear();
+        sums.start([sql](Database &d) { return d.scalar(sql); }, [&](const QString &sum) { shown = sum; },
+                   [&](const std::exception &e) { shown = errorText(e) + errorDetails(e); });
+    };
+    const QString total = QStringLiteral("select total(数量) from 颜色");
+
+    // Rows not yet committed are seen on this connection alone: the sum runs here, at once.
+    {
+        Transaction t(db);
+        db.exec(QStringLiteral("insert into 颜色 values('蓝', 2)"));
+        start(total);
+        EXPECT_EQ(shown, QStringLiteral("3"));
+        EXPECT_FALSE(sums.pending());
+    }
+
+    // A write after the worker read: it sums again.
+    start(total);
+    EXPECT_TRUE(sums.pending());
+    std::shared_ptr<BackgroundReader> reader = db.backgroundReader();
+    reader->wait(reader->post([](Database *, const std::atomic<bool> &) {}));
+    db.exec(QStringLiteral("insert into 颜色 values('绿', 4)"));
+    sums.wait();
+    EXPECT_EQ(shown, QStringLiteral("5"));
+
+    // A failure arrives as the error; a cancelled sum never arrives.
+    start(QStringLiteral("select total(数量) from 没有的表"));
+    sums.wait();
+    EXPECT_TRUE(shown.contains(QStringLiteral("没有的表"))) << shown.toStdString();
+    start(total);
+    sums.cancel();
+    reader->wait(reader->post([](Database *, const std::atomic<bool> &) {}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty());
+}
+
 TEST_F(DatabaseTest, MissingFileIsNeverCreated)
 {
     Database other;
@@ -113,7 +158,7 @@ TEST_F(DatabaseTest, NothingInfiniteIsStored)
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("0"));
 }
 
-TEST_F(DatabaseTest, EngineFailuresAreSaidInChineseWithTheEnginesOwnText)
+TEST_F(DatabaseTest, EngineFailuresAreSaidInChineseTheEnginesOwnTextOnlyInTheDetails)
 {
     struct Case {
         const char *name;
@@ -130,6 +175,8 @@ TEST_F(DatabaseTest, EngineFailuresAreSaidInChineseWithTheEnginesOwnText)
     g.close();
     Database damaged;
     damaged.open(garbage);
+    const QString notOurs
+        = QStringLiteral("数据库文件缺少本程序需要的表或字段，它可能不是本系统的数据库，或版本不符。");
     const QList<Case> cases = {
         {"table in use by a reading statement",
          [&] {
@@ -155,6 +202,28 @@ TEST_F(DatabaseTest, EngineFailuresAreSaidInChineseWithTheEnginesOwnText)
          QStringLiteral("磁盘已满，不能保存。"), QStringLiteral("database or disk is full")},
         {"damaged file", [&] { damaged.scalar(QStringLiteral("select count(*) from sqlite_master")); },
          QStringLiteral("数据库文件已损坏。"), QStringLiteral("file is not a database")},
+        {"missing table", [&] { db.exec(QStringLiteral("insert into 出库明细 values(1)")); }, notOurs,
+         QStringLiteral("no such table: 出库明细")},
+        {"missing column", [&] { db.query(QStringLiteral("select 串码 from 颜色")); }, notOurs,
+         QStringLiteral("no such column: 串码")},
+        {"constraint",
+         [&] {
+             db.exec(QStringLiteral("create unique index 颜色唯一 on 颜色(颜色)"));
+             db.exec(QStringLiteral("insert into 颜色 values('红', 1)"));
+             db.exec(QStringLiteral("insert into 颜色 values('红', 2)"));
+         },
+         QStringLiteral("内容不符合数据库的规则（例如与已有的记录重复，或缺少必填的内容），不能保存。"),
+         QStringLiteral("UNIQUE constraint failed")},
+        {"pattern too long",
+         [&] { db.query(QStringLiteral("select 1 from 颜色 where 颜色 like ?"), {QString(50001, QLatin1Char('%'))}); },
+         QStringLiteral("要查找或处理的内容太长或太复杂，数据库无法执行。"), QStringLiteral("pattern too complex")},
+        {"value too big, met while a list reads",
+         [&] {
+             Dataset list(&db, QStringLiteral("list"));
+             list.setSql(QStringLiteral("select zeroblob(2000000000)"));
+             list.open();
+         },
+         QStringLiteral("内容太长，数据库无法保存或处理。"), QStringLiteral("too big")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,8 +231,36 @@ TEST_F(DatabaseTest, EngineFailuresAreSaidInChineseWithTheEnginesOwnText)
             c.fail();
             ADD_FAILURE() << "no failure";
         } catch (const DbError &e) {
-            EXPECT_TRUE(e.message().startsWith(c.sentence + QLatin1Char('\n'))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(c.engine)) << e.message().toStdString();
+            EXPECT_EQ(e.message(), c.sentence);
+            EXPECT_TRUE(e.details().contains(c.engine)) << e.details().toStdString();
         }
     }
+    // Every other result code has a sentence of its own or the general one.
+    for (int code = SQLITE_ERROR; code <= SQLITE_WARNING; ++code)
+        EXPECT_FALSE(engineErrorText(code, QStringLiteral("engine words")).contains(QLatin1String("engine"))) << code;
+}
+
+// The connection goes through the failing disk: it is made before SetUp opens it.
+class DatabaseOnAFailingDisk : public DatabaseTest {
+protected:
+    WalSyncFailure disk;
+};
+
+TEST_F(DatabaseOnAFailingDisk, AStatementOutsideATransactionIsToldAsARestartFindsIt)
+{
+    db.exec(QStringLiteral("insert into 颜色 values('红', 1)"));
+    disk.arm(1);
+    try {
+        db.exec(QStringLiteral("insert into 颜色 values('绿', 2)"));
+        ADD_FAILURE() << "no failure";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("读写数据库文件时出错，这次的内容没有保存，可以再保存一次。"));
+    }
+    EXPECT_EQ(disk.failed(), 1);
+    // A crash now: the next start finds the file and its log as they stand.
+    QTemporaryDir crashed;
+    copyAsACrashLeavesIt(path, crashed.filePath(QStringLiteral("t.db")));
+    Database restarted;
+    restarted.open(crashed.filePath(QStringLiteral("t.db")));
+    EXPECT_EQ(restarted.scalar(QStringLiteral("select group_concat(颜色) from 颜色")), QStringLiteral("红"));
 }

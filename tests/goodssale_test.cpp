@@ -1,5 +1,7 @@
 #include "support/slipfixture.h"
+#include "support/walsyncfailure.h"
 #include "app/mainfrm.h"
+#include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "goods/haokaxiaoshoufrm.h"
 #include "goods/peijianxiaoshoufrm.h"
@@ -273,6 +275,15 @@ TEST_F(GoodsSale, RefusalsWriteNothing)
         {"a quantity of blanks", false, {{QStringLiteral("数据线"), QStringLiteral("根"), QStringLiteral("2"),
          QStringLiteral("15"), QStringLiteral("  "), QStringLiteral("15")}}, QStringLiteral("请输入正确的数字！"), false,
          A::ColQuantity, 1},
+        // The amount is worked out as the cursor leaves the line, so it stays empty.
+        {"two prices of 9 and 307 zeros", false, {{QStringLiteral("数据线"), QStringLiteral("根"), QStringLiteral("2"),
+         QStringLiteral("9") + QString(307, QLatin1Char('0')), QStringLiteral("1")}, {QStringLiteral("耳机"),
+         QStringLiteral("副"), QStringLiteral("10"), QStringLiteral("9") + QString(307, QLatin1Char('0')),
+         QStringLiteral("1")}}, QStringLiteral("数字太大！请输入不超过15位的数字！"), false, A::ColPrice, 1},
+        {"1 and 308 zeros times ten", false, {{QStringLiteral("数据线"), QStringLiteral("根"), QStringLiteral("2"),
+         QStringLiteral("15"), QStringLiteral("1")}, {QStringLiteral("耳机"), QStringLiteral("副"), QStringLiteral("10"),
+         QStringLiteral("1") + QString(308, QLatin1Char('0')), QStringLiteral("10")}},
+         QStringLiteral("数字太大！请输入不超过15位的数字！"), false, A::ColPrice, 2},
         {"an accessory not in stock", false, {{QStringLiteral("数据线"), QStringLiteral("根"), QStringLiteral("2"),
          QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("15")}, {QStringLiteral("数据线"), QStringLiteral("条"),
          QStringLiteral("2"), QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("15")}},
@@ -344,6 +355,99 @@ TEST_F(GoodsSale, AFailureInsideTheSaveStoresNothingAndKeepsTheSheet)
     EXPECT_TRUE(messages.lastText().contains(QStringLiteral("打印机出错")));
     EXPECT_EQ(count(QStringLiteral("号卡销售记录")), QStringLiteral("2"));
     EXPECT_TRUE(g->cell(1, 1).isEmpty());
+}
+
+TEST_F(GoodsSale, PickerSearchesTakeAPasteOfAnyLength)
+{
+    const QString longName = QStringLiteral("Type-C") + QString(20000, QChar(0x58F3)) + QStringLiteral("套");
+    exec(QStringLiteral("insert into 配件管理(配件名称,单位,进价,售价,数量) values(?,'个',1,2,3)"), {longName});
+    struct Case {
+        const char *name;
+        std::function<GoodsSaleForm *()> open;
+        Dataset *list;
+        QString column;
+        QStringList found;
+    };
+    const QList<Case> cases = {
+        {"accessories", [&] { return openAccessories(); }, DM1->ADOQuery1, QStringLiteral("配件名称"), {longName}},
+        {"SIM cards", [&] { return openSims(); }, DM1->ADOQuery33, QStringLiteral("号码"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GoodsSaleForm *f = c.open();
+        f->AdvStringGrid1->setCurrentCell(1, 1);
+        messages.clear();
+        f->Edit4->setText(QStringLiteral("type-c") + QString(20000, QChar(0x58F3)));
+        EXPECT_TRUE(messages.asked.isEmpty()) << messages.lastText().toStdString();
+        QStringList found;
+        for (int r = 0; r < c.list->recordCount(); ++r)
+            found << c.list->value(r, c.column);
+        EXPECT_EQ(found, c.found);
+        f->close();
+    }
+}
+
+// Every connection of the program goes through the failing disk: it is made
+// before the fixture starts the program.
+class GoodsSaleOnAFailingDisk : public GoodsSale {
+protected:
+    WalSyncFailure disk;
+};
+
+TEST_F(GoodsSaleOnAFailingDisk, ACommitWhoseLogSyncFailsIsToldAsARestartFindsIt)
+{
+    struct Case {
+        const char *name;
+        int failures; // syncs of the log that fail
+        QString told;
+        bool inFileAfterCrash;
+    };
+    const QList<Case> cases = {
+        {"the commit's sync fails", 1, QStringLiteral("读写数据库文件时出错，这次的内容没有保存，可以再保存一次。"),
+         false},
+        // Dropping the commit's frames needs the earlier sale copied into
+        // the file first, which syncs the log again.
+        {"the disk keeps failing", WalSyncFailure::kEvery,
+         QStringLiteral("读写数据库文件时出错，无法确定这次的内容是否已经保存。请退出并重新启动程序，"
+                        "查看这次的内容是否已经保存，没有保存时再重新录入。"),
+         true},
+    };
+    const QString headphones = QStringLiteral("select count(*) from 配件销售记录 where 配件名称='耳机'");
+    A *a = openAccessories();
+    LineItemSheet *g = a->AdvStringGrid1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A sale stored before: its frames wait in the log.
+        line(g, 1, {QStringLiteral("数据线"), QStringLiteral("根"), QStringLiteral("2"), QStringLiteral("15"),
+                    QStringLiteral("1")});
+        leave(g);
+        save(a->BitBtn1);
+        line(g, 1, {QStringLiteral("耳机"), QStringLiteral("副"), QStringLiteral("10"), QStringLiteral("39"),
+                    QStringLiteral("1")});
+        leave(g);
+        disk.arm(c.failures);
+        messages.clear();
+        save(a->BitBtn1);
+        // A crash now: the next start finds the file and its log as they stand.
+        QTemporaryDir crashed;
+        copyAsACrashLeavesIt(file(QStringLiteral("shouji.db")), crashed.filePath(QStringLiteral("shouji.db")));
+        disk.disarm();
+
+        ASSERT_EQ(messages.asked.size(), 1);
+        EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Plain);
+        EXPECT_EQ(messages.asked[0].text, c.told);
+        EXPECT_EQ(messages.asked[0].details, QStringLiteral("disk I/O error"));
+        EXPECT_EQ(g->cell(A::ColName, 1), QStringLiteral("耳机"));
+        Database restarted;
+        restarted.open(crashed.filePath(QStringLiteral("shouji.db")));
+        EXPECT_EQ(restarted.scalar(headphones), c.inFileAfterCrash ? QStringLiteral("1") : QStringLiteral("0"));
+
+        // Saved again without a restart: stored once.
+        save(a->BitBtn1);
+        EXPECT_TRUE(g->cell(A::ColName, 1).isEmpty());
+        EXPECT_EQ(scalar(headphones), QStringLiteral("1"));
+        exec(QStringLiteral("delete from 配件销售记录 where 配件名称='耳机'"));
+    }
 }
 
 TEST_F(GoodsSale, Screenshots)

@@ -317,6 +317,13 @@ TEST_F(GoodsStockIn, ThePickerListsNamesLiterallyAndFillsTheNewestLine)
     type(s->Edit2, QStringLiteral("耳"));
     EXPECT_TRUE(s->GroupBox1->isVisible());
     EXPECT_EQ(listed(), QStringList({QStringLiteral("耳机")}));
+    // A pasted text of any length is looked for as written, letters in either case.
+    const QString longName = QStringLiteral("USB") + QString(20000, QChar(0x7EBF)) + QStringLiteral("加长");
+    stock(longName, QStringLiteral("根"), 1, 2, 3);
+    s->Edit2->setText(QStringLiteral("usb") + QString(20000, QChar(0x7EBF)));
+    EXPECT_EQ(listed(), QStringList({longName}));
+    EXPECT_TRUE(messages.asked.isEmpty()) << messages.lastText().toStdString();
+    s->Edit2->setText(QStringLiteral("耳"));
 
     auto pickName = [&](const QString &name) {
         Dataset *q = DM1->ADOQuery32;
@@ -496,7 +503,7 @@ TEST_F(GoodsStockIn, ImportReadsTheWholeSheetFirstAndStoresAllOrNothing)
     messages.clear();
     click(daoru->BitBtn1);
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
+    EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Warning);
     EXPECT_EQ(messages.asked[0].caption, QStringLiteral("警告"));
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("请正确选择相关EXCEL文件的路径！"));
 }

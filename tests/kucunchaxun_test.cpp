@@ -25,7 +25,7 @@ namespace {
 using Lines = QList<QStringList>;
 const QString kClerk = QStringLiteral("店员");
 const QString kCaption = QStringLiteral("提示");
-const QString kModifyRefusal = QStringLiteral("对不起，只有系统管理员有修改权限！");
+const QString kDeleteRefusal = QStringLiteral("对不起，只有系统管理员有删除权限！");
 
 const QString kImei1 = QStringLiteral("860000000000001");
 const QString kImei2 = QStringLiteral("860000000000012");
@@ -216,21 +216,24 @@ TEST_F(StockQuery, AClerkCannotSwitchDeleteOrModifyButMayExportTheGoodsTabs)
     struct Refusal {
         const char *name;
         std::function<void()> act;
-        QString text;
+        Msg::Kind kind;
+        QString caption, text;
     };
     const Refusal refusals[] = {
-        {"handset delete", [&] { click(s->BitBtn17); }, QStringLiteral("对不起，只有系统管理员有删除权限！")},
-        {"accessory delete", [&] { click(s->BitBtn9); }, QStringLiteral("对不起，只有系统管理员有删除权限！")},
-        {"SIM-card delete", [&] { click(s->BitBtn11); }, QStringLiteral("对不起，只有系统管理员有删除权限！")},
-        {"double click", [&] { emit s->DBGridEh1->doubleClicked(); }, kModifyRefusal},
-        {"popup 库存修改", [&] { s->N2->trigger(); }, kModifyRefusal},
-        {"popup 直接出库", [&] { s->N1->trigger(); }, QStringLiteral("无此权限！")},
+        {"handset delete", [&] { click(s->BitBtn17); }, Msg::Kind::Error, kCaption, kDeleteRefusal},
+        {"accessory delete", [&] { click(s->BitBtn9); }, Msg::Kind::Error, kCaption, kDeleteRefusal},
+        {"SIM-card delete", [&] { click(s->BitBtn11); }, Msg::Kind::Error, kCaption, kDeleteRefusal},
+        {"double click", [&] { emit s->DBGridEh1->doubleClicked(); }, Msg::Kind::Error, kCaption, kDeleteRefusal},
+        {"popup 库存修改", [&] { s->N2->trigger(); }, Msg::Kind::Error, kCaption, kDeleteRefusal},
+        {"popup 直接出库", [&] { s->N1->trigger(); }, Msg::Kind::Plain, QString(), QStringLiteral("无此权限！")},
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.name);
         messages.clear();
         r.act();
         ASSERT_EQ(messages.asked.size(), 1);
+        EXPECT_EQ(messages.asked[0].kind, r.kind);
+        EXPECT_EQ(messages.asked[0].caption, r.caption);
         EXPECT_EQ(messages.asked[0].text, r.text);
         EXPECT_FALSE(kucunxiugai->isVisible());
         EXPECT_FALSE(zhijiechuku->isVisible());

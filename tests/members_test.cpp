@@ -467,6 +467,14 @@ TEST_F(Members, SearchBindsTheTextAndTakesOnlyListedColumns)
     EXPECT_EQ(listed(QStringLiteral("会员卡号")), QStringList({QStringLiteral("B002")}));
     EXPECT_EQ(xinhuiyuan->DBGridEh1->footerText(0, QStringLiteral("会员姓名")), QStringLiteral("1"));
 
+    // A pasted text of any length is looked for as written, letters in either case.
+    addMember(QStringLiteral("D004"), QStringLiteral("VIP") + QString(20000, QChar(0x4F1A)) + QStringLiteral("员"));
+    xinhuiyuan->Edit7->clear();
+    xinhuiyuan->ComboBox3->setEditText(QStringLiteral("会员姓名"));
+    setText(xinhuiyuan->Edit7, QStringLiteral("vip") + QString(20000, QChar(0x4F1A)));
+    EXPECT_EQ(listed(QStringLiteral("会员卡号")), QStringList({QStringLiteral("D004")}));
+    EXPECT_TRUE(messages.asked.isEmpty()) << messages.lastText().toStdString();
+
     // Anything else is refused and never reaches the statement.
     messages.clear();
     search(QStringLiteral("1=1 or 会员卡号"), QStringLiteral("x"));

@@ -41,4 +41,13 @@ TEST(NumberText, StrictReadingOfTypedAmounts)
         double v = 0;
         EXPECT_EQ(parseNumber(c.first, &v), c.second) << c.first.toStdString();
     }
+    // Of the refused, those refused for the size of their whole part alone.
+    for (const QString &tooLarge :
+         {QStringLiteral("1000000000000000"), QStringLiteral("1") + QString(308, QLatin1Char('0')),
+          QStringLiteral("-0001000000000000000.5")})
+        EXPECT_TRUE(isTooLargeNumber(tooLarge)) << tooLarge.toStdString();
+    for (const QString &other :
+         {QStringLiteral("999999999999999"), QStringLiteral("0.1234567890123456"), QStringLiteral("12345678901234.56"),
+          QStringLiteral("1e400"), QStringLiteral("1") + QString(308, QLatin1Char('0')) + QStringLiteral("a")})
+        EXPECT_FALSE(isTooLargeNumber(other)) << other.toStdString();
 }

@@ -473,6 +473,7 @@ TEST_F(StockInSlip, ImportCopiesTheImeiColumnOfAWorksheetIntoTheList)
     EXPECT_EQ(d->Edit1->text(), QStringLiteral("sheet1"));
 
     click(d->BitBtn1);
+    EXPECT_EQ(messages.asked.last().kind, Msg::Kind::Warning);
     EXPECT_EQ(messages.asked.last().caption, QStringLiteral("警告"));
     EXPECT_EQ(messages.lastText(), QStringLiteral("请正确选择相关EXCEL文件的路径！"));
 

@@ -17,6 +17,17 @@
 #include <QTabWidget>
 
 namespace {
+// The rowids of the rows of the temporary table cells that match, in order.
+QString cellsWhere(Database &db, const QString &where, const QVariantList &params)
+{
+    return db
+        .query(QStringLiteral("select group_concat(rowid) from (select rowid from cells where ") + where
+                   + QStringLiteral(" order by rowid)"),
+               params)
+        .rows.value(0)
+        .value(0);
+}
+
 const QDate kToday = QDate::currentDate();
 const QDate kBefore = kToday.addDays(-10);
 const QString kClerk = QStringLiteral("店员甲");
@@ -188,13 +199,7 @@ TEST_F(HandsetHistory, QuickImeiSearchFindsWhatTheLikePatternFinds)
                                  QVariant(QStringLiteral("1\\2")), QVariant(), QVariant(QString()),
                                  QVariant(qlonglong(123456)), QVariant(QStringLiteral("串码8Ä"))})
         db.exec(QStringLiteral("insert into cells values(?)"), {cell.isNull() ? QVariant() : cell});
-    const auto found = [&](const QString &where, const QVariantList &params) {
-        return db.query(QStringLiteral("select group_concat(rowid) from (select rowid from cells where ") + where
-                            + QStringLiteral(" order by rowid)"),
-                        params)
-            .rows.value(0)
-            .value(0);
-    };
+    const auto found = [&](const QString &where, const QVariantList &params) { return cellsWhere(db, where, params); };
     for (const QString &text : {QString(), QStringLiteral("123"), QStringLiteral("c1"), QStringLiteral("C1"),
                                 QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("\\"),
                                 QStringLiteral("2%3"), QStringLiteral("码8ä"), QStringLiteral("码8Ä"),
@@ -202,6 +207,34 @@ TEST_F(HandsetHistory, QuickImeiSearchFindsWhatTheLikePatternFinds)
         SCOPED_TRACE(text.toStdString());
         const SqlCondition c = containsCondition(QStringLiteral("c"), text);
         EXPECT_EQ(found(c.sql, c.params), found(QStringLiteral("c like ?") + kLikeEscape, {containsPattern(text)}));
+    }
+}
+
+TEST_F(HandsetHistory, SearchesPastTheEnginesPatternLimitMatchAsLikeWould)
+{
+    Database db;
+    db.open(file(QStringLiteral("shouji.db")));
+    db.exec(QStringLiteral("create temp table cells(c)"));
+    const QString body(20000, QChar(0x673A));
+    for (const QString &cell : {QStringLiteral("Ab") + body + QStringLiteral("Cd"), QStringLiteral("xaB") + body,
+                                QStringLiteral("Ab%") + body})
+        db.exec(QStringLiteral("insert into cells values(?)"), {cell});
+    struct Case {
+        const char *name;
+        SqlCondition condition;
+        QString rows;
+    };
+    const Case cases[] = {
+        {"contains", containsCondition(QStringLiteral("c"), QStringLiteral("aB") + body), QStringLiteral("1,2")},
+        {"contains, to the end", containsCondition(QStringLiteral("c"), body + QStringLiteral("cD")),
+         QStringLiteral("1")},
+        {"starts with", prefixCondition(QStringLiteral("c"), QStringLiteral("AB") + body), QStringLiteral("1")},
+        {"% as written", prefixCondition(QStringLiteral("c"), QStringLiteral("ab%") + body), QStringLiteral("3")},
+        {"not at the start", prefixCondition(QStringLiteral("c"), QStringLiteral("b") + body), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cellsWhere(db, c.condition.sql, c.condition.params), c.rows);
     }
 }
 

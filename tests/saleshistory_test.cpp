@@ -92,6 +92,12 @@ protected:
         return out;
     }
     static double footer(DataGrid *grid, const QString &field) { return grid->footerText(0, field).toDouble(); }
+    // The profit field once the profit under way has arrived.
+    static QString profit(SalesHistoryForm *s)
+    {
+        s->list()->waitForProfit();
+        return s->Edit1->text();
+    }
     static void selectRow(Dataset *list, const QString &field, const QString &value)
     {
         list->fetchAll();
@@ -122,7 +128,7 @@ TEST_F(SalesHistory, PeriodsFiltersAndProfitOfTheAccessoryList)
     EXPECT_TRUE(s->CheckBox2->isChecked());
     EXPECT_EQ(s->DateTimePicker1->date(), d.today);
     EXPECT_EQ(column(list, QStringLiteral("配件名称")), QStringList{QStringLiteral("数据线")});
-    EXPECT_EQ(s->Edit1->text(), QStringLiteral("20"));
+    EXPECT_EQ(profit(s), QStringLiteral("20"));
     EXPECT_EQ(s->DBGridEh1->footerText(0, QStringLiteral("数量")), QStringLiteral("合计"));
 
     struct Case {
@@ -161,10 +167,11 @@ TEST_F(SalesHistory, PeriodsFiltersAndProfitOfTheAccessoryList)
         s->ComboBox4->setEditText(c.customer);
         choose(s->RzMenuButton1, c.period);
         EXPECT_EQ(column(list, QStringLiteral("配件名称")), c.names);
-        EXPECT_EQ(s->Edit1->text(), c.profit);
+        EXPECT_EQ(profit(s), c.profit);
         // The profit is what the footers add up to.
-        EXPECT_DOUBLE_EQ(footer(s->DBGridEh1, QStringLiteral("总售价")) - footer(s->DBGridEh1, QStringLiteral("总进价")),
-                         s->Edit1->text().toDouble());
+        EXPECT_DOUBLE_EQ(footer(s->DBGridEh1, QStringLiteral("总售价"))
+                             - footer(s->DBGridEh1, QStringLiteral("总进价")),
+                         profit(s).toDouble());
     }
     EXPECT_TRUE(messages.asked.isEmpty());
 }
@@ -175,7 +182,7 @@ TEST_F(SalesHistory, SimListIgnoresItsCarrierForAllAndAnEmptyCarrierFindsMissing
     ASSERT_NE(s, nullptr);
     Dataset *list = DM1->ADOQuery7;
     EXPECT_EQ(column(list, QStringLiteral("号码")), QStringList{QStringLiteral("13800000001")});
-    EXPECT_EQ(s->Edit1->text(), QStringLiteral("20"));
+    EXPECT_EQ(profit(s), QStringLiteral("20"));
     EXPECT_EQ(s->DBGridEh1->columnTitle(s->DBGridEh1->columnOf(QStringLiteral("经手人"))), QStringLiteral("经办人"));
 
     struct Case {
@@ -204,9 +211,9 @@ TEST_F(SalesHistory, SimListIgnoresItsCarrierForAllAndAnEmptyCarrierFindsMissing
         s->ComboBox1->setEditText(c.carrier);
         choose(s->RzMenuButton1, c.period);
         EXPECT_EQ(column(list, QStringLiteral("号码")), c.numbers);
-        EXPECT_EQ(s->Edit1->text(), c.profit);
+        EXPECT_EQ(profit(s), c.profit);
         EXPECT_DOUBLE_EQ(footer(s->DBGridEh1, QStringLiteral("售价")) - footer(s->DBGridEh1, QStringLiteral("进价")),
-                         s->Edit1->text().toDouble());
+                         profit(s).toDouble());
     }
     // Last year's card has no carrier at all; the empty filter of last year finds it.
     s->DateTimePicker1->setDate(d.lastYear);
@@ -223,7 +230,7 @@ TEST_F(SalesHistory, CancellingAnAccessoryLineRestoresStockBooksTheMoneyOutAndFo
     Tpeijianxiaoshouchaxun *s = openAccessories();
     Dataset *list = DM1->ADOQuery3;
     choose(s->RzMenuButton1, Period::All);
-    ASSERT_EQ(s->Edit1->text(), QStringLiteral("123.5"));
+    ASSERT_EQ(profit(s), QStringLiteral("123.5"));
 
     // Quantity 2 back onto its stock row.
     selectRow(list, QStringLiteral("配件名称"), QStringLiteral("数据线"));
@@ -238,7 +245,7 @@ TEST_F(SalesHistory, CancellingAnAccessoryLineRestoresStockBooksTheMoneyOutAndFo
     EXPECT_EQ(scalar(QStringLiteral("select 数量 from 配件管理 where 配件名称='数据线'")), QStringLiteral("9"));
     EXPECT_EQ(cashRows(), QStringLiteral("-30|配件退货|") + kAdministratorName);
     EXPECT_EQ(list->recordCount(), 3);
-    EXPECT_EQ(s->Edit1->text(), QStringLiteral("103.5"));
+    EXPECT_EQ(profit(s), QStringLiteral("103.5"));
     EXPECT_DOUBLE_EQ(footer(s->DBGridEh1, QStringLiteral("总售价")) - footer(s->DBGridEh1, QStringLiteral("总进价")),
                      103.5);
 
@@ -276,7 +283,7 @@ TEST_F(SalesHistory, CancellingASimLinePutsTheCardBackUnlessItIsInStockAgain)
     EXPECT_EQ(rows(QStringLiteral("select 卡号,佣金,号码,进价,售价,备注,运营商 from 号卡管理")).rows.value(0).join(QLatin1Char('|')),
               QStringLiteral("89860002|6|13800000002|20|45|靓号|联通"));
     EXPECT_EQ(cashRows(), QStringLiteral("-45|号卡退货|") + kAdministratorName);
-    EXPECT_EQ(s->Edit1->text(), QStringLiteral("60"));
+    EXPECT_EQ(profit(s), QStringLiteral("60"));
 
     // A number that is in stock again is refused, and nothing changes.
     exec(QStringLiteral("insert into 号卡管理(号码,售价) values('13800000003',99)"));

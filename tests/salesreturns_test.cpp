@@ -328,12 +328,20 @@ TEST_F(SalesReturns, RefusalsWriteNothing)
         QStringList typed;   // 新串码, 新进价, 新售价, 新底价
         std::function<void()> arrange;
         QString message;
+        Msg::Kind kind;
         QWidget *focus;      // nullptr: not checked
     };
     auto nothing = [] {};
     auto returnedInStock = [this] {
         exec(QStringLiteral("insert into 库存资料(串码,机型) values(?,'星辰X1')"), {kLines[0].imei});
     };
+    auto salePrice = [this](const QVariant &value) {
+        return [this, value] {
+            exec(QStringLiteral("update 出库明细 set 售价=? where 串码=?"), {value, kLines[0].imei});
+        };
+    };
+    const QString emptyPrice = QStringLiteral("销售记录中此串码的售价为空：356938035643801！");
+    const QString priceNotANumber = QStringLiteral("销售记录中此串码的售价不是数字：356938035643801！");
     auto ratio = [this](const char *value) {
         return [this, value] { exec(QStringLiteral("update 积分比例 set 积分比例=") + QLatin1String(value)); };
     };
@@ -346,26 +354,34 @@ TEST_F(SalesReturns, RefusalsWriteNothing)
     };
     const Case cases[] = {
         {"empty new IMEI", exchange, with(0, QStringLiteral("  ")), nothing, QStringLiteral("新串码不能为空！"),
-         x->Edit10},
+         Msg::Kind::Error, x->Edit10},
         {"empty purchase price", exchange, with(1, QString()), nothing,
-         QStringLiteral("新进价不能为空，如果不管理进价请写“0”！"), x->Edit15},
+         QStringLiteral("新进价不能为空，如果不管理进价请写“0”！"), Msg::Kind::Error, x->Edit15},
         {"empty sale price", exchange, with(2, QStringLiteral(" ")), nothing,
-         QStringLiteral("新售价不能为空，如果不管理售价请写“0”！"), x->Edit16},
+         QStringLiteral("新售价不能为空，如果不管理售价请写“0”！"), Msg::Kind::Error, x->Edit16},
         {"empty floor price", exchange, with(3, QString()), nothing,
-         QStringLiteral("新底价不能为空，如果不管理底价请写“0”！"), x->Edit17},
-        {"sale price 1.2.3", exchange, with(2, QStringLiteral("1.2.3")), nothing, badNumber, x->Edit16},
-        {"purchase price pasted letters", exchange, with(1, QStringLiteral("五百")), nothing, badNumber, x->Edit15},
-        {"floor price -", exchange, with(3, QStringLiteral("-")), nothing, badNumber, x->Edit17},
-        {"sale price .", exchange, with(2, QStringLiteral(".")), nothing, badNumber, x->Edit16},
+         QStringLiteral("新底价不能为空，如果不管理底价请写“0”！"), Msg::Kind::Error, x->Edit17},
+        {"sale price 1.2.3", exchange, with(2, QStringLiteral("1.2.3")), nothing, badNumber, Msg::Kind::Error,
+         x->Edit16},
+        {"purchase price pasted letters", exchange, with(1, QStringLiteral("五百")), nothing, badNumber,
+         Msg::Kind::Error, x->Edit15},
+        {"floor price -", exchange, with(3, QStringLiteral("-")), nothing, badNumber, Msg::Kind::Error, x->Edit17},
+        {"sale price .", exchange, with(2, QStringLiteral(".")), nothing, badNumber, Msg::Kind::Error, x->Edit16},
         {"new IMEI not in stock", exchange, with(0, QStringLiteral("999'")), nothing,
-         QStringLiteral("库存中无此串码，请仔细核对！"), x->Edit19},
-        {"returned IMEI in stock", exchange, good, returnedInStock, inStock, nullptr},
+         QStringLiteral("库存中无此串码，请仔细核对！"), Msg::Kind::Error, x->Edit19},
+        {"returned IMEI in stock", exchange, good, returnedInStock, inStock, Msg::Kind::Plain, nullptr},
         {"new IMEI is the returned one, back in stock", exchange, with(0, kLines[0].imei), returnedInStock, inStock,
-         nullptr},
-        {"ratio 0", exchange, good, ratio("0"), badRatio, nullptr},
-        {"ratio missing", exchange, good, [this] { exec(QStringLiteral("delete from 积分比例")); }, badRatio, nullptr},
-        {"return: returned IMEI in stock", back, {}, returnedInStock, inStock, nullptr},
-        {"return: ratio below zero", back, {}, ratio("-1"), badRatio, nullptr},
+         Msg::Kind::Plain, nullptr},
+        {"ratio 0", exchange, good, ratio("0"), badRatio, Msg::Kind::Error, nullptr},
+        {"ratio missing", exchange, good, [this] { exec(QStringLiteral("delete from 积分比例")); }, badRatio,
+         Msg::Kind::Error, nullptr},
+        {"return: returned IMEI in stock", back, {}, returnedInStock, inStock, Msg::Kind::Plain, nullptr},
+        {"return: ratio below zero", back, {}, ratio("-1"), badRatio, Msg::Kind::Error, nullptr},
+        {"old sale price empty", exchange, good, salePrice(QVariant()), emptyPrice, Msg::Kind::Plain, nullptr},
+        {"old sale price not a number", exchange, good, salePrice(QStringLiteral("一千")), priceNotANumber,
+         Msg::Kind::Plain, nullptr},
+        {"return: sale price empty", back, {}, salePrice(QVariant()), emptyPrice, Msg::Kind::Plain, nullptr},
+        {"return: sale price blank", back, {}, salePrice(QStringLiteral(" ")), emptyPrice, Msg::Kind::Plain, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,20 +397,29 @@ TEST_F(SalesReturns, RefusalsWriteNothing)
             x->Edit16->setText(c.typed[2]);
             x->Edit17->setText(c.typed[3]);
         }
+        auto *note = d->findChild<QLineEdit *>(QStringLiteral("Edit18"));
+        note->setText(QStringLiteral("退回"));
         messages.clear();
         click(d->findChild<QPushButton *>(QStringLiteral("BitBtn1")));
         ASSERT_EQ(messages.asked.size(), 1);
         EXPECT_EQ(messages.asked[0].text, c.message);
+        EXPECT_EQ(messages.asked[0].kind, c.kind);
         if (c.focus) {
             EXPECT_EQ(QApplication::focusWidget(), c.focus);
         }
+        // The dialog stays open with its input.
         EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(note->text(), QStringLiteral("退回"));
+        if (c.mode == exchange) {
+            EXPECT_EQ((QStringList{x->Edit15->text(), x->Edit16->text(), x->Edit17->text()}), c.typed.mid(1));
+        }
         EXPECT_EQ(snapshot(), arranged);
         EXPECT_FALSE(DM1->ADOConnection1.inTransaction());
         d->hide();
         s->hide();
         // Back to the shop as it was.
         exec(QStringLiteral("delete from 库存资料 where 串码=?"), {kLines[0].imei});
+        exec(QStringLiteral("update 出库明细 set 售价=? where 串码=?"), {kLines[0].price, kLines[0].imei});
         exec(QStringLiteral("delete from 积分比例"));
         exec(QStringLiteral("insert into 积分比例 values(10)"));
         EXPECT_EQ(snapshot(), before);

@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
+#include "rules/cashtotals.h"
 #include "services/baobiaofrm.h"
 #include <QDir>
 #include <QFile>
@@ -116,12 +117,13 @@ TEST_F(SchemaUpgradeTest, AnOlderShopFileIsCopiedAndUpgradedAtStartKeepingEveryR
         EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX"))) << plan.toStdString();
     }
 
-    // The cash report's period, per operator, in category order and its sum,
-    // reads indexes alone and sorts nothing.
+    // The cash report's period, per operator and in category order, reads
+    // indexes alone and sorts nothing.
     baobiao->N2Click();
-    for (Dataset *q : {DM1->ADOQuery9, DM1->ADOQuery10, DM1->ADOQuery11}) {
+    const SqlCondition byOperator = cashByOperatorQuery(PeriodCondition(Period::ThisYear));
+    for (const SqlCondition &q : {byOperator, SqlCondition{DM1->ADOQuery10->sql(), DM1->ADOQuery10->params()}}) {
         QString plan;
-        for (const QStringList &step : db.query(QStringLiteral("explain query plan ") + q->sql(), q->params()).rows)
+        for (const QStringList &step : db.query(QStringLiteral("explain query plan ") + q.sql, q.params).rows)
             plan += step.value(3) + QLatin1Char('\n');
         EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX")) && !plan.contains(QStringLiteral("TEMP B-TREE")))
             << plan.toStdString();

@@ -2,6 +2,7 @@
 #include "app/denglufrm.h"
 #include "app/forms.h"
 #include "app/mainfrm.h"
+#include "data/backgroundsums.h"
 #include "handset/huizongfrm.h"
 #include "handset/rukumingxifrm.h"
 #include <QDialog>
@@ -30,6 +31,9 @@ TEST_F(ShopFixture, EveryScreen)
         if (!dialog)
             continue;
         Modal::exec(dialog);
+        // Sums that arrive from beside the window are in the picture.
+        for (BackgroundSums *sums : dialog->findChildren<BackgroundSums *>())
+            sums->wait();
         EXPECT_TRUE(saveScreenshot(dialog, QStringLiteral("T") + name)) << name.toStdString();
         dialog->hide();
     }
