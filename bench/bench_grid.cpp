@@ -153,7 +153,7 @@ int main(int argc, char **argv)
                 qPrintable(grid.footerText(0, QStringLiteral("进价"))),
                 qPrintable(grid.footerText(0, QStringLiteral("售价"))));
 
-    QScrollBar *bar = grid.view()->verticalScrollBar();
+    QScrollBar *bar = grid.findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"));
     t.restart();
     bar->setValue(bar->maximum());
     grid.grab();

@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     const double paint = paintCost(grid);
     note("  a repaint of the screen, rows held (added to the engine below)", paint, "ms");
 
-    QScrollBar *bar = grid->view()->verticalScrollBar();
+    QScrollBar *bar = grid->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"));
     const double end = paintedWithin(grid, QStringLiteral("串码"), [&] { bar->setValue(bar->maximum()); });
     const QString lastRowShown = topCell(grid, QStringLiteral("编号"));
     line("scrolled to the end: last screen painted (bare: first rows backwards + repaint)", end,

@@ -11,7 +11,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -99,11 +102,19 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
     m_hbar = new QScrollBar(Qt::Horizontal, this);
     m_hbar->setObjectName(QStringLiteral("horizontalScrollBar"));
     m_hbar->hide();
+    // A very long list is scrolled by the grid itself, over a window of rows.
+    m_vbar = new QScrollBar(Qt::Vertical, this);
+    m_vbar->setObjectName(QStringLiteral("verticalScrollBar"));
+    m_vbar->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_view, 1);
+    auto *rows = new QHBoxLayout;
+    rows->setSpacing(0);
+    rows->addWidget(m_view, 1);
+    rows->addWidget(m_vbar);
+    layout->addLayout(rows, 1);
     layout->addWidget(m_footer);
     layout->addWidget(m_hbar);
 
@@ -134,6 +145,24 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
         m_footer->update();
     });
     connect(m_hbar, &QAbstractSlider::valueChanged, inner, &QAbstractSlider::setValue);
+
+    connect(m_sourceModel, &RowSourceModel::totalChanged, this, &DataGrid::updateWindow);
+    // A view that scrolls its window by itself (to show a row it selected)
+    // moves the window instead.
+    connect(m_view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int v) {
+        if (!m_sourceModel->isWindowed() || v == 0)
+            return;
+        m_view->verticalScrollBar()->setValue(0);
+        m_vbar->setValue(m_vbar->value() + v);
+    });
+    connect(m_vbar, &QAbstractSlider::valueChanged, this, [this](int top) {
+        m_sourceModel->setWindow(top, windowRows());
+        selectCurrentInWindow();
+        // The end of a list still being read asks for more.
+        RowSource *s = source();
+        if (s && top >= m_vbar->maximum() && s->canFetchMore())
+            guard([&] { s->fetchMore(); });
+    });
 }
 
 DataGrid::~DataGrid() = default;
@@ -268,7 +297,10 @@ void DataGrid::layoutChanged(bool reset)
         return;
     if (reset)
         applyColumnState();
-    if (RowSource *s = source())
+    // A window moved along by the grid stays where it is.
+    if (m_sourceModel->isWindowed())
+        selectCurrentInWindow();
+    else if (RowSource *s = source())
         followSource(s->currentRow());
 }
 
@@ -283,8 +315,69 @@ void DataGrid::sourceReset()
         fitColumnsToContents();
 }
 
+int DataGrid::windowRows() const
+{
+    const int height = std::max(1, m_view->verticalHeader()->defaultSectionSize());
+    return std::max(1, m_view->viewport()->height() / height) + 1;
+}
+
+void DataGrid::updateWindow()
+{
+    if (!m_sourceModel->isWindowed()) {
+        if (m_vbar->isVisible()) {
+            m_vbar->hide();
+            m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
+        return;
+    }
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int rows = windowRows();
+    const QSignalBlocker quiet(m_vbar);
+    m_vbar->setRange(0, std::max(0, m_sourceModel->totalRows() - (rows - 1)));
+    m_vbar->setPageStep(rows - 1);
+    m_vbar->setSingleStep(1);
+    m_vbar->setValue(m_sourceModel->offset());
+    m_vbar->show();
+    m_sourceModel->setWindow(m_vbar->value(), rows);
+    selectCurrentInWindow();
+}
+
+void DataGrid::scrollToRow(int row)
+{
+    if (!m_sourceModel->isWindowed())
+        return;
+    const int shown = windowRows() - 1;
+    const int top = m_vbar->value();
+    if (row < top)
+        m_vbar->setValue(row);
+    else if (row >= top + shown)
+        m_vbar->setValue(row - shown + 1);
+}
+
+void DataGrid::selectCurrentInWindow()
+{
+    RowSource *s = source();
+    QItemSelectionModel *sm = m_view->selectionModel();
+    ++m_syncing;
+    const int row = s ? m_sourceModel->modelRow(s->currentRow()) : -1;
+    int column = sm->currentIndex().isValid() ? sm->currentIndex().column() : 0;
+    if (row >= 0) {
+        while (column < m_model->columnCount() - 1 && m_view->isColumnHidden(column))
+            ++column;
+        sm->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        sm->clear();
+    }
+    --m_syncing;
+}
+
 void DataGrid::followSource(int row)
 {
+    if (m_sourceModel->isWindowed()) {
+        scrollToRow(row);
+        selectCurrentInWindow();
+        return;
+    }
     QItemSelectionModel *sm = m_view->selectionModel();
     ++m_syncing;
     if (row >= 0 && row < m_model->rowCount()) {
@@ -311,7 +404,30 @@ void DataGrid::viewRowChanged(int row)
     if (m_syncing || row < 0)
         return;
     if (RowSource *s = source())
-        guard([&] { s->setCurrentRow(row); });
+        guard([&] { s->setCurrentRow(m_sourceModel->sourceRow(row)); });
+}
+
+bool DataGrid::windowKey(QKeyEvent *key)
+{
+    RowSource *s = source();
+    if (!m_sourceModel->isWindowed() || !s || key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier))
+        return false;
+    const int last = m_sourceModel->totalRows() - 1;
+    const int page = windowRows() - 2;
+    int row = s->currentRow();
+    switch (key->key()) {
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_PageUp: row -= std::max(1, page); break;
+    case Qt::Key_PageDown: row += std::max(1, page); break;
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = last; break;
+    default: return false;
+    }
+    row = std::clamp(row, 0, std::max(0, last));
+    guard([&] { s->setCurrentRow(row); });
+    followSource(s->currentRow());
+    return true;
 }
 
 int DataGrid::currentRow() const
@@ -591,6 +707,7 @@ void DataGrid::syncScrollBar()
 void DataGrid::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
+    updateWindow();
     m_footer->update();
 }
 
@@ -669,6 +786,13 @@ void DataGrid::setPopupMenu(QMenu *menu)
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel && m_sourceModel->isWindowed()
+        && (watched == m_view->viewport() || (m_view->frozenView() && watched == m_view->frozenView()->viewport()))) {
+        // Three rows a notch, as the views scroll by themselves.
+        const QPoint angle = static_cast<QWheelEvent *>(event)->angleDelta();
+        m_vbar->setValue(m_vbar->value() - angle.y() * 3 / 120);
+        return true;
+    }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Find)) {
@@ -676,6 +800,8 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         emit keyPressed(key->key(), key->modifiers());
+        if (windowKey(key))
+            return true;
         // Enter belongs to the grid's screen, not to the dialog's default button.
         return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include "platform/exporttable.h"
 
+class QKeyEvent;
 class QScrollBar;
 class QTableView;
 class RowSource;
@@ -153,6 +154,12 @@ private:
     void applyColumnState();
     void followSource(int row);
     void viewRowChanged(int row);
+    // A very long list shown through a window of rows (RowSourceModel).
+    int windowRows() const;
+    void updateWindow();
+    void scrollToRow(int row);
+    void selectCurrentInWindow();
+    bool windowKey(QKeyEvent *key);
     void scheduleFooters();
     void requestFooters();
     // Fixed texts, and counts and sums when known (totals given).
@@ -169,6 +176,7 @@ private:
     GridView *m_view;
     GridFooterBar *m_footer;
     QScrollBar *m_hbar;
+    QScrollBar *m_vbar;
     QPointer<QMenu> m_menu;
     GridFindDialog *m_find = nullptr;
 

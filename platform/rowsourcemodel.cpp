@@ -1,9 +1,7 @@
 #include "platform/rowsourcemodel.h"
 #include <algorithm>
 
-namespace {
-constexpr int kManyRows = 20000;
-}
+int RowSourceModel::windowFrom = 20000;
 
 RowSourceModel::RowSourceModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -13,12 +11,21 @@ void RowSourceModel::setSource(RowSource *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (m_source) {
-        connect(m_source, &RowSource::reset, this, &RowSourceModel::rebuild);
+        connect(m_source, &RowSource::reset, this, [this] {
+            m_offset = 0;
+            rebuild();
+        });
         connect(m_source, &RowSource::rowsAppended, this, [this](int first, int last) {
-            // A long list learning its count grows by millions of rows at once:
-            // the views take that quicker as a new list than as rows inserted.
-            if (first != m_rows || last < first || last - first >= kManyRows) {
+            if (first != m_rows || last < first || (!m_windowed && last >= windowFrom)) {
                 rebuild();
+                return;
+            }
+            if (m_windowed) {
+                const int shown = rowCount();
+                m_rows = last + 1;
+                if (rowCount() != shown)
+                    rebuild();
+                emit totalChanged();
                 return;
             }
             beginInsertRows({}, first, last);
@@ -26,7 +33,7 @@ void RowSourceModel::setSource(RowSource *source)
             endInsertRows();
         });
         connect(m_source, &RowSource::rowRemoved, this, [this](int row) {
-            if (row < 0 || row >= m_rows) {
+            if (m_windowed || row < 0 || row >= m_rows) {
                 rebuild();
                 return;
             }
@@ -35,16 +42,8 @@ void RowSourceModel::setSource(RowSource *source)
             endRemoveRows();
         });
         // The same rows in another order: every cell changes, nothing else.
-        connect(m_source, &RowSource::rowsReordered, this, [this] {
-            if (m_rows > 0 && !m_columns.isEmpty())
-                emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
-        });
-        connect(m_source, &RowSource::rowsChanged, this, [this](int first, int last) {
-            first = std::max(first, 0);
-            last = std::min(last, m_rows - 1);
-            if (first <= last && !m_columns.isEmpty())
-                emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
-        });
+        connect(m_source, &RowSource::rowsReordered, this, [this] { windowChanged(0, m_rows - 1); });
+        connect(m_source, &RowSource::rowsChanged, this, &RowSourceModel::windowChanged);
         connect(m_source, &QObject::destroyed, this, &RowSourceModel::rebuild);
     }
     rebuild();
@@ -52,6 +51,7 @@ void RowSourceModel::setSource(RowSource *source)
 
 void RowSourceModel::rebuild()
 {
+    const int total = m_rows;
     beginResetModel();
     m_columns.clear();
     m_rows = 0;
@@ -61,7 +61,57 @@ void RowSourceModel::rebuild()
                 m_columns.append(c);
         m_rows = m_source->loadedRows();
     }
+    const bool windowed = m_rows > windowFrom;
+    if (!windowed)
+        m_offset = 0;
+    m_windowed = windowed;
+    m_offset = std::clamp(m_offset, 0, std::max(0, m_rows - 1));
     endResetModel();
+    if (m_windowed || total != m_rows)
+        emit totalChanged();
+}
+
+void RowSourceModel::windowChanged(int first, int last)
+{
+    first = std::max(first - offset(), 0);
+    last = std::min(last - offset(), rowCount() - 1);
+    if (first <= last && !m_columns.isEmpty())
+        emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
+}
+
+void RowSourceModel::setWindow(int offset, int rows)
+{
+    if (!m_windowed)
+        return;
+    offset = std::clamp(offset, 0, std::max(0, m_rows - 1));
+    rows = std::max(1, rows);
+    if (offset == m_offset && rows == m_windowRows)
+        return;
+    const int shown = rowCount();
+    const int now = std::clamp(m_rows - offset, 0, rows);
+    // Rows moved along: their cells change, and the few rows the window
+    // gains or loses at the list's end come or go.
+    if (now < shown) {
+        beginRemoveRows({}, now, shown - 1);
+        m_offset = offset;
+        m_windowRows = rows;
+        endRemoveRows();
+    } else if (now > shown) {
+        beginInsertRows({}, shown, now - 1);
+        m_offset = offset;
+        m_windowRows = rows;
+        endInsertRows();
+    } else {
+        m_offset = offset;
+        m_windowRows = rows;
+    }
+    windowChanged(m_offset, m_offset + std::min(shown, now) - 1);
+}
+
+int RowSourceModel::modelRow(int sourceRow) const
+{
+    const int row = sourceRow - offset();
+    return row >= 0 && row < rowCount() ? row : -1;
 }
 
 int RowSourceModel::modelColumn(const QString &name) const
@@ -76,7 +126,9 @@ int RowSourceModel::modelColumn(const QString &name) const
 
 int RowSourceModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    if (parent.isValid())
+        return 0;
+    return m_windowed ? std::clamp(m_rows - m_offset, 0, m_windowRows) : m_rows;
 }
 
 int RowSourceModel::columnCount(const QModelIndex &parent) const
@@ -86,13 +138,13 @@ int RowSourceModel::columnCount(const QModelIndex &parent) const
 
 QVariant RowSourceModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_source || !index.isValid() || index.row() >= m_rows)
+    if (!m_source || !index.isValid() || index.row() >= rowCount())
         return {};
     const int c = m_columns.value(index.column(), -1);
     if (c < 0)
         return {};
     if (role == Qt::DisplayRole)
-        return m_source->cellText(index.row(), c);
+        return m_source->cellText(sourceRow(index.row()), c);
     if (role == Qt::TextAlignmentRole && m_source->isNumericColumn(c))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -103,14 +155,15 @@ QVariant RowSourceModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return sourceRow(section) + 1;
     const int c = m_columns.value(section, -1);
     return (m_source && c >= 0) ? m_source->columnName(c) : QVariant();
 }
 
 bool RowSourceModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_source && m_source->canFetchMore();
+    // A window shows what the list has counted; the grid's own scroll bar reaches the rest.
+    return !parent.isValid() && m_source && !m_windowed && m_source->canFetchMore();
 }
 
 void RowSourceModel::fetchMore(const QModelIndex &parent)

@@ -10,6 +10,11 @@
 #include "data/listorder.h"
 #include "data/rowwindow.h"
 #include "platform/datagrid.h"
+#include "platform/rowsourcemodel.h"
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -275,6 +280,73 @@ TEST_F(ListWindowTest, EveryGridShowingAListGetsItsFooters)
         EXPECT_EQ(g->footerText(0, QStringLiteral("备注")), QStringLiteral("400"));
         EXPECT_EQ(g->footerText(0, QStringLiteral("售价")), total);
     }
+}
+
+TEST_F(ListWindowTest, AGridShowsAVeryLongListThroughAWindowOfRows)
+{
+    fill(300);
+    struct From {
+        int old = RowSourceModel::windowFrom;
+        From() { RowSourceModel::windowFrom = 50; }
+        ~From() { RowSourceModel::windowFrom = old; }
+    } from;
+    Dataset list(&db, QStringLiteral("list"));
+    list.setSql(QStringLiteral("select rowid as _rowid_, * from 销售"));
+    DataGrid grid;
+    grid.setColumns({GridColumn(QStringLiteral("备注")), GridColumn(QStringLiteral("机型"))});
+    grid.setSource(&list);
+    grid.resize(400, 300);
+    grid.show();
+    list.open();
+    list.waitForRows();
+    QApplication::processEvents();
+    QTableView *view = grid.view();
+    const auto bar = grid.findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"));
+    ASSERT_TRUE(bar && bar->isVisible());
+    const int shown = view->model()->rowCount();
+    EXPECT_LT(shown, 40);
+    EXPECT_EQ(bar->maximum(), 300 - (shown - 1));
+    auto top = [&] { return view->model()->index(view->rowAt(0), 0).data().toString(); };
+    auto selected = [&] {
+        const QModelIndexList rows = view->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().data().toString() : QString();
+    };
+
+    // The list's current row is shown and selected wherever it is.
+    list.moveTo(250);
+    EXPECT_EQ(selected(), list.fieldAsString(QStringLiteral("备注")));
+    // Keys and the wheel move through the whole list, not the window.
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int row;
+    };
+    const Step steps[] = {
+        {"down", [&] { QTest::keyClick(view, Qt::Key_Down); }, 251},
+        {"end", [&] { QTest::keyClick(view, Qt::Key_End); }, 299},
+        {"page up", [&] { QTest::keyClick(view, Qt::Key_PageUp); }, 299 - (shown - 2)},
+        {"home", [&] { QTest::keyClick(view, Qt::Key_Home); }, 0},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(list.recNo(), step.row);
+        EXPECT_EQ(selected(), list.value(step.row, QStringLiteral("备注")));
+    }
+    QWheelEvent wheel(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), {}, {0, -120}, Qt::NoButton,
+                      {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_EQ(bar->value(), 3);
+    EXPECT_EQ(top(), list.value(3, QStringLiteral("备注")));
+    // A click selects the row under the mouse, as the list counts it.
+    const QRect cell = view->visualRect(view->model()->index(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(list.recNo(), 5);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(view->model()->index(view->model()->rowCount() - 1, 0).data().toString(),
+              list.value(299, QStringLiteral("备注")));
+    // An export writes every row, not the window.
+    EXPECT_EQ(grid.exportTable()->rowCount(), 300);
 }
 
 } // namespace
