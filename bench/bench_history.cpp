@@ -244,7 +244,8 @@ int main(int argc, char **argv)
         }
         std::printf("%-60s %8.1f ms shown, %.1f ms of it on the window's thread (%s)\n",
                     "  footers again once the list is read whole", median(shownAfter), median(blocked),
-                    list.loadedRows() <= Dataset::heldTotalsLimit ? "rows held" : "SQL beside the window");
+                    !list.isWindowed() && list.loadedRows() <= Dataset::heldTotalsLimit ? "rows held"
+                                                                                       : "SQL beside the window");
     }
 
     // 5. IMEI keystrokes on the sale lines: a short result, its footers from the rows held

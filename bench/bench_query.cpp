@@ -255,7 +255,7 @@ int main(int argc, char **argv)
     q->waitForFigures();
     const double listRss = bench::memoryMB("VmRSS:");
     bench::resetPeak();
-    const int readBefore = DM1->ADOQuery45->loadedRows();
+    const int readBefore = DM1->ADOQuery45->rowsHeld();
     Report printed;
     std::unique_ptr<ReportDocument> doc;
     QImage page(800, 560, QImage::Format_ARGB32);
@@ -270,8 +270,8 @@ int main(int argc, char **argv)
          bare(path, {{QStringLiteral("select count(*), total(进价), total(售价), total(底价) from (\n") + lines
                           + QStringLiteral("\n)")},
                      {lines, {}, 100}}));
-    std::printf("  %d pages; rows read %d before, %d after; peak memory %.1f MB above the list's own\n",
-                doc->pageCount(), readBefore, DM1->ADOQuery45->loadedRows(), bench::memoryMB("VmHWM:") - listRss);
+    std::printf("  %d pages; rows held %d before, %d after; peak memory %.1f MB above the list's own\n",
+                doc->pageCount(), readBefore, DM1->ADOQuery45->rowsHeld(), bench::memoryMB("VmHWM:") - listRss);
     const double lastPage = timed([&] {
         QPainter painter(&page);
         doc->paintPage(painter, doc->pageCount() - 1);

@@ -114,9 +114,9 @@ void runList(Database &db, const QString &path, const ListCase &c)
     t.start();
     list.open();
     list.fetchAll();
-    report("the list's own load (Dataset, every row)", ms(t));
+    report("the list opened and counted (Dataset)", ms(t));
     const double listRss = memoryMB("VmRSS:");
-    report("resident memory with the list held", listRss, "MB");
+    report("resident memory with the list open", listRss, "MB");
     resetPeak();
 
     {
@@ -139,7 +139,7 @@ void runList(Database &db, const QString &path, const ListCase &c)
     showLastPage(preview, canvas);
     report("  last page shown and painted", ms(t));
 
-    const QString last = list.cellText(list.loadedRows() - 1, list.fieldIndex(QStringLiteral("串码")));
+    const QString last = list.value(list.recordCount() - 1, QStringLiteral("串码"));
     t.restart();
     const ReportDocument::Match found = preview.document().findNext(last);
     report("  find the last line's IMEI from page 1", ms(t));
@@ -166,7 +166,7 @@ void runList(Database &db, const QString &path, const ListCase &c)
         ReportPreviewDialog lp(lr);
         showFirstPage(lp, canvas);
         report("  list still reading: \"打印\" to the first page painted", ms(t));
-        std::printf("%-56s %9d pages, %d rows read of %d\n", "", lp.document().pageCount(), loading.loadedRows(), rows);
+        std::printf("%-56s %9d pages, %d rows held of %d\n", "", lp.document().pageCount(), loading.rowsHeld(), rows);
         report("  peak memory above the list's own", memoryMB("VmHWM:") - loadingRss, "MB");
         t.restart();
         showLastPage(lp, canvas);
