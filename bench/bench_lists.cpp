@@ -27,6 +27,7 @@
 #include "goods/peijianxiaoshouchaxunfrm.h"
 #include "handset/xiaoshoumingxifrm.h"
 #include "platform/datagrid.h"
+#include "platform/exportwriters.h"
 #include "platform/report.h"
 #include "services/baobiaofrm.h"
 #include "services/xiangxijilufrm.h"
@@ -204,6 +205,18 @@ int main(int argc, char **argv)
     }
     const double sortedEnd = paintedWithin(grid, QStringLiteral("串码"), [&] { bar->setValue(bar->maximum()); });
     note("sorted list scrolled to its end", sortedEnd, "ms");
+
+    // The export of the sorted list, every row written as CSV.
+    {
+        bench::resetPeak();
+        const double before = memoryMB("VmRSS:");
+        const QString file = run.folder() + QStringLiteral("/export.csv");
+        const double took = bench::timed([&] { writeCsv(*grid->exportTable(), file); });
+        line("export of every sale line, sorted, as CSV", took,
+             bare.time(all + QStringLiteral(" order by \"售价\""), {}, -1));
+        note("  peak memory above before", memoryMB("VmHWM:") - before, "MB");
+        QFile::remove(file);
+    }
 
     // The printed list: "打印" on the list in its own order.
     q->BitBtn1Click();

@@ -11,6 +11,7 @@
 #include "data/rowwindow.h"
 #include "platform/datagrid.h"
 #include "platform/rowsourcemodel.h"
+#include "support/shopfixture.h"
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -345,6 +346,7 @@ TEST_F(ListWindowTest, AGridShowsAVeryLongListThroughAWindowOfRows)
     bar->setValue(bar->maximum());
     EXPECT_EQ(view->model()->index(view->model()->rowCount() - 1, 0).data().toString(),
               list.value(299, QStringLiteral("备注")));
+    saveScreenshot(&grid, QStringLiteral("DataGridWindow"));
     // An export writes every row, not the window.
     EXPECT_EQ(grid.exportTable()->rowCount(), 300);
 }
