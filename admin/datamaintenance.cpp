@@ -11,7 +11,7 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/shell.h"
-#include <cstdio>
+#include "platform/wholefile.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -95,8 +95,8 @@ void keepReplacedData(const QString &live, const QString &copy)
             throw;
         for (const char *part : {"", "-wal"}) {
             const QString from = live + QLatin1String(part);
-            if (QFile::exists(from) && !QFile::copy(from, copy + QLatin1String(part)))
-                throw AppError(QStringLiteral("无法保存原数据库文件“%1”").arg(shownPath(copy)));
+            if (QFile::exists(from))
+                copyWholeFile(from, copy + QLatin1String(part));
         }
     }
 }
@@ -166,8 +166,8 @@ void manualBackup()
     try {
         if (!copyDatabaseTo(name))
             return;
-    } catch (const std::exception &) {
-        Msg::error(QStringLiteral("错误"), QStringLiteral("备份数据失败，请重试！!"));
+    } catch (const std::exception &e) {
+        Msg::error(QStringLiteral("错误"), QStringLiteral("备份数据失败，请重试！!\n") + errorText(e), errorDetails(e));
         return;
     }
     Msg::information(QStringLiteral("提示"), QStringLiteral("备份数据成功！"));
@@ -212,14 +212,14 @@ void restoreDatabase()
         if (!QFile::setPermissions(incoming, QFileInfo(live).permissions()))
             throw AppError(QStringLiteral("无法设置文件权限"));
         DM1->ADOConnection1.close();
-        // rename() swaps the file in one step: the old database stays whole until then.
-        if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(live).constData()) != 0)
-            throw AppError(QStringLiteral("无法替换数据库文件"));
+        // The old database stays whole until the new one takes its place in one step.
+        syncAndRename(incoming, live);
     } catch (const std::exception &e) {
         QFile::remove(incoming);
         if (!DM1->ADOConnection1.isOpen())
             guard([&] { openShopDatabase(DM1->ADOConnection1, live); });
-        Msg::error(QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！") + QLatin1Char('\n') + errorText(e));
+        Msg::error(QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！") + QLatin1Char('\n') + errorText(e),
+                   errorDetails(e));
         return;
     }
     // Nothing of the replaced file may be read into the new one.

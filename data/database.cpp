@@ -1,13 +1,13 @@
 #include "data/database.h"
 #include "data/backgroundreader.h"
 #include "platform/numbertext.h"
+#include "platform/wholefile.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <cmath>
-#include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -311,12 +311,6 @@ int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
 namespace {
-// rename() replaces the old file in one step, so target is always whole.
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 void removeWithSidecars(const QString &path)
 {
     for (const char *suffix : {"", "-journal", "-wal", "-shm"})
@@ -401,15 +395,19 @@ void Database::backupTo(const QString &target, const QString &ifDamaged)
     QString damage;
     if (failure.isEmpty() && !ifDamaged.isEmpty())
         damage = integrityProblems(dest, IntegrityCheck::Quick);
-    sqlite3_close(dest);
+    if ((rc = sqlite3_close(dest)) != SQLITE_OK && failure.isEmpty())
+        note(dest, rc);
     if (!failure.isEmpty()) {
         removeWithSidecars(temp);
         throw DbError(failure, code);
     }
     const QString destination = damage.isEmpty() ? target : ifDamaged;
-    if (!renameOver(temp, destination)) {
+    try {
+        // The copy is on the disk before it replaces anything.
+        syncAndRename(temp, destination);
+    } catch (...) {
         removeWithSidecars(temp);
-        throw DbError(QStringLiteral("无法写入备份文件“%1”").arg(QDir::toNativeSeparators(destination)));
+        throw;
     }
     if (!damage.isEmpty())
         throw DamagedCopy(QStringLiteral("数据库文件已损坏。\n") + damage, destination);

@@ -1,4 +1,5 @@
 #include "support/shopfixture.h"
+#include "support/diskfaults.h"
 #include "admin/datamaintenance.h"
 #include "admin/zhenglifrm.h"
 #include "app/mainfrm.h"
@@ -8,6 +9,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -101,6 +103,61 @@ TEST_F(DataMaintenance, FailedBackupOnExitLetsTheOperatorStay)
     EXPECT_TRUE(messages.asked[1].text.startsWith(QStringLiteral("备份数据失败，请重试！")));
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(shell.terminated, 0);
+}
+
+TEST_F(DataMaintenance, OnAFullDiskBackupsKeepEveryFileAsItWasAndSayWhy)
+{
+    ASSERT_TRUE(loginAsAdministrator());
+    exec(QStringLiteral("insert into 颜色 values('红')"));
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("usb")));
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("backup")));
+    for (const QString &earlier : {file(QStringLiteral("usb/copy.bak")), todaysBackup()}) {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier backup");
+    }
+
+    const struct {
+        const char *name;
+        QString fullFolder;
+        QList<bool> answers;
+        std::function<void()> run;
+        QString said;
+        QString kept;
+    } cases[] = {
+        {"manual backup",
+         file(QStringLiteral("usb")),
+         {true},
+         [&] {
+             fileDialogs.answer(file(QStringLiteral("usb/copy")));
+             trigger(QStringLiteral("N9"));
+         },
+         QStringLiteral("备份数据失败，请重试！!\n磁盘已满"),
+         file(QStringLiteral("usb/copy.bak"))},
+        {"backup on exit",
+         file(QStringLiteral("backup")),
+         {true, false},
+         [&] { mainForm->close(); },
+         QStringLiteral("备份数据失败，请重试！\n磁盘已满"),
+         todaysBackup()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = contents(c.kept);
+        messages.clear();
+        messages.answers = c.answers;
+        {
+            const DiskFault full(c.fullFolder);
+            c.run();
+        }
+        EXPECT_TRUE(messages.lastText().startsWith(c.said)) << messages.lastText().toStdString();
+        EXPECT_EQ(contents(c.kept), before);
+        EXPECT_EQ(shell.terminated, 0);
+        EXPECT_TRUE(mainForm->isVisible());
+        for (const QString &f : {folder(), file(QStringLiteral("usb")), file(QStringLiteral("backup"))})
+            EXPECT_EQ(QDir(f).entryList({QStringLiteral("*.part*")}, QDir::Files), QStringList()) << f.toStdString();
+    }
+    EXPECT_TRUE(safetyCopies().isEmpty());
 }
 
 TEST_F(DataMaintenance, ManualBackupAppendsBakOnlyWhenMissing)
