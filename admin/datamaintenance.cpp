@@ -60,27 +60,15 @@ struct WaitCursor {
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// The newest backup in the backup folder that passed its check when made.
-QString lastGoodBackup()
-{
-    const QFileInfoList found = QDir(backupFolder()).entryInfoList({QStringLiteral("*.bak")}, QDir::Files, QDir::Time);
-    for (const QFileInfo &f : found)
-        if (!f.fileName().contains(QStringLiteral("损坏")))
-            return f.absoluteFilePath();
-    return QString();
-}
-
 // kept: where the damaged data was copied; empty when the copy itself failed.
 void tellDamaged(const std::exception &e, const QString &kept)
 {
-    const QString good = lastGoodBackup();
     Msg::error(QStringLiteral("错误"),
-               (kept.isEmpty() ? QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份。\n")
-                               : QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份，损坏的数据另存为“%1”。\n")
-                                     .arg(shownPath(kept)))
-                   + (good.isEmpty() ? QStringLiteral("备份文件夹中没有完好的备份。")
-                                     : QStringLiteral("最后一份完好的备份是“%1”。").arg(shownPath(good)))
-                   + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e));
+               (kept.isEmpty()
+                    ? QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份。\n")
+                    : QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份，损坏的数据另存为“%1”。\n")
+                          .arg(shownPath(kept)))
+                   + lastGoodBackupText() + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e));
 }
 
 // The safety copy before a restore. A live file too damaged for the engine to

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -83,10 +84,16 @@ void Database::open(const QString &path, bool readOnly)
         throw DbError(msg, rc & 0xff);
     }
     sqlite3_busy_timeout(db, 3000);
-    const int probe = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    int probe = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    // A full disk shows first in the write-ahead log's index, which a reader
+    // makes too; the engine calls that a failed write: the system says why.
+    const int cause = sqlite3_system_errno(db);
+    if (probe == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
+        probe = SQLITE_FULL;
     // Held by another program past the busy timeout: said now, not after
-    // every setting below has waited as long again.
-    if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED) {
+    // every setting below has waited as long again. A full disk: nothing
+    // below would work.
+    if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED || probe == SQLITE_FULL) {
         const QString msg = engineErrorText(probe, QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_close(db);
         throw DbError(msg, probe);

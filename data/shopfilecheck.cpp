@@ -1,6 +1,8 @@
 #include "data/shopfilecheck.h"
 #include "data/database.h"
+#include "data/programfolder.h"
 #include "data/schemaupgrade.h"
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <sqlite3.h>
@@ -16,6 +18,40 @@ QStringList columnsOf(Database &db)
     for (const QStringList &row : db.query(QString::fromLatin1(kColumnsSql)).rows)
         columns << row.value(0);
     return columns;
+}
+
+quint32 bigEndian(const QByteArray &bytes, int at, int size)
+{
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | quint8(bytes[at + i]);
+    return v;
+}
+
+// The header of one of the engine's tree pages (any page but the first).
+bool isTreePage(const QByteArray &page, quint32 pageCount)
+{
+    const int type = quint8(page[0]);
+    if (type != 2 && type != 5 && type != 10 && type != 13)
+        return false;
+    const bool interior = type == 2 || type == 5;
+    const quint32 headerSize = interior ? 12 : 8;
+    const quint32 size = quint32(page.size());
+    const quint32 freeBlock = bigEndian(page, 1, 2);
+    const quint32 cells = bigEndian(page, 3, 2);
+    quint32 content = bigEndian(page, 5, 2);
+    if (content == 0)
+        content = 65536;
+    if (freeBlock != 0 && (freeBlock < headerSize || freeBlock >= size))
+        return false;
+    if (headerSize + 2 * cells > content || content > size || quint8(page[7]) > 60)
+        return false;
+    if (interior) {
+        const quint32 child = bigEndian(page, 8, 4);
+        if (child < 2 || child > pageCount)
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -41,6 +77,71 @@ const QStringList &schemaColumns()
         return out;
     }();
     return columns;
+}
+
+ShopFileFault shopFileFault(const std::exception &e, const QString &path)
+{
+    if (auto *file = dynamic_cast<const ShopFileError *>(&e))
+        return file->fault();
+    auto *db = dynamic_cast<const DbError *>(&e);
+    if (!db)
+        return ShopFileFault::Failed;
+    switch (db->code() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ShopFileFault::Locked;
+    case SQLITE_FULL:
+        return ShopFileFault::DiskFull;
+    case SQLITE_CORRUPT:
+        return ShopFileFault::Damaged;
+    case SQLITE_NOTADB:
+        return looksLikeDatabase(path) ? ShopFileFault::Damaged : ShopFileFault::Foreign;
+    default:
+        return ShopFileFault::Failed;
+    }
+}
+
+QString technicalText(const std::exception &e)
+{
+    QStringList parts;
+    for (const QString &part : {errorText(e), errorDetails(e)})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char('\n'));
+}
+
+bool looksLikeDatabase(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (f.read(16) == QByteArray("SQLite format 3\0", 16))
+        return true;
+    // A first page the disk spoilt: the pages after it keep their make.
+    constexpr int kPagesLookedAt = 8;
+    const qint64 size = f.size();
+    for (qint64 pageSize = 512; pageSize <= 65536; pageSize *= 2) {
+        if (size < 2 * pageSize || size % pageSize != 0)
+            continue;
+        const quint32 pageCount = quint32(qMin<qint64>(size / pageSize, UINT32_MAX));
+        for (quint32 page = 2; page <= pageCount && page <= kPagesLookedAt + 1; ++page) {
+            if (!f.seek((page - 1) * pageSize))
+                break;
+            if (isTreePage(f.read(pageSize), pageCount))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString lastGoodBackupText()
+{
+    const QFileInfoList found = QDir(backupFolder()).entryInfoList({QStringLiteral("*.bak")}, QDir::Files, QDir::Time);
+    // A copy that failed its check when made carries the word in its name.
+    for (const QFileInfo &f : found)
+        if (!f.fileName().contains(QStringLiteral("损坏")))
+            return QStringLiteral("最后一份完好的备份是“%1”。").arg(QDir::toNativeSeparators(f.absoluteFilePath()));
+    return QStringLiteral("备份文件夹中没有完好的备份。");
 }
 
 QString shopDatabaseFault(const QString &copy, const QString &administrator)
