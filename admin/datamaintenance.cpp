@@ -34,6 +34,7 @@ const char *const kInitialisedTables[26] = {
 namespace {
 const QString kBackupFailed = QStringLiteral("备份数据失败，请重试！");
 const QString kNotABackup = QStringLiteral("所选文件不是本系统的备份文件，不能恢复！");
+const QString kRestoreFailed = QStringLiteral("恢复数据失败，请重试！");
 
 MaintenanceHost host;
 
@@ -69,6 +70,21 @@ void tellDamaged(const std::exception &e, const QString &kept)
                     : QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份，损坏的数据另存为“%1”。\n")
                           .arg(shownPath(kept)))
                    + lastGoodBackupText() + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e));
+}
+
+// Why a chosen file was not taken in: what is wrong with it, or why the copy
+// failed; the engine's words go to the details.
+void tellRefusedRestore(const std::exception &e)
+{
+    const auto *file = dynamic_cast<const ShopFileError *>(&e);
+    if (!file) {
+        Msg::error(QStringLiteral("错误"), kRestoreFailed + QLatin1Char('\n') + errorText(e), errorDetails(e));
+        return;
+    }
+    QString text = file->fault() == ShopFileFault::Damaged ? QStringLiteral("所选文件已损坏，不能恢复！") : kNotABackup;
+    if (!file->message().isEmpty())
+        text += QLatin1Char('\n') + file->message();
+    Msg::error(QStringLiteral("错误"), text, file->details());
 }
 
 // The safety copy before a restore. A live file too damaged for the engine to
@@ -170,27 +186,16 @@ void restoreDatabase()
         return;
     const QString live = databasePath();
     removeLeftoverCopies(programFolder());
-    // The file checked is the very copy that goes into place, read through
-    // the engine so a write-ahead log beside the chosen file counts too.
+    // The file checked is the very copy that goes into place.
     const QString incoming = live + QStringLiteral(".restore.part");
-    QString fault;
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(live).canonicalFilePath()) {
-        fault = QStringLiteral("所选文件就是正在使用的数据库");
-    } else {
-        try {
-            const WaitCursor wait;
-            Database chosen;
-            chosen.open(source, true);
-            chosen.backupTo(incoming);
-            chosen.close();
-            fault = shopDatabaseFault(incoming, kAdministratorName);
-        } catch (const std::exception &e) {
-            fault = errorText(e);
-        }
-    }
-    if (!fault.isEmpty()) {
+    try {
+        if (QFileInfo(source).canonicalFilePath() == QFileInfo(live).canonicalFilePath())
+            throw ShopFileError(ShopFileFault::Foreign, QStringLiteral("所选文件就是正在使用的数据库"));
+        const WaitCursor wait;
+        takeInBackup(source, incoming, kAdministratorName);
+    } catch (const std::exception &e) {
         QFile::remove(incoming);
-        Msg::error(QStringLiteral("错误"), kNotABackup + QLatin1Char('\n') + fault);
+        tellRefusedRestore(e);
         return;
     }
     try {
@@ -206,8 +211,7 @@ void restoreDatabase()
         QFile::remove(incoming);
         if (!DM1->ADOConnection1.isOpen())
             guard([&] { openShopDatabase(DM1->ADOConnection1, live); });
-        Msg::error(QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！") + QLatin1Char('\n') + errorText(e),
-                   errorDetails(e));
+        Msg::error(QStringLiteral("错误"), kRestoreFailed + QLatin1Char('\n') + errorText(e), errorDetails(e));
         return;
     }
     // Nothing of the replaced file may be read into the new one.

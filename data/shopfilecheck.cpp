@@ -53,6 +53,16 @@ bool isTreePage(const QByteArray &page, quint32 pageCount)
     }
     return true;
 }
+
+// Turns an error of the engine about the file at path into what is wrong with
+// the file, when it is the file's fault; anything else goes on as it is.
+[[noreturn]] void rethrowAsFileFault(const std::exception &e, const QString &path)
+{
+    const ShopFileFault fault = shopFileFault(e, path);
+    if (fault == ShopFileFault::Damaged || fault == ShopFileFault::Foreign)
+        throw ShopFileError(fault, QString(), technicalText(e));
+    throw;
+}
 } // namespace
 
 const QStringList &schemaColumns()
@@ -144,25 +154,41 @@ QString lastGoodBackupText()
     return QStringLiteral("备份文件夹中没有完好的备份。");
 }
 
-QString shopDatabaseFault(const QString &copy, const QString &administrator)
+void takeInBackup(const QString &source, const QString &incoming, const QString &administrator)
 {
     try {
-        Database db;
+        // Read through the engine, so a write-ahead log beside the chosen
+        // file counts too.
+        Database chosen;
+        chosen.open(source, true);
+        chosen.backupTo(incoming);
+    } catch (const std::exception &e) {
+        rethrowAsFileFault(e, source);
+    }
+    checkShopDatabase(incoming, administrator);
+}
+
+void checkShopDatabase(const QString &copy, const QString &administrator)
+{
+    if (schemaColumns().isEmpty())
+        throw AppError(QStringLiteral("程序中缺少数据库结构"));
+    Database db;
+    try {
         db.open(copy);
-        if (const QString damage = integrityProblems(db.handle()); !damage.isEmpty())
-            return QStringLiteral("文件已损坏：") + damage;
-        if (schemaColumns().isEmpty())
-            return QStringLiteral("程序中缺少数据库结构");
+        QStringList problems;
+        for (const QStringList &row : db.query(QStringLiteral("PRAGMA integrity_check(20)")).rows)
+            problems << row.value(0);
+        if (problems != QStringList{QStringLiteral("ok")})
+            throw ShopFileError(ShopFileFault::Damaged, QString(), problems.join(QLatin1Char('\n')));
         const int version = schemaVersion(db);
         if (version > latestSchemaVersion())
-            return QStringLiteral("文件来自更新版本的程序（数据库版本 %1，本程序只能打开版本 %2 及以下）")
-                .arg(version)
-                .arg(latestSchemaVersion());
-        try {
-            upgradeSchema(db);
-        } catch (const std::exception &e) {
-            return QStringLiteral("无法升级到本程序的数据库版本：") + errorText(e);
-        }
+            throw ShopFileError(ShopFileFault::TooNew,
+                                QStringLiteral("文件来自更新版本的程序（数据库版本 %1，本程序只能打开版本 %2 及以下）")
+                                    .arg(version)
+                                    .arg(latestSchemaVersion()));
+        // The schema built in is the first version's, and the upgrade steps
+        // only add to it: a file of any version holds all of it, and a
+        // look-alike is told by what it lacks before any step runs.
         QSet<QString> present;
         for (const QString &c : columnsOf(db))
             present.insert(c.toLower());
@@ -171,11 +197,21 @@ QString shopDatabaseFault(const QString &copy, const QString &administrator)
             if (!present.contains(c.toLower()))
                 missing << c;
         if (!missing.isEmpty())
-            return QStringLiteral("缺少表或字段：") + missing.mid(0, 5).join(QStringLiteral("、"));
+            throw ShopFileError(ShopFileFault::Foreign,
+                                QStringLiteral("缺少表或字段：") + missing.mid(0, 5).join(QStringLiteral("、")));
+        try {
+            upgradeSchema(db);
+        } catch (const DbError &e) {
+            // What the steps need and the file has not.
+            if ((e.code() & 0xff) == SQLITE_ERROR)
+                throw ShopFileError(ShopFileFault::Foreign, QString(), technicalText(e));
+            throw;
+        }
         if (db.scalar(QStringLiteral("select count(*) from 操作员 where 操作员=?"), {administrator}).toInt() < 1)
-            return QStringLiteral("文件中没有“%1”").arg(administrator);
+            throw ShopFileError(ShopFileFault::Foreign, QStringLiteral("文件中没有“%1”").arg(administrator));
+    } catch (const ShopFileError &) {
+        throw;
     } catch (const std::exception &e) {
-        return errorText(e);
+        rethrowAsFileFault(e, copy);
     }
-    return QString();
 }

@@ -48,13 +48,15 @@ bool looksLikeDatabase(const QString &path);
 // its check when made, or says there is none.
 QString lastGoodBackupText();
 
-// What makes a file a shop's database that this program may take in (a
-// restore): it passes the engine's full integrity check, is at a version this
-// program opens or upgrades, holds every table and column of the shop's schema
-// once upgraded, and holds the administrator. The file must be the program's
-// own copy of the chosen one: an older copy is upgraded in place. Returns why
-// the file cannot be taken in, or an empty text when it can.
-QString shopDatabaseFault(const QString &copy, const QString &administrator);
+// Copies a chosen backup into incoming through the engine and checks the copy
+// as a file this program may take in: it passes the engine's full integrity
+// check, is at a version this program opens or upgrades (an older copy is
+// upgraded in place), holds every table and column of the shop's schema, and
+// holds the administrator. Throws ShopFileError for what is wrong with the
+// chosen file; any other error is the copy's own (a full disk).
+void takeInBackup(const QString &source, const QString &incoming, const QString &administrator);
+// The check alone, of a copy made already.
+void checkShopDatabase(const QString &copy, const QString &administrator);
 
 // Every table of the shop's schema with its columns, as "table.column".
 const QStringList &schemaColumns();
