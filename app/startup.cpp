@@ -65,7 +65,6 @@
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QList>

@@ -130,6 +130,8 @@ qint64 WholeFile::writeData(const char *data, qint64 len)
     return done;
 }
 
+bool WholeFile::seek(qint64 pos) { return m_fd >= 0 && ::lseek(m_fd, pos, SEEK_SET) == pos && QIODevice::seek(pos); }
+
 void WholeFile::append(const QByteArray &bytes)
 {
     if (write(bytes) != bytes.size())

@@ -27,6 +27,8 @@ public:
     // Throws the first failure met so far, or the one of the last call.
     [[noreturn]] void fail() const;
     bool failed() const { return m_errno != 0; }
+    // Keeps the file's own position with the device's.
+    bool seek(qint64 pos) override;
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
