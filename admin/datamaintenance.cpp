@@ -69,7 +69,8 @@ void tellDamaged(const std::exception &e, const QString &kept)
                     ? QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份。\n")
                     : QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份，损坏的数据另存为“%1”。\n")
                           .arg(shownPath(kept)))
-                   + lastGoodBackupText() + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e));
+                   + lastGoodBackupText() + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e),
+               errorDetails(e));
 }
 
 // Why a chosen file was not taken in: what is wrong with it, or why the copy

@@ -79,7 +79,7 @@ bool ShopApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        Msg::standardError(errorText(e));
+        Msg::standardError(e);
     }
     return false;
 }
@@ -243,7 +243,7 @@ bool prepareDatabase()
         }
         upgradeDatabaseFile(path);
     } catch (const std::exception &e) {
-        Msg::error(QStringLiteral("错误"), errorText(e));
+        Msg::error(QStringLiteral("错误"), errorText(e), errorDetails(e));
         return false;
     }
     return true;
