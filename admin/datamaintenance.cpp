@@ -11,7 +11,7 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/shell.h"
-#include <cstdio>
+#include "platform/wholefile.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -34,6 +34,7 @@ const char *const kInitialisedTables[26] = {
 namespace {
 const QString kBackupFailed = QStringLiteral("备份数据失败，请重试！");
 const QString kNotABackup = QStringLiteral("所选文件不是本系统的备份文件，不能恢复！");
+const QString kRestoreFailed = QStringLiteral("恢复数据失败，请重试！");
 
 MaintenanceHost host;
 
@@ -60,27 +61,31 @@ struct WaitCursor {
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// The newest backup in the backup folder that passed its check when made.
-QString lastGoodBackup()
-{
-    const QFileInfoList found = QDir(backupFolder()).entryInfoList({QStringLiteral("*.bak")}, QDir::Files, QDir::Time);
-    for (const QFileInfo &f : found)
-        if (!f.fileName().contains(QStringLiteral("损坏")))
-            return f.absoluteFilePath();
-    return QString();
-}
-
 // kept: where the damaged data was copied; empty when the copy itself failed.
 void tellDamaged(const std::exception &e, const QString &kept)
 {
-    const QString good = lastGoodBackup();
     Msg::error(QStringLiteral("错误"),
-               (kept.isEmpty() ? QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份。\n")
-                               : QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份，损坏的数据另存为“%1”。\n")
-                                     .arg(shownPath(kept)))
-                   + (good.isEmpty() ? QStringLiteral("备份文件夹中没有完好的备份。")
-                                     : QStringLiteral("最后一份完好的备份是“%1”。").arg(shownPath(good)))
-                   + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e));
+               (kept.isEmpty()
+                    ? QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份。\n")
+                    : QStringLiteral("数据库文件已损坏！本次备份没有覆盖以前的备份，损坏的数据另存为“%1”。\n")
+                          .arg(shownPath(kept)))
+                   + lastGoodBackupText() + QStringLiteral("\n请停止录入，尽快请专业人员检查。\n") + errorText(e),
+               errorDetails(e));
+}
+
+// Why a chosen file was not taken in: what is wrong with it, or why the copy
+// failed; the engine's words go to the details.
+void tellRefusedRestore(const std::exception &e)
+{
+    const auto *file = dynamic_cast<const ShopFileError *>(&e);
+    if (!file) {
+        Msg::error(QStringLiteral("错误"), kRestoreFailed + QLatin1Char('\n') + errorText(e), errorDetails(e));
+        return;
+    }
+    QString text = file->fault() == ShopFileFault::Damaged ? QStringLiteral("所选文件已损坏，不能恢复！") : kNotABackup;
+    if (!file->message().isEmpty())
+        text += QLatin1Char('\n') + file->message();
+    Msg::error(QStringLiteral("错误"), text, file->details());
 }
 
 // The safety copy before a restore. A live file too damaged for the engine to
@@ -95,8 +100,8 @@ void keepReplacedData(const QString &live, const QString &copy)
             throw;
         for (const char *part : {"", "-wal"}) {
             const QString from = live + QLatin1String(part);
-            if (QFile::exists(from) && !QFile::copy(from, copy + QLatin1String(part)))
-                throw AppError(QStringLiteral("无法保存原数据库文件“%1”").arg(shownPath(copy)));
+            if (QFile::exists(from))
+                copyWholeFile(from, copy + QLatin1String(part));
         }
     }
 }
@@ -166,8 +171,8 @@ void manualBackup()
     try {
         if (!copyDatabaseTo(name))
             return;
-    } catch (const std::exception &) {
-        Msg::error(QStringLiteral("错误"), QStringLiteral("备份数据失败，请重试！!"));
+    } catch (const std::exception &e) {
+        Msg::error(QStringLiteral("错误"), QStringLiteral("备份数据失败，请重试！!\n") + errorText(e), errorDetails(e));
         return;
     }
     Msg::information(QStringLiteral("提示"), QStringLiteral("备份数据成功！"));
@@ -182,27 +187,16 @@ void restoreDatabase()
         return;
     const QString live = databasePath();
     removeLeftoverCopies(programFolder());
-    // The file checked is the very copy that goes into place, read through
-    // the engine so a write-ahead log beside the chosen file counts too.
+    // The file checked is the very copy that goes into place.
     const QString incoming = live + QStringLiteral(".restore.part");
-    QString fault;
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(live).canonicalFilePath()) {
-        fault = QStringLiteral("所选文件就是正在使用的数据库");
-    } else {
-        try {
-            const WaitCursor wait;
-            Database chosen;
-            chosen.open(source, true);
-            chosen.backupTo(incoming);
-            chosen.close();
-            fault = shopDatabaseFault(incoming, kAdministratorName);
-        } catch (const std::exception &e) {
-            fault = errorText(e);
-        }
-    }
-    if (!fault.isEmpty()) {
+    try {
+        if (QFileInfo(source).canonicalFilePath() == QFileInfo(live).canonicalFilePath())
+            throw ShopFileError(ShopFileFault::Foreign, QStringLiteral("所选文件就是正在使用的数据库"));
+        const WaitCursor wait;
+        takeInBackup(source, incoming, kAdministratorName);
+    } catch (const std::exception &e) {
         QFile::remove(incoming);
-        Msg::error(QStringLiteral("错误"), kNotABackup + QLatin1Char('\n') + fault);
+        tellRefusedRestore(e);
         return;
     }
     try {
@@ -212,14 +206,13 @@ void restoreDatabase()
         if (!QFile::setPermissions(incoming, QFileInfo(live).permissions()))
             throw AppError(QStringLiteral("无法设置文件权限"));
         DM1->ADOConnection1.close();
-        // rename() swaps the file in one step: the old database stays whole until then.
-        if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(live).constData()) != 0)
-            throw AppError(QStringLiteral("无法替换数据库文件"));
+        // The old database stays whole until the new one takes its place in one step.
+        syncAndRename(incoming, live);
     } catch (const std::exception &e) {
         QFile::remove(incoming);
         if (!DM1->ADOConnection1.isOpen())
             guard([&] { openShopDatabase(DM1->ADOConnection1, live); });
-        Msg::error(QStringLiteral("错误"), QStringLiteral("恢复数据失败，请重试！") + QLatin1Char('\n') + errorText(e));
+        Msg::error(QStringLiteral("错误"), kRestoreFailed + QLatin1Char('\n') + errorText(e), errorDetails(e));
         return;
     }
     // Nothing of the replaced file may be read into the new one.

@@ -77,8 +77,9 @@ void Tdayinshezhi::BitBtn1Click()
                          {{ShopSettings::kShopName, Edit1->text()},
                           {ShopSettings::kSlogan, Edit2->text()},
                           {ShopSettings::kAddressLine, Edit3->text()}});
-    } catch (const std::exception &) {
-        Msg::error(QStringLiteral("提示"), QStringLiteral("保存失败！"));
+    } catch (const std::exception &e) {
+        // The file keeps its old texts; the operator learns why.
+        Msg::error(QStringLiteral("提示"), QStringLiteral("保存失败！\n") + errorText(e), errorDetails(e));
         return;
     }
     Msg::information(QStringLiteral("提示"),

@@ -14,6 +14,7 @@
 #include "data/dm1frm.h"
 #include "data/programfolder.h"
 #include "data/schemaupgrade.h"
+#include "data/shopfilecheck.h"
 #include "data/shopsettings.h"
 #include "goods/daorufrm.h"
 #include "goods/haokakucunfrm.h"
@@ -64,7 +65,6 @@
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QList>
@@ -79,7 +79,7 @@ bool ShopApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        Msg::standardError(errorText(e));
+        Msg::standardError(e);
     }
     return false;
 }
@@ -198,12 +198,35 @@ void destroyForms()
     instanceResets().clear();
 }
 
+namespace {
+// Opens the database as the program will work on it, before anything else
+// does: what stands in the way is said once, and no login follows that could
+// not work. A file held by another program may be tried again.
+bool databaseOpens(const QString &path)
+{
+    for (;;) {
+        try {
+            Database probe;
+            openShopDatabase(probe, path);
+            return true;
+        } catch (const ShopFileError &e) {
+            if (e.fault() != ShopFileFault::Locked) {
+                Msg::error(QStringLiteral("错误"), e.message() + QStringLiteral("\n本系统将退出。"), e.details());
+                return false;
+            }
+            if (!Msg::question(QStringLiteral("提示"),
+                               e.message() + QStringLiteral("\n点击“确定”重试，点击“取消”退出系统。")))
+                return false;
+        }
+    }
+}
+} // namespace
+
 bool prepareDatabase()
 {
     const QString path = databasePath();
-    // A missing or foreign file is reported where the program opens it.
-    if (!QFileInfo(path).isFile() || !isShopDatabase(path))
-        return true;
+    if (!databaseOpens(path))
+        return false;
     try {
         // A shop's years of history take a while to copy and upgrade: say so.
         std::unique_ptr<QLabel> notice;
@@ -220,7 +243,7 @@ bool prepareDatabase()
         }
         upgradeDatabaseFile(path);
     } catch (const std::exception &e) {
-        Msg::error(QStringLiteral("错误"), errorText(e));
+        Msg::error(QStringLiteral("错误"), errorText(e), errorDetails(e));
         return false;
     }
     return true;

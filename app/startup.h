@@ -10,10 +10,12 @@ public:
 
 // Sets the application's title and loads the Chinese texts of Qt's own buttons.
 void prepareApplication();
-// Brings the shop's database up to the program's schema before anything else
-// opens it (a copy of the older file stays beside it). False when the program
-// must end: a file newer than the program, or an upgrade that failed (the
-// operator has been told).
+// Opens the shop's database before anything else does and brings it up to
+// the program's schema (a copy of the older file stays beside it). False when
+// the program must end: a file that cannot be opened (missing, held by another
+// program and not tried again, on a full disk, damaged, not a shop's), a file
+// newer than the program, or an upgrade that failed (the operator has been
+// told).
 bool prepareDatabase();
 // Creates every form once, hidden, in the fixed order.
 void createForms();

@@ -69,7 +69,13 @@ int main(int argc, char **argv)
                 seconds([&] { bareCopy(history, bare, "PRAGMA quick_check(20)"); }));
     QFile::remove(bare);
     QString fault;
-    const double check = seconds([&] { fault = shopDatabaseFault(plain, QStringLiteral("系统管理员")); });
+    const double check = seconds([&] {
+        try {
+            checkShopDatabase(plain, QStringLiteral("系统管理员"));
+        } catch (const std::exception &e) {
+            fault = technicalText(e);
+        }
+    });
     sqlite3 *copy = nullptr;
     sqlite3_open_v2(QFile::encodeName(plain).constData(), &copy, SQLITE_OPEN_READONLY, nullptr);
     const double bareCheck =

@@ -2,11 +2,13 @@
 #include "data/backgroundreader.h"
 #include "data/listorder.h"
 #include "platform/numbertext.h"
+#include "platform/wholefile.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -136,10 +138,16 @@ void Database::open(const QString &path, bool readOnly)
         throw e;
     }
     sqlite3_busy_timeout(db, 3000);
-    const int probe = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    int probe = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    // A full disk shows first in the write-ahead log's index, which a reader
+    // makes too; the engine calls that a failed write: the system says why.
+    const int cause = sqlite3_system_errno(db);
+    if (probe == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
+        probe = SQLITE_FULL;
     // Held by another program past the busy timeout: said now, not after
-    // every setting below has waited as long again.
-    if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED) {
+    // every setting below has waited as long again. A full disk: nothing
+    // below would work.
+    if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED || probe == SQLITE_FULL) {
         const DbError e = engineError(probe, QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_close(db);
         throw e;
@@ -403,12 +411,6 @@ QPair<qint64, qint64> Database::changeMark() const
 }
 
 namespace {
-// rename() replaces the old file in one step, so target is always whole.
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 void removeWithSidecars(const QString &path)
 {
     for (const char *suffix : {"", "-journal", "-wal", "-shm"})
@@ -492,15 +494,19 @@ void Database::backupTo(const QString &target, const QString &ifDamaged)
     QString damage;
     if (!failure && !ifDamaged.isEmpty())
         damage = integrityProblems(dest, IntegrityCheck::Quick);
-    sqlite3_close(dest);
+    if ((rc = sqlite3_close(dest)) != SQLITE_OK && !failure)
+        note(dest, rc);
     if (failure) {
         removeWithSidecars(temp);
         throw *failure;
     }
     const QString destination = damage.isEmpty() ? target : ifDamaged;
-    if (!renameOver(temp, destination)) {
+    try {
+        // The copy is on the disk before it replaces anything.
+        syncAndRename(temp, destination);
+    } catch (...) {
         removeWithSidecars(temp);
-        throw DbError(QStringLiteral("无法写入备份文件“%1”").arg(QDir::toNativeSeparators(destination)));
+        throw;
     }
     if (!damage.isEmpty())
         throw DamagedCopy(QStringLiteral("数据库文件已损坏。"), destination, damage);

@@ -93,7 +93,8 @@ public:
     QPair<qint64, qint64> changeMark() const;
 
     // Copies the open database with the engine's backup API into target +
-    // ".part", then renames it into place, so target is always a whole copy.
+    // ".part", syncs it and renames it into place, so target is always a
+    // whole copy (syncAndRename).
     // The copy is one plain file (no write-ahead log beside it) with the live
     // file's permissions. When ifDamaged is given, the copy must pass the
     // engine's quick check first: a damaged copy never replaces target, it is

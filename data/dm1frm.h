@@ -31,6 +31,9 @@ public:
 extern TDM1 *DM1;
 
 // Opens the shop's database file on a connection and checks that it is one.
+// Throws ShopFileError saying what stands in the way: the file missing, held
+// by another program, a full disk, damage (naming the last good backup), or a
+// file that is not a shop's database.
 void openShopDatabase(Database &db, const QString &path, bool readOnly = false);
 // Whether a file is a shop database (for restores).
 bool isShopDatabase(const QString &path);

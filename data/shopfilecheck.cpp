@@ -1,6 +1,8 @@
 #include "data/shopfilecheck.h"
 #include "data/database.h"
+#include "data/programfolder.h"
 #include "data/schemaupgrade.h"
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <sqlite3.h>
@@ -16,6 +18,50 @@ QStringList columnsOf(Database &db)
     for (const QStringList &row : db.query(QString::fromLatin1(kColumnsSql)).rows)
         columns << row.value(0);
     return columns;
+}
+
+quint32 bigEndian(const QByteArray &bytes, int at, int size)
+{
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | quint8(bytes[at + i]);
+    return v;
+}
+
+// The header of one of the engine's tree pages (any page but the first).
+bool isTreePage(const QByteArray &page, quint32 pageCount)
+{
+    const int type = quint8(page[0]);
+    if (type != 2 && type != 5 && type != 10 && type != 13)
+        return false;
+    const bool interior = type == 2 || type == 5;
+    const quint32 headerSize = interior ? 12 : 8;
+    const quint32 size = quint32(page.size());
+    const quint32 freeBlock = bigEndian(page, 1, 2);
+    const quint32 cells = bigEndian(page, 3, 2);
+    quint32 content = bigEndian(page, 5, 2);
+    if (content == 0)
+        content = 65536;
+    if (freeBlock != 0 && (freeBlock < headerSize || freeBlock >= size))
+        return false;
+    if (headerSize + 2 * cells > content || content > size || quint8(page[7]) > 60)
+        return false;
+    if (interior) {
+        const quint32 child = bigEndian(page, 8, 4);
+        if (child < 2 || child > pageCount)
+            return false;
+    }
+    return true;
+}
+
+// Turns an error of the engine about the file at path into what is wrong with
+// the file, when it is the file's fault; anything else goes on as it is.
+[[noreturn]] void rethrowAsFileFault(const std::exception &e, const QString &path)
+{
+    const ShopFileFault fault = shopFileFault(e, path);
+    if (fault == ShopFileFault::Damaged || fault == ShopFileFault::Foreign)
+        throw ShopFileError(fault, QString(), technicalText(e));
+    throw;
 }
 } // namespace
 
@@ -43,25 +89,106 @@ const QStringList &schemaColumns()
     return columns;
 }
 
-QString shopDatabaseFault(const QString &copy, const QString &administrator)
+ShopFileFault shopFileFault(const std::exception &e, const QString &path)
+{
+    if (auto *file = dynamic_cast<const ShopFileError *>(&e))
+        return file->fault();
+    auto *db = dynamic_cast<const DbError *>(&e);
+    if (!db)
+        return ShopFileFault::Failed;
+    switch (db->code() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ShopFileFault::Locked;
+    case SQLITE_FULL:
+        return ShopFileFault::DiskFull;
+    case SQLITE_CORRUPT:
+        return ShopFileFault::Damaged;
+    case SQLITE_NOTADB:
+        return looksLikeDatabase(path) ? ShopFileFault::Damaged : ShopFileFault::Foreign;
+    default:
+        return ShopFileFault::Failed;
+    }
+}
+
+QString technicalText(const std::exception &e)
+{
+    QStringList parts;
+    for (const QString &part : {errorText(e), errorDetails(e)})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char('\n'));
+}
+
+bool looksLikeDatabase(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (f.read(16) == QByteArray("SQLite format 3\0", 16))
+        return true;
+    // A first page the disk spoilt: the pages after it keep their make.
+    constexpr int kPagesLookedAt = 8;
+    const qint64 size = f.size();
+    for (qint64 pageSize = 512; pageSize <= 65536; pageSize *= 2) {
+        if (size < 2 * pageSize || size % pageSize != 0)
+            continue;
+        const quint32 pageCount = quint32(qMin<qint64>(size / pageSize, UINT32_MAX));
+        for (quint32 page = 2; page <= pageCount && page <= kPagesLookedAt + 1; ++page) {
+            if (!f.seek((page - 1) * pageSize))
+                break;
+            if (isTreePage(f.read(pageSize), pageCount))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString lastGoodBackupText()
+{
+    const QFileInfoList found = QDir(backupFolder()).entryInfoList({QStringLiteral("*.bak")}, QDir::Files, QDir::Time);
+    // A copy that failed its check when made carries the word in its name.
+    for (const QFileInfo &f : found)
+        if (!f.fileName().contains(QStringLiteral("损坏")))
+            return QStringLiteral("最后一份完好的备份是“%1”。").arg(QDir::toNativeSeparators(f.absoluteFilePath()));
+    return QStringLiteral("备份文件夹中没有完好的备份。");
+}
+
+void takeInBackup(const QString &source, const QString &incoming, const QString &administrator)
 {
     try {
-        Database db;
+        // Read through the engine, so a write-ahead log beside the chosen
+        // file counts too.
+        Database chosen;
+        chosen.open(source, true);
+        chosen.backupTo(incoming);
+    } catch (const std::exception &e) {
+        rethrowAsFileFault(e, source);
+    }
+    checkShopDatabase(incoming, administrator);
+}
+
+void checkShopDatabase(const QString &copy, const QString &administrator)
+{
+    if (schemaColumns().isEmpty())
+        throw AppError(QStringLiteral("程序中缺少数据库结构"));
+    Database db;
+    try {
         db.open(copy);
-        if (const QString damage = integrityProblems(db.handle()); !damage.isEmpty())
-            return QStringLiteral("文件已损坏：") + damage;
-        if (schemaColumns().isEmpty())
-            return QStringLiteral("程序中缺少数据库结构");
+        QStringList problems;
+        for (const QStringList &row : db.query(QStringLiteral("PRAGMA integrity_check(20)")).rows)
+            problems << row.value(0);
+        if (problems != QStringList{QStringLiteral("ok")})
+            throw ShopFileError(ShopFileFault::Damaged, QString(), problems.join(QLatin1Char('\n')));
         const int version = schemaVersion(db);
         if (version > latestSchemaVersion())
-            return QStringLiteral("文件来自更新版本的程序（数据库版本 %1，本程序只能打开版本 %2 及以下）")
-                .arg(version)
-                .arg(latestSchemaVersion());
-        try {
-            upgradeSchema(db);
-        } catch (const std::exception &e) {
-            return QStringLiteral("无法升级到本程序的数据库版本：") + errorText(e);
-        }
+            throw ShopFileError(ShopFileFault::TooNew,
+                                QStringLiteral("文件来自更新版本的程序（数据库版本 %1，本程序只能打开版本 %2 及以下）")
+                                    .arg(version)
+                                    .arg(latestSchemaVersion()));
+        // The schema built in is the first version's, and the upgrade steps
+        // only add to it: a file of any version holds all of it, and a
+        // look-alike is told by what it lacks before any step runs.
         QSet<QString> present;
         for (const QString &c : columnsOf(db))
             present.insert(c.toLower());
@@ -70,11 +197,21 @@ QString shopDatabaseFault(const QString &copy, const QString &administrator)
             if (!present.contains(c.toLower()))
                 missing << c;
         if (!missing.isEmpty())
-            return QStringLiteral("缺少表或字段：") + missing.mid(0, 5).join(QStringLiteral("、"));
+            throw ShopFileError(ShopFileFault::Foreign,
+                                QStringLiteral("缺少表或字段：") + missing.mid(0, 5).join(QStringLiteral("、")));
+        try {
+            upgradeSchema(db);
+        } catch (const DbError &e) {
+            // What the steps need and the file has not.
+            if ((e.code() & 0xff) == SQLITE_ERROR)
+                throw ShopFileError(ShopFileFault::Foreign, QString(), technicalText(e));
+            throw;
+        }
         if (db.scalar(QStringLiteral("select count(*) from 操作员 where 操作员=?"), {administrator}).toInt() < 1)
-            return QStringLiteral("文件中没有“%1”").arg(administrator);
+            throw ShopFileError(ShopFileFault::Foreign, QStringLiteral("文件中没有“%1”").arg(administrator));
+    } catch (const ShopFileError &) {
+        throw;
     } catch (const std::exception &e) {
-        return errorText(e);
+        rethrowAsFileFault(e, copy);
     }
-    return QString();
 }

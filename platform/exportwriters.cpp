@@ -1,10 +1,9 @@
 #include "platform/exportwriters.h"
 #include "platform/biff8compoundfile.h"
 #include "platform/guard.h"
+#include "platform/wholefile.h"
 #include "platform/xlswriter.h"
-#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <functional>
 
 namespace {
@@ -15,38 +14,6 @@ constexpr int kWidthSampleRows = 200;
 constexpr int kRtfPaperWidth = 16838;
 constexpr int kRtfMargin = 720;
 constexpr int kRtfPrintableWidth = kRtfPaperWidth - 2 * kRtfMargin;
-
-// The export goes to a temporary file beside the target that is renamed over it
-// only when complete: a failed or cancelled export leaves any earlier file of
-// that name as it was and no half-written one.
-class ExportFile {
-public:
-    explicit ExportFile(const QString &path) : m_path(path), m_file(path)
-    {
-        if (!m_file.open(QIODevice::WriteOnly))
-            fail();
-    }
-    QIODevice &device() { return m_file; }
-    void write(const QByteArray &bytes)
-    {
-        if (m_file.write(bytes) != bytes.size())
-            fail();
-    }
-    void commit()
-    {
-        if (!m_file.commit())
-            fail();
-    }
-    [[noreturn]] void fail() const
-    {
-        throw AppError(QStringLiteral("无法写入文件“%1”：%2")
-                           .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
-    }
-
-private:
-    QString m_path;
-    QSaveFile m_file;
-};
 
 bool tick(const ExportProgress &progress, int row, int total)
 {
@@ -59,7 +26,7 @@ using LineWriter = std::function<void(QString &out, int row)>;
 bool writeLines(const ExportTable &table, const QString &path, const ExportProgress &progress,
                 const QString &head, const LineWriter &line, const QString &tail)
 {
-    ExportFile file(path);
+    WholeFile file(path);
     const int rows = table.rowCount();
     QString chunk = head;
     line(chunk, -1);
@@ -68,12 +35,12 @@ bool writeLines(const ExportTable &table, const QString &path, const ExportProgr
             return false;
         line(chunk, r);
         if (chunk.size() > kFlushChars) {
-            file.write(chunk.toUtf8());
+            file.append(chunk.toUtf8());
             chunk.clear();
         }
     }
     chunk += tail;
-    file.write(chunk.toUtf8());
+    file.append(chunk.toUtf8());
     if (progress && !progress(rows, rows))
         return false;
     file.commit();
@@ -321,11 +288,11 @@ bool writeRtf(const ExportTable &table, const QString &path, const ExportProgres
 
 bool writeXls(const ExportTable &table, const QString &path, const ExportProgress &progress)
 {
-    ExportFile file(path);
+    WholeFile file(path);
     QByteArray stream;
     if (!buildXlsWorkbook(table, progress, &stream))
         return false;
-    if (!writeCompoundFile(file.device(), stream))
+    if (!writeCompoundFile(file, stream))
         file.fail();
     file.commit();
     return true;

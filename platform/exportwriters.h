@@ -4,9 +4,9 @@
 
 // The five formats of a list export. Each writes titles first, then every row.
 // They throw AppError when the file cannot be written and return false when the
-// progress callback cancelled the write. The file is written under a temporary
-// name and renamed only when complete, so a failed or cancelled export leaves
-// no partial file, and an earlier file of the chosen name stays as it was.
+// progress callback cancelled the write. The file is written whole (WholeFile),
+// so a failed or cancelled export leaves no partial file, and an earlier file
+// of the chosen name stays as it was.
 // Progress is reported at row 0, every 2,000 rows and at the end (total, total).
 enum class ExportFormat { Text = 1, Csv = 2, Html = 3, Rtf = 4, Xls = 5 };
 

@@ -1,7 +1,7 @@
 #include "platform/inifile.h"
 #include "platform/apperror.h"
+#include "platform/wholefile.h"
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -242,12 +242,5 @@ void IniFile::save() const
         }
         bytes += line.ending.isEmpty() && i + 1 < m_lines.size() ? QByteArray("\r\n") : line.ending;
     }
-    const bool created = !QFile::exists(m_path);
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("无法写入文件: ") + m_path);
-    if (created && m_newPermissions)
-        f.setPermissions(*m_newPermissions);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw AppError(QStringLiteral("无法写入文件: ") + m_path);
+    writeWholeFile(m_path, bytes, m_newPermissions);
 }

@@ -23,8 +23,9 @@ public:
     int readInteger(const QString &section, const QString &key, int def) const;
     bool readBool(const QString &section, const QString &key, bool def) const;
 
-    // Throws AppError when the file cannot be written. A value is one line:
-    // its line breaks are folded into blanks.
+    // The file is written whole (WholeFile): when it cannot be, AppError says
+    // why and the file keeps its old bytes. A value is one line: its line
+    // breaks are folded into blanks.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);

@@ -1,6 +1,7 @@
 #include "platform/report.h"
 #include "platform/guard.h"
 #include "platform/numbertext.h"
+#include "platform/wholefile.h"
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -11,7 +12,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -974,10 +974,7 @@ bool renderReport(const Report &report, QPagedPaintDevice &device, const ExportP
 
 bool writePdf(const Report &report, const QString &path, const ExportProgress &progress)
 {
-    const QString failed = QStringLiteral("无法写入文件 %1。").arg(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(failed);
+    WholeFile file(path);
     bool complete = false;
     {
         QPdfWriter writer(&file);
@@ -987,15 +984,16 @@ bool writePdf(const Report &report, const QString &path, const ExportProgress &p
         try {
             complete = renderReport(report, writer, progress);
         } catch (const AppError &) {
-            throw AppError(failed);
+            // The writer cannot go on once the file refuses its bytes: the
+            // file's reason is the one to tell.
+            if (file.failed())
+                file.fail();
+            throw;
         }
     }
-    if (!complete) {
-        file.cancelWriting();
+    if (!complete)
         return false;
-    }
-    if (!file.commit())
-        throw AppError(failed);
+    file.commit();
     return true;
 }
 

@@ -185,10 +185,10 @@ private:
 // progress stops it (a printer's job is aborted) and gives false. Throws
 // AppError when the device cannot be painted.
 bool renderReport(const Report &report, QPagedPaintDevice &device, const ExportProgress &progress = {});
-// Writes the report as a PDF in the report's page layout, under a temporary
-// name renamed into place once complete: a failed or cancelled write leaves
-// no file, and an earlier file of that name as it was. Returns false when
-// cancelled; throws AppError when the file cannot be written.
+// Writes the report as a PDF in the report's page layout, as a whole file
+// (WholeFile): a failed or cancelled write leaves no file, and an earlier file
+// of that name as it was. Returns false when cancelled; throws AppError saying
+// why when the file cannot be written.
 bool writePdf(const Report &report, const QString &path, const ExportProgress &progress = {});
 // Every text of every page, pages separated by a form feed; for checks of what a slip prints.
 QString reportText(const Report &report);

@@ -1,4 +1,5 @@
 #include "support/shopfixture.h"
+#include "support/diskfaults.h"
 #include "admin/datamaintenance.h"
 #include "admin/zhenglifrm.h"
 #include "app/mainfrm.h"
@@ -8,6 +9,8 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -103,6 +106,73 @@ TEST_F(DataMaintenance, FailedBackupOnExitLetsTheOperatorStay)
     EXPECT_EQ(shell.terminated, 0);
 }
 
+TEST_F(DataMaintenance, OnAFullDiskBackupsAndRestoresKeepEveryFileAsItWasAndSayWhy)
+{
+    ASSERT_TRUE(loginAsAdministrator());
+    exec(QStringLiteral("insert into 颜色 values('红')"));
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("usb")));
+    fileDialogs.answer(file(QStringLiteral("usb/good")));
+    trigger(QStringLiteral("N9"));
+    ASSERT_EQ(messages.lastText(), QStringLiteral("备份数据成功！"));
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("backup")));
+    for (const QString &earlier : {file(QStringLiteral("usb/copy.bak")), todaysBackup()}) {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier backup");
+    }
+
+    const struct {
+        const char *name;
+        QString fullFolder;
+        QList<bool> answers;
+        std::function<void()> run;
+        QString said;
+        QString kept;
+    } cases[] = {
+        {"manual backup",
+         file(QStringLiteral("usb")),
+         {true},
+         [&] {
+             fileDialogs.answer(file(QStringLiteral("usb/copy")));
+             trigger(QStringLiteral("N9"));
+         },
+         QStringLiteral("备份数据失败，请重试！!\n磁盘已满"),
+         file(QStringLiteral("usb/copy.bak"))},
+        {"backup on exit",
+         file(QStringLiteral("backup")),
+         {true, false},
+         [&] { mainForm->close(); },
+         QStringLiteral("备份数据失败，请重试！\n磁盘已满"),
+         todaysBackup()},
+        {"restore",
+         folder(),
+         {true},
+         [&] {
+             fileDialogs.answer(file(QStringLiteral("usb/good.bak")));
+             trigger(QStringLiteral("N68"));
+         },
+         QStringLiteral("恢复数据失败，请重试！\n磁盘已满"),
+         file(QStringLiteral("shouji.db"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = contents(c.kept);
+        messages.clear();
+        messages.answers = c.answers;
+        {
+            const DiskFault full(c.fullFolder);
+            c.run();
+        }
+        EXPECT_TRUE(messages.lastText().startsWith(c.said)) << messages.lastText().toStdString();
+        EXPECT_EQ(contents(c.kept), before);
+        EXPECT_EQ(shell.terminated, 0);
+        EXPECT_TRUE(mainForm->isVisible());
+        for (const QString &f : {folder(), file(QStringLiteral("usb")), file(QStringLiteral("backup"))})
+            EXPECT_EQ(QDir(f).entryList({QStringLiteral("*.part*")}, QDir::Files), QStringList()) << f.toStdString();
+    }
+    EXPECT_TRUE(safetyCopies().isEmpty());
+}
+
 TEST_F(DataMaintenance, ManualBackupAppendsBakOnlyWhenMissing)
 {
     ASSERT_TRUE(loginAsAdministrator());
@@ -185,19 +255,36 @@ TEST_F(DataMaintenance, RestoreTakesOnlyAWholeShopBackupAndChangesNothingOtherwi
     const QString zeroed = file(QStringLiteral("zeroed.bak"));
     QFile::copy(good, zeroed);
     zeroLastPage(zeroed);
+    // The first page as a failing disk leaves it: the header whole or gone.
+    auto spoiltFirstPage = [&](const QString &name, qint64 from) {
+        const QString path = file(name);
+        QFile::copy(good, path);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(from);
+        f.write(QByteArray(4096 - from, '\0'));
+        return path;
+    };
 
+    const QString notOurs = QStringLiteral("所选文件不是本系统的备份文件，不能恢复！");
+    const QString damaged = QStringLiteral("所选文件已损坏，不能恢复！");
     const struct {
         const char *name;
         QString path;
+        QString said;
     } refused[] = {
-        {"a text file", file(QStringLiteral("notes.bak"))},
-        {"the live database itself", file(QStringLiteral("shouji.db"))},
-        {"look-alike schema", lookAlike},
-        {"a column missing", variant(QStringLiteral("nocolumn.bak"), QStringLiteral("alter table 库存资料 drop column 售价"))},
-        {"zeroed pages", zeroed},
-        {"no administrator", variant(QStringLiteral("noadmin.bak"), QStringLiteral("delete from 操作员"))},
-        {"a newer version", variant(QStringLiteral("newer.bak"),
-                                    QStringLiteral("PRAGMA user_version=%1").arg(latestSchemaVersion() + 1))},
+        {"a text file", file(QStringLiteral("notes.bak")), notOurs},
+        {"the live database itself", file(QStringLiteral("shouji.db")), notOurs},
+        {"look-alike schema", lookAlike, notOurs},
+        {"a column missing",
+         variant(QStringLiteral("nocolumn.bak"), QStringLiteral("alter table 库存资料 drop column 售价")), notOurs},
+        {"zeroed pages", zeroed, damaged},
+        {"first page damaged, header whole", spoiltFirstPage(QStringLiteral("page1.bak"), 100), damaged},
+        {"first page zeroed", spoiltFirstPage(QStringLiteral("header.bak"), 0), damaged},
+        {"no administrator", variant(QStringLiteral("noadmin.bak"), QStringLiteral("delete from 操作员")), notOurs},
+        {"a newer version",
+         variant(QStringLiteral("newer.bak"), QStringLiteral("PRAGMA user_version=%1").arg(latestSchemaVersion() + 1)),
+         notOurs},
     };
     const QByteArray live = contents(file(QStringLiteral("shouji.db")));
     for (const auto &c : refused) {
@@ -207,7 +294,9 @@ TEST_F(DataMaintenance, RestoreTakesOnlyAWholeShopBackupAndChangesNothingOtherwi
         trigger(QStringLiteral("N68"));
         ASSERT_EQ(messages.asked.size(), 2);
         EXPECT_EQ(messages.asked[1].kind, Msg::Kind::Error);
-        EXPECT_TRUE(messages.asked[1].text.startsWith(QStringLiteral("所选文件不是本系统的备份文件，不能恢复！")))
+        EXPECT_TRUE(messages.asked[1].text.startsWith(c.said)) << messages.asked[1].text.toStdString();
+        // Chinese only: the engine's words are for the details.
+        EXPECT_FALSE(messages.asked[1].text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))))
             << messages.asked[1].text.toStdString();
         EXPECT_EQ(shell.terminated, 0);
         EXPECT_EQ(contents(file(QStringLiteral("shouji.db"))), live);

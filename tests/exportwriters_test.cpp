@@ -18,6 +18,7 @@
 #include "platform/exportwriters.h"
 #include "platform/guard.h"
 #include "platform/report.h"
+#include "support/diskfaults.h"
 
 namespace {
 
@@ -418,6 +419,35 @@ TEST_F(ExportWriters, UnwritableFileIsAnErrorNamingIt)
         }
     }
     EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(ExportWriters, OnAFullOrFailingDiskAnEarlierFileKeepsEveryByteAndTheErrorSaysWhy)
+{
+    // Small: the whole file is one last buffered write.
+    const ReportRows table = sampleTable();
+    const QByteArray earlier = "earlier export";
+    for (const auto &[fault, why] : {std::pair{DiskFault::Full, QStringLiteral("磁盘已满，不能写入文件“")},
+                                     std::pair{DiskFault::SyncFails, QStringLiteral("写入文件“")}}) {
+        for (const FormatCase &f : formats()) {
+            SCOPED_TRACE(std::string(f.name) + (fault == DiskFault::Full ? ", disk full" : ", sync fails"));
+            const QString file = path(QStringLiteral("清单.") + QLatin1String(f.name));
+            {
+                QFile old(file);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                old.write(earlier);
+            }
+            try {
+                const DiskFault disk(dir.path(), fault);
+                writeExport(f.format, table, file);
+                ADD_FAILURE() << "no error";
+            } catch (const AppError &e) {
+                EXPECT_TRUE(e.message().startsWith(why + QDir::toNativeSeparators(file))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().endsWith(QStringLiteral("原来的文件没有改动。"))) << e.message().toStdString();
+            }
+            EXPECT_EQ(readAll(file), earlier);
+            EXPECT_EQ(files().filter(QStringLiteral(".part")), QStringList());
+        }
+    }
 }
 
 TEST_F(ExportWriters, ProgressDialogCancelStopsTheExport)

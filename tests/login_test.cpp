@@ -136,26 +136,6 @@ TEST_F(ShopFixture, PasswordsAreStoredHashed)
     EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2")));
 }
 
-TEST_F(ShopFixture, MissingDatabaseShowsErrorBoxesAndStartUpGoesOn)
-{
-    QFile::remove(file(QStringLiteral("shouji.db")));
-    startProgram();
-    ASSERT_NE(mainForm, nullptr);
-    ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
-    EXPECT_EQ(messages.asked[0].caption, QApplication::applicationDisplayName());
-    EXPECT_TRUE(messages.asked[0].text.endsWith(QLatin1Char('.')));
-    Form1->show();
-    EXPECT_EQ(messages.asked.size(), 2);
-    EXPECT_EQ(Form1->DBLookupComboBox1->count(), 0);
-    EXPECT_TRUE(Form1->Edit1->text().isEmpty());
-    click(Form1->BitBtn1);
-    EXPECT_EQ(messages.asked.size(), 3);
-    EXPECT_FALSE(mainForm->isVisible());
-    click(Form1->BitBtn2);
-    EXPECT_EQ(shell.terminated, 1);
-}
-
 TEST_F(ShopFixture, AFileThatIsNotAShopDatabaseGivesAClearError)
 {
     QFile f(file(QStringLiteral("shouji.db")));

@@ -1,4 +1,5 @@
 #include "support/shopfixture.h"
+#include "support/diskfaults.h"
 #include "platform/report.h"
 #include "platform/reportpreview.h"
 #include <QApplication>
@@ -255,6 +256,28 @@ TEST(Report, SlipAsPdfCarriesEveryBandInChinese)
 TEST(Report, UnwritablePdfPathIsAnError)
 {
     EXPECT_THROW(writePdf(slip(1), QStringLiteral("/nonexistent-folder/x.pdf")), AppError);
+}
+
+TEST(Report, APdfOnAFullDiskLeavesTheEarlierFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.pdf"));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    try {
+        const DiskFault full(dir.path());
+        writePdf(longList(100, 0), path);
+        ADD_FAILURE() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("磁盘已满"))) << e.message().toStdString();
+    }
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.pdf")});
 }
 
 TEST(Report, LongListPaginatesWithHeadsOnEveryPageAndSummaryOnce)

@@ -1,4 +1,5 @@
 #include "support/shopfixture.h"
+#include "support/diskfaults.h"
 #include "admin/dayinshezhifrm.h"
 #include "admin/xinjianfrm.h"
 #include "app/mainfrm.h"
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <functional>
 
 namespace {
 QByteArray readAll(const QString &path)
@@ -134,9 +137,67 @@ TEST_F(ShopFixture, ShopTextsDialogReportsAFailedSave)
     Modal::exec(dayinshezhi);
     dayinshezhi->Edit1->setText(QStringLiteral("店"));
     click(dayinshezhi->BitBtn1);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("保存失败！"));
+    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("保存失败！\n"))) << messages.lastText().toStdString();
     EXPECT_EQ(shell.terminated, 0);
     EXPECT_TRUE(dayinshezhi->isVisible());
+}
+
+TEST_F(ShopFixture, OnAFullOrFailingDiskTheSettingsFileKeepsEveryByteAndTheOperatorLearnsWhy)
+{
+    // The shop's texts, and one switch fewer than the program writes.
+    QByteArray before = "[程序参数]\r\n店铺名称=华星通讯\r\n广告语=欢迎光临\r\n地址电话=幸福路8号\r\n";
+    for (const QString &key : ShopSettings::switchKeys().mid(1))
+        before += key.toUtf8() + "=1\r\n";
+    before = QStringEncoder("GBK")(QStringDecoder(QStringDecoder::Utf8)(before));
+    const QString ini = file(QStringLiteral("myini.ini"));
+
+    auto saveShopTexts = [&] {
+        Modal::exec(dayinshezhi);
+        dayinshezhi->Edit1->setText(QStringLiteral("新店名"));
+        click(dayinshezhi->BitBtn1);
+    };
+    const struct {
+        const char *name;
+        DiskFault::Kind fault;
+        // The start-up writes the file, or else the shop texts dialog.
+        bool atStart;
+        QString why;
+    } cases[] = {
+        // First, while the database is as delivered, without its log: on the
+        // full disk the start-up reads it and goes on as far as the settings.
+        {"start-up adds the missing switch", DiskFault::Full, true, QStringLiteral("磁盘已满")},
+        {"shop texts saved, disk full", DiskFault::Full, false, QStringLiteral("保存失败！\n磁盘已满")},
+        {"shop texts saved, the disk fails its sync", DiskFault::SyncFails, false,
+         QStringLiteral("保存失败！\n写入文件")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        stopProgram();
+        {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(before);
+        }
+        if (!c.atStart)
+            startProgram();
+        const QByteArray kept = readAll(ini);
+        messages.clear();
+        {
+            const DiskFault fault(folder(), c.fault);
+            if (c.atStart)
+                startProgram();
+            else
+                saveShopTexts();
+        }
+        const QString told = messages.lastText();
+        EXPECT_TRUE(told.startsWith(c.why)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("myini.ini”"))
+                    && told.endsWith(QStringLiteral("原来的文件没有改动。")))
+            << told.toStdString();
+        EXPECT_EQ(readAll(ini), kept);
+        EXPECT_EQ(shell.terminated, 0);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList());
+    }
 }
 
 TEST(IniFileTest, ValuesRoundTripAsTyped)

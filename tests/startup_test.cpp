@@ -1,4 +1,5 @@
 #include "support/shopfixture.h"
+#include "support/diskfaults.h"
 #include "app/forms.h"
 #include "app/mainfrm.h"
 #include "app/startup.h"
@@ -9,6 +10,9 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <functional>
+#include <memory>
 #include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/syscall.h>
@@ -86,30 +90,126 @@ TEST_F(StartUp, ASecondCopyOnTheFolderIsRefusedAndTouchesNothing)
     EXPECT_TRUE(loginAsAdministrator());
 }
 
-TEST_F(StartUp, ADatabaseHeldByAnotherProgramIsSaidSo)
+TEST_F(StartUp, WhatKeepsTheDatabaseFromOpeningIsSaidOnceAndNoLoginFollowsThatCannotWork)
 {
-    // Another program holding the file whole, write-ahead log or not.
-    sqlite3 *other = nullptr;
-    sqlite3_open(QFile::encodeName(file(QStringLiteral("shouji.db"))).constData(), &other);
-    sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    startProgram();
-    sqlite3_close(other);
-    ASSERT_FALSE(messages.asked.isEmpty());
-    const QString said = messages.asked[0].text;
-    EXPECT_TRUE(said.contains(QStringLiteral("正被其他程序使用"))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("不是本系统的数据库文件"))) << said.toStdString();
+    const QString db = file(QStringLiteral("shouji.db"));
+    // Two backups: the newer one failed its check when it was made.
+    QDir(folder()).mkdir(QStringLiteral("backup"));
+    const QString good = file(QStringLiteral("backup/2026-01-01.bak"));
+    const QString spoilt = file(QStringLiteral("backup/2026-01-02-损坏-2026-01-02-180000.bak"));
+    for (const QString &b : {good, spoilt})
+        ASSERT_TRUE(QFile::copy(deliveredDatabase(), b));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto &[path, age] : {std::pair{good, 2}, std::pair{spoilt, 1}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(now.addDays(-age), QFileDevice::FileModificationTime);
+    }
+    // Each spoils the file; what it returns holds the trouble while the program starts.
+    using Arrange = std::function<std::shared_ptr<void>()>;
+    const Arrange fullDisk = [&] { return std::make_shared<DiskFault>(folder()); };
+    const Arrange fullDiskWithLog = [&] {
+        // As after the first day's work: the file keeps a write-ahead log.
+        Database withLog;
+        withLog.open(db);
+        return fullDisk();
+    };
+    // A failing disk's zeros over the first page, from the given byte on.
+    auto zeroFirstPage = [&](qint64 from) -> Arrange {
+        return [&db, from] {
+            QFile f(db);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(from);
+            f.write(QByteArray(4096 - from, '\0'));
+            return nullptr;
+        };
+    };
+    const Arrange lock = [&]() -> std::shared_ptr<void> {
+        // Another program holding the file whole, write-ahead log or not.
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(db).constData(), &other);
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        return std::shared_ptr<void>(other, [](void *h) { sqlite3_close(static_cast<sqlite3 *>(h)); });
+    };
+    const Arrange textFile = [&] {
+        QFile f(db);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(3 * 4096, 'x'));
+        return nullptr;
+    };
+    const Arrange otherDatabase = [&] {
+        QFile::remove(db);
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(db).constData(), &other);
+        sqlite3_exec(other, "create table notes(line); insert into notes values('x')", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return nullptr;
+    };
+    const Arrange missing = [&] {
+        QFile::remove(db);
+        return nullptr;
+    };
+    const QString lastGood = QStringLiteral("最后一份完好的备份是“%1”").arg(QDir::toNativeSeparators(good));
+    const QString held = QStringLiteral("正被其他程序使用");
+    const QString notOurs = QStringLiteral("不是本系统的数据库文件");
+    const QString full = QStringLiteral("磁盘已满");
+    const QString damaged = QStringLiteral("已损坏");
+    const Msg::Kind error = Msg::Kind::Error;
 
-    // A file that is not ours is still called so.
-    stopProgram();
-    messages.clear();
-    QFile::remove(file(QStringLiteral("shouji.db")));
-    QFile text(file(QStringLiteral("shouji.db")));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write(QByteArray(4096, 'x'));
-    text.close();
-    startProgram();
-    ASSERT_FALSE(messages.asked.isEmpty());
-    EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("不是本系统的数据库文件")));
+    const struct {
+        const char *name;
+        Arrange arrange;
+        QList<bool> answers;
+        bool freedWhileAsked;
+        Msg::Kind kind;
+        QStringList said;
+        bool loginFollows;
+    } cases[] = {
+        {"full disk", fullDiskWithLog, {}, false, error, {full, QStringLiteral("数据库文件")}, false},
+        // Read as it stands, the file still without its log: the login
+        // works, and the settings say why they stay as they were.
+        {"full disk at the first start", fullDisk, {}, false, error, {full, QStringLiteral("myini.ini")}, true},
+        {"first page damaged, header whole", zeroFirstPage(100), {}, false, error, {damaged, lastGood}, false},
+        {"first page zeroed", zeroFirstPage(0), {}, false, error, {damaged, lastGood}, false},
+        {"locked, quit", lock, {false}, false, Msg::Kind::Question, {held, QStringLiteral("重试")}, false},
+        {"locked, tried again once free", lock, {true}, true, Msg::Kind::Question, {held}, true},
+        {"a text file", textFile, {}, false, error, {notOurs}, false},
+        {"another program's database", otherDatabase, {}, false, error, {notOurs}, false},
+        {"missing", missing, {}, false, error, {QStringLiteral("找不到数据库文件")}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        stopProgram();
+        for (const char *part : {"", "-wal", "-shm"})
+            QFile::remove(db + QLatin1String(part));
+        ASSERT_TRUE(QFile::copy(deliveredDatabase(), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        messages.clear();
+        messages.answers = c.answers;
+        std::shared_ptr<void> trouble = c.arrange();
+        messages.onAsk = [&](const Msg::Asked &) {
+            if (c.freedWhileAsked)
+                trouble.reset();
+        };
+        const bool started = startProgram();
+        trouble.reset();
+        messages.onAsk = nullptr;
+
+        ASSERT_EQ(messages.asked.size(), 1);
+        const Msg::Asked &asked = messages.asked[0];
+        EXPECT_EQ(asked.kind, c.kind);
+        for (const QString &part : c.said)
+            EXPECT_TRUE(asked.text.contains(part)) << asked.text.toStdString();
+        // The engine's words are for the details alone; files are named.
+        QString words = asked.text;
+        words.remove(QRegularExpression(QStringLiteral("“[^”]*”")));
+        EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}")))) << asked.text.toStdString();
+        EXPECT_EQ(started, c.loginFollows);
+        if (c.loginFollows)
+            EXPECT_TRUE(loginAsAdministrator());
+        else
+            EXPECT_TRUE(Forms::names().isEmpty()) << "a login form came up";
+    }
 }
 
 TEST_F(StartUp, LeftoversOfInterruptedCopiesGoAtTheNextStart)

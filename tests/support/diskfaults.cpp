@@ -1,0 +1,77 @@
+#include "support/diskfaults.h"
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+std::atomic<bool> armed{false};
+std::mutex faultMutex;
+std::string faultFolder; // with a trailing slash
+DiskFault::Kind faultKind = DiskFault::Full;
+
+// Whether a call of this kind on the descriptor must fail; errno is set when so.
+bool fails(int fd, DiskFault::Kind kind)
+{
+    if (!armed.load(std::memory_order_relaxed))
+        return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = '\0';
+    const std::lock_guard<std::mutex> lock(faultMutex);
+    if (faultKind != kind || std::strncmp(target, faultFolder.c_str(), faultFolder.size()) != 0)
+        return false;
+    errno = kind == DiskFault::Full ? ENOSPC : EIO;
+    return true;
+}
+
+template <class F> F real(const char *name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
+} // namespace
+
+DiskFault::DiskFault(const QString &folder, Kind kind)
+{
+    const std::lock_guard<std::mutex> lock(faultMutex);
+    faultFolder = QFile::encodeName(QDir(folder).canonicalPath()).toStdString() + "/";
+    faultKind = kind;
+    armed = true;
+}
+
+DiskFault::~DiskFault() { armed = false; }
+
+extern "C" {
+ssize_t write(int fd, const void *buf, size_t count)
+{
+    static const auto next = real<ssize_t (*)(int, const void *, size_t)>("write");
+    return fails(fd, DiskFault::Full) ? -1 : next(fd, buf, count);
+}
+
+ssize_t pwrite64(int fd, const void *buf, size_t count, off_t offset)
+{
+    static const auto next = real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite64");
+    return fails(fd, DiskFault::Full) ? -1 : next(fd, buf, count, offset);
+}
+
+int fsync(int fd)
+{
+    static const auto next = real<int (*)(int)>("fsync");
+    return fails(fd, DiskFault::SyncFails) ? -1 : next(fd);
+}
+
+int fdatasync(int fd)
+{
+    static const auto next = real<int (*)(int)>("fdatasync");
+    return fails(fd, DiskFault::SyncFails) ? -1 : next(fd);
+}
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// For the length of a scope, the files in one folder fail as on a faulty disk:
+// every write fails as on a full disk (ENOSPC), or every sync fails as on a
+// failing one (EIO). Everything else, and every other folder, works as ever.
+// The program's file writes all go through the C library's write, pwrite64,
+// fsync and fdatasync (Qt's files and the engine's alike); a test program that
+// uses DiskFault has its own versions of these, which pass on to the C library
+// unless a fault is on.
+class DiskFault {
+public:
+    enum Kind { Full, SyncFails };
+    explicit DiskFault(const QString &folder, Kind kind = Full);
+    ~DiskFault();
+    DiskFault(const DiskFault &) = delete;
+    DiskFault &operator=(const DiskFault &) = delete;
+};
