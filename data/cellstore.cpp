@@ -80,10 +80,22 @@ CellStore::Run &CellStore::runForNextRow()
 void CellStore::appendCopy(const CellStore &from, int row)
 {
     Run &run = runForNextRow();
-    for (int c = 0; c < m_columns; ++c) {
-        run.offsets.push_back(quint32(run.arena.size()));
-        run.arena += from.cell(row, c);
+    if (row < 0 || row >= from.m_rows || from.m_columns != m_columns) {
+        for (int c = 0; c < m_columns; ++c)
+            run.offsets.push_back(quint32(run.arena.size()));
+        ++m_rows;
+        return;
     }
+    // A row's cells lie side by side: copied in one piece, their starts moved along.
+    const Run &source = from.m_runs[size_t(row) >> kShift];
+    const qsizetype first = qsizetype(row & (kRunRows - 1)) * m_columns;
+    const quint32 start = source.offsets[first];
+    const quint32 end = first + m_columns < source.offsets.size() ? source.offsets[first + m_columns]
+                                                                  : quint32(source.arena.size());
+    const quint32 base = quint32(run.arena.size());
+    for (int c = 0; c < m_columns; ++c)
+        run.offsets.push_back(base + (source.offsets[first + c] - start));
+    run.arena.append(source.arena.constData() + start, qsizetype(end - start));
     ++m_rows;
 }
 

@@ -147,14 +147,6 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
     connect(m_hbar, &QAbstractSlider::valueChanged, inner, &QAbstractSlider::setValue);
 
     connect(m_sourceModel, &RowSourceModel::totalChanged, this, &DataGrid::updateWindow);
-    // A view that scrolls its window by itself (to show a row it selected)
-    // moves the window instead.
-    connect(m_view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int v) {
-        if (!m_sourceModel->isWindowed() || v == 0)
-            return;
-        m_view->verticalScrollBar()->setValue(0);
-        m_vbar->setValue(m_vbar->value() + v);
-    });
     connect(m_vbar, &QAbstractSlider::valueChanged, this, [this](int top) {
         m_sourceModel->setWindow(top, windowRows());
         selectCurrentInWindow();
@@ -171,6 +163,8 @@ QTableView *DataGrid::view() const
 {
     return m_view;
 }
+
+bool DataGrid::isWindowed() const { return m_sourceModel->isWindowed(); }
 
 RowSource *DataGrid::source() const
 {

@@ -137,6 +137,8 @@ public:
 
     int currentRow() const;
     QTableView *view() const;
+    // Whether the list is shown through a window of its rows (very long lists).
+    bool isWindowed() const;
 
 signals:
     void doubleClicked();

@@ -227,6 +227,9 @@ void GridView::resizeEvent(QResizeEvent *event)
 void GridView::updateGeometries()
 {
     QTableView::updateGeometries();
+    // A window of a very long list never scrolls by itself: the grid moves it.
+    if (m_grid->isWindowed())
+        verticalScrollBar()->setRange(0, 0);
     updateFrozen();
 }
 
