@@ -230,6 +230,18 @@ sqlite3_stmt *Database::prepare(const QString &sql)
     return stmt;
 }
 
+sqlite3_stmt *Database::prepare(const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = prepare(sql);
+    try {
+        bindParams(m_db, stmt, params);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    return stmt;
+}
+
 void bindParams(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
@@ -302,13 +314,7 @@ int Database::exec(const QString &sql, const QVariantList &params)
 int Database::run(const QString &sql, const QVariantList &params, bool commits)
 {
     settleReaders();
-    sqlite3_stmt *stmt = prepare(sql);
-    try {
-        bindParams(m_db, stmt, params);
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
+    sqlite3_stmt *stmt = prepare(sql, params);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -323,14 +329,8 @@ int Database::run(const QString &sql, const QVariantList &params, bool commits)
 
 QueryResult Database::query(const QString &sql, const QVariantList &params)
 {
-    sqlite3_stmt *stmt = prepare(sql);
+    sqlite3_stmt *stmt = prepare(sql, params);
     QueryResult r;
-    try {
-        bindParams(m_db, stmt, params);
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
     const int n = sqlite3_column_count(stmt);
     for (int i = 0; i < n; ++i)
         r.columns << QString::fromUtf8(sqlite3_column_name(stmt, i));

@@ -103,6 +103,8 @@ public:
 
     // Prepares a statement; used by the datasets.
     sqlite3_stmt *prepare(const QString &sql);
+    // Prepares a statement and binds its values; nothing is left behind when either fails.
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QString &context = {}) const;
 
     // Datasets still reading rows register here; they finish reading before

@@ -107,13 +107,7 @@ void Dataset::open()
     close();
     const std::shared_ptr<const ListStatement> list = ListStatement::analyse(*m_db, m_sql, m_params);
     // One table's rows are read in their order written out; anything else as it stands.
-    sqlite3_stmt *stmt = m_db->prepare(list ? list->rows() : m_sql);
-    try {
-        bindParams(m_db->handle(), stmt, list ? list->rowParams(batchSize + 1, 0) : m_params);
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
+    sqlite3_stmt *stmt = m_db->prepare(list ? list->rows() : m_sql, list ? list->rowParams(batchSize + 1, 0) : m_params);
     m_stmt = stmt;
     const int n = sqlite3_column_count(stmt) - (list ? list->extraColumns() : 0);
     m_numeric.assign(size_t(n), 0);

@@ -181,11 +181,8 @@ bool walkRows(Database &db, const QString &sql, const QVariantList &params, cons
 {
     sqlite3_stmt *stmt = nullptr;
     try {
-        stmt = db.prepare(sql);
-        bindParams(db.handle(), stmt, params);
+        stmt = db.prepare(sql, params);
     } catch (const std::exception &) {
-        if (stmt)
-            sqlite3_finalize(stmt);
         return false;
     }
     int rc;

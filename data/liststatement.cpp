@@ -419,11 +419,8 @@ std::optional<RowTotals> countAndSum(Database &db, const QString &sql, const QVa
 {
     sqlite3_stmt *stmt = nullptr;
     try {
-        stmt = db.prepare(sql);
-        bindParams(db.handle(), stmt, params);
+        stmt = db.prepare(sql, params);
     } catch (const std::exception &) {
-        if (stmt)
-            sqlite3_finalize(stmt);
         return std::nullopt;
     }
     std::optional<RowTotals> t;

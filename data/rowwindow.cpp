@@ -142,14 +142,7 @@ RowWindow::Page RowWindow::readStepping(int first, int rows)
 {
     if (!m_run || m_runAt != first) {
         endRun();
-        sqlite3_stmt *stmt = m_db->prepare(m_list->rows());
-        try {
-            bindParams(m_db->handle(), stmt, m_list->rowParams(-1, first));
-        } catch (...) {
-            sqlite3_finalize(stmt);
-            throw;
-        }
-        m_run = stmt;
+        m_run = m_db->prepare(m_list->rows(), m_list->rowParams(-1, first));
         m_runAt = first;
         // Before anything changes the database the statement is let go.
         m_db->addPendingReader(this, [this] { endRun(); });
@@ -169,26 +162,25 @@ RowWindow::Page RowWindow::readStepping(int first, int rows)
     return page;
 }
 
-RowWindow::Page RowWindow::readBackwards(int first, int rows, int count)
+void RowWindow::readAll(const QString &sql, const QVariantList &params, CellStore &cells, QVector<qint64> &rowids)
 {
-    sqlite3_stmt *stmt = m_db->prepare(m_list->lastRows());
-    CellStore back(m_columns, count - first);
-    QVector<qint64> backIds;
+    sqlite3_stmt *stmt = m_db->prepare(sql, params);
     int rc;
-    try {
-        bindParams(m_db->handle(), stmt, m_list->rowParams(count - first));
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            back.append(stmt);
-            backIds << sqlite3_column_int64(stmt, m_columns);
-        }
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rowids << sqlite3_column_int64(stmt, m_columns);
+        cells.append(stmt);
     }
     const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         throw engineError(rc, engine);
+}
+
+RowWindow::Page RowWindow::readBackwards(int first, int rows, int count)
+{
+    CellStore back(m_columns, count - first);
+    QVector<qint64> backIds;
+    readAll(m_list->lastRows(), m_list->rowParams(count - first), back, backIds);
     // Read from the last row back: the row at `first` is the last read. The
     // pages after the one asked for were read on the way and are kept too.
     const int n = back.rowCount();
@@ -215,24 +207,12 @@ RowWindow::Page RowWindow::readByIds(const QVector<qint64> &ids)
     page.cells.clear(m_columns, int(ids.size()));
     if (ids.isEmpty())
         return page;
-    sqlite3_stmt *stmt = m_db->prepare(m_list->rowsById(int(ids.size())));
     CellStore found(m_columns, int(ids.size()));
+    QVector<qint64> foundIds;
+    readAll(m_list->rowsById(int(ids.size())), m_list->rowsByIdParams(ids), found, foundIds);
     QHash<qint64, int> at;
-    int rc;
-    try {
-        bindParams(m_db->handle(), stmt, m_list->rowsByIdParams(ids));
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            at.insert(sqlite3_column_int64(stmt, m_columns), found.rowCount());
-            found.append(stmt);
-        }
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
-    const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        throw engineError(rc, engine);
+    for (int r = 0; r < foundIds.size(); ++r)
+        at.insert(foundIds[r], r);
     // A row deleted since the order was read shows empty.
     for (qint64 id : ids) {
         const auto it = at.constFind(id);

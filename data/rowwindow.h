@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QVariantList>
 #include <QVector>
 #include <map>
 #include <memory>
@@ -62,6 +63,8 @@ private:
     Page readBackwards(int first, int rows, int count);
     Page readByIds(const QVector<qint64> &ids);
     void storeRow(Page &page, sqlite3_stmt *stmt);
+    // Every row of a statement of the list's rows, with their rowids.
+    void readAll(const QString &sql, const QVariantList &params, CellStore &cells, QVector<qint64> &rowids);
 
     Database *m_db = nullptr;
     std::shared_ptr<const ListStatement> m_list;
