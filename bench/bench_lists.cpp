@@ -141,7 +141,7 @@ int main(int argc, char **argv)
     const double opened = paintedWithin(grid, QStringLiteral("串码"), [&] { q->BitBtn1Click(); });
     const QString all = QStringLiteral("select * from 出库明细");
     line("opened over all dates: first screen painted", opened,
-         bare.time(all, {}, Dataset::batchSize));
+         bare.timeCells(all, {}, Dataset::batchSize));
     QElapsedTimer t;
     t.start();
     grid->waitForFooters();
@@ -158,7 +158,7 @@ int main(int argc, char **argv)
     const double end = paintedWithin(grid, QStringLiteral("串码"), [&] { bar->setValue(bar->maximum()); });
     const QString lastRowShown = topCell(grid, QStringLiteral("编号"));
     line("scrolled to the end: last screen painted (bare: first rows backwards + repaint)", end,
-         bare.time(all + QStringLiteral(" order by rowid desc"), {}, Dataset::batchSize) + paintCost(grid));
+         bare.timeCells(all + QStringLiteral(" order by rowid desc"), {}, Dataset::batchSize) + paintCost(grid));
     note("  memory above the program's own, at the end", memoryMB("VmRSS:") - own, "MB");
     std::printf("  top row shown at the end: 编号 %s of %s\n", qPrintable(lastRowShown),
                 qPrintable(db.scalar(QStringLiteral("select max(编号) from 出库明细"))));
@@ -170,6 +170,18 @@ int main(int argc, char **argv)
         paintedWithin(grid, QStringLiteral("串码"), [&] { bar->setValue(bar->maximum() / 3); });
     note("  a third of the way down, after that", middleAgain, "ms");
     note("  memory above the program's own, scrolled", memoryMB("VmRSS:") - own, "MB");
+
+    // An export writes every row of the list in its order, as CSV.
+    auto exportAll = [&](const char *what, const QString &order) {
+        bench::resetPeak();
+        const double before = memoryMB("VmRSS:");
+        const QString file = run.folder() + QStringLiteral("/export.csv");
+        const double took = bench::timed([&] { writeCsv(*grid->exportTable(), file); });
+        line(what, took, bare.timeCells(all + order, {}, -1));
+        note("  peak memory above before", memoryMB("VmHWM:") - before, "MB");
+        QFile::remove(file);
+    };
+    exportAll("export of every sale line, in the list's order, as CSV", {});
 
     bar->setValue(0);
     struct Title {
@@ -195,7 +207,7 @@ int main(int argc, char **argv)
         QObject::disconnect(c);
         list->waitForRows();
         const double whole = ms(clock);
-        const double engine = bare.time(all + QStringLiteral(" order by \"%1\"").arg(f), {}, Dataset::batchSize);
+        const double engine = bare.timeCells(all + QStringLiteral(" order by \"%1\"").arg(f), {}, Dataset::batchSize);
         const double repaint = paintCost(grid);
         std::printf("sorted by %-8s first screen %8.1f ms, whole order %8.1f ms   bare engine first %d rows %8.1f ms"
                     " + repaint %.1f ms   ratio %.2f   memory above own %.1f MB\n",
@@ -206,17 +218,7 @@ int main(int argc, char **argv)
     const double sortedEnd = paintedWithin(grid, QStringLiteral("串码"), [&] { bar->setValue(bar->maximum()); });
     note("sorted list scrolled to its end", sortedEnd, "ms");
 
-    // The export of the sorted list, every row written as CSV.
-    {
-        bench::resetPeak();
-        const double before = memoryMB("VmRSS:");
-        const QString file = run.folder() + QStringLiteral("/export.csv");
-        const double took = bench::timed([&] { writeCsv(*grid->exportTable(), file); });
-        line("export of every sale line, sorted, as CSV", took,
-             bare.time(all + QStringLiteral(" order by \"售价\""), {}, -1));
-        note("  peak memory above before", memoryMB("VmHWM:") - before, "MB");
-        QFile::remove(file);
-    }
+    exportAll("export of every sale line, sorted by 售价, as CSV", QStringLiteral(" order by \"售价\""));
 
     // The printed list: "打印" on the list in its own order.
     q->BitBtn1Click();
@@ -236,8 +238,23 @@ int main(int argc, char **argv)
     line("printed list of every sale line: first page", first,
          bare.time(QStringLiteral("select count(*), total(进价), total(售价), total(底价) from (") + all
                        + QStringLiteral(")"))
-             + bare.time(all, {}, 40));
+             + bare.timeCells(all, {}, 40));
     const int pages = doc->pageCount();
+    {
+        // The rows of the last page read through the printed list, beside the
+        // bare engine reading them.
+        const Report again = q->RMReport1();
+        const ReportSource rows = again.sections.value(0).rows;
+        const int n = rows ? rows->rowCount() : 0;
+        const int perPage = n / std::max(1, pages) + 1;
+        const double read = bench::timed([&] {
+            for (int r = std::max(0, n - perPage); r < n; ++r)
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    rows->cell(r, c);
+        });
+        line("printed list: the last page's rows read", read,
+             bare.timeCells(all + QStringLiteral(" order by rowid desc"), {}, perPage));
+    }
     const double lastPage = bench::timed([&] {
         QPainter painter(&page);
         doc->paintPage(painter, pages - 1);
@@ -248,7 +265,7 @@ int main(int argc, char **argv)
     });
     const int lastRows = int(db.scalar(QStringLiteral("select count(*) from 出库明细")).toLongLong() % 40) + 40;
     line("printed list of every sale line: last page (bare: read + paint)", lastPage,
-         bare.time(all + QStringLiteral(" order by rowid desc"), {}, lastRows) + lastAgain);
+         bare.timeCells(all + QStringLiteral(" order by rowid desc"), {}, lastRows) + lastAgain);
     std::printf("  %d pages; peak memory %.1f MB above the list's own\n", pages, memoryMB("VmHWM:") - beforePrint);
     doc.reset();
     q->hide();

@@ -199,8 +199,13 @@ public:
         sqlite3_clear_bindings(s);
         return rows;
     }
+    // The same, every cell of the rows read as text, as a list reads them.
+    double timeCells(const QString &sql, const QStringList &texts = {}, int maxRows = -1)
+    {
+        return time(sql, texts, maxRows, true);
+    }
     // Prepares, binds the texts, steps up to maxRows, finalizes: the time taken.
-    double time(const QString &sql, const QStringList &texts = {}, int maxRows = -1)
+    double time(const QString &sql, const QStringList &texts = {}, int maxRows = -1, bool cells = false)
     {
         QElapsedTimer t;
         t.start();
@@ -210,8 +215,11 @@ public:
             sqlite3_bind_text(s, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
         }
         int rows = 0;
-        while ((maxRows < 0 || rows < maxRows) && sqlite3_step(s) == SQLITE_ROW)
+        while ((maxRows < 0 || rows < maxRows) && sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; cells && c < sqlite3_column_count(s); ++c)
+                sqlite3_column_text(s, c);
             ++rows;
+        }
         sqlite3_finalize(s);
         return ms(t);
     }

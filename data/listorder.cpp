@@ -125,6 +125,16 @@ SortOrder::SortOrder(QList<ListSortKey> keys)
 {
 }
 
+QString SortOrder::engineTerms() const
+{
+    QStringList terms;
+    for (const ListSortKey &k : m_keys)
+        terms << (k.numeric ? QStringLiteral("listnumber(%1)") : QStringLiteral("listtext(%1) collate listorder"))
+                         .arg(ListStatement::quoted(k.column))
+                + (k.ascending ? QString() : QStringLiteral(" desc"));
+    return terms.join(QStringLiteral(", "));
+}
+
 double SortOrder::numberKey(const QByteArray &cell) const
 {
     // Empty cells come before every number.
@@ -279,13 +289,8 @@ std::shared_ptr<RowIds> walkInOrder(Database &db, const ListStatement &s, const 
 std::shared_ptr<RowIds> sortByEngine(Database &db, const ListStatement &s, const SortOrder &order,
                                      const std::atomic<bool> &cancelled)
 {
-    QStringList terms;
-    for (const ListSortKey &k : order.keys())
-        terms << (k.numeric ? QStringLiteral("listnumber(%1)") : QStringLiteral("listtext(%1) collate listorder"))
-                         .arg(ListStatement::quoted(k.column))
-                + (k.ascending ? QString() : QStringLiteral(" desc"));
     auto ids = std::make_shared<RowIds>();
-    const bool ok = walkRows(db, s.walkSorted({}, terms.join(QStringLiteral(", "))), s.whereParams(), cancelled,
+    const bool ok = walkRows(db, s.walkSorted({}, order.engineTerms()), s.whereParams(), cancelled,
                              [&](sqlite3_stmt *stmt) {
                                  ids->append(sqlite3_column_int64(stmt, 0));
                                  return true;

@@ -60,6 +60,8 @@ class SortOrder {
 public:
     explicit SortOrder(QList<ListSortKey> keys);
     const QList<ListSortKey> &keys() const { return m_keys; }
+    // The same order as terms of an ORDER BY, on a connection with the list functions.
+    QString engineTerms() const;
     // <0, 0, >0 for two held cells of key k (see CellStore).
     int compare(int k, const QByteArray &a, const QByteArray &b) const;
     double numberKey(const QByteArray &cell) const;

@@ -25,6 +25,7 @@ void RowWindow::clear()
 {
     endRun();
     m_pages.clear();
+    m_last = nullptr;
 }
 
 void RowWindow::endRun()
@@ -41,10 +42,16 @@ const RowWindow::Page *RowWindow::pageOf(int row) const
 {
     if (row < 0)
         return nullptr;
-    const auto it = m_pages.find(row / m_pageRows);
+    const int index = row / m_pageRows;
+    // Cells are mostly asked for a row at a time, a page after another.
+    if (m_last && m_lastIndex == index)
+        return row % m_pageRows < m_last->cells.rowCount() ? m_last : nullptr;
+    const auto it = m_pages.find(index);
     if (it == m_pages.end() || row % m_pageRows >= it->second.cells.rowCount())
         return nullptr;
-    return &it->second;
+    m_last = &it->second;
+    m_lastIndex = index;
+    return m_last;
 }
 
 bool RowWindow::holds(int row) const { return pageOf(row) != nullptr; }
@@ -75,6 +82,7 @@ qint64 RowWindow::rowid(int row) const
 void RowWindow::keep(int index, Page page)
 {
     page.used = ++m_clock;
+    m_last = nullptr;
     m_pages[index] = std::move(page);
     while (int(m_pages.size()) > std::max(1, pagesKept)) {
         auto oldest = m_pages.begin();

@@ -72,6 +72,8 @@ private:
     int m_pageRows = 256;
     std::map<int, Page> m_pages;   // by page index
     quint64 m_clock = 0;
+    mutable const Page *m_last = nullptr;   // the page asked for last
+    mutable int m_lastIndex = -1;
     // The statement stepped from its start, and the row it reads next.
     sqlite3_stmt *m_run = nullptr;
     int m_runAt = 0;
