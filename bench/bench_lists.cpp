@@ -169,6 +169,8 @@ int main(int argc, char **argv)
     const double middleAgain =
         paintedWithin(grid, QStringLiteral("串码"), [&] { bar->setValue(bar->maximum() / 3); });
     note("  a third of the way down, after that", middleAgain, "ms");
+    if (!qEnvironmentVariableIsEmpty("BENCH_LISTS_SHOT"))
+        q->grab().save(qEnvironmentVariable("BENCH_LISTS_SHOT"));
     note("  memory above the program's own, scrolled", memoryMB("VmRSS:") - own, "MB");
 
     // An export writes every row of the list in its order, as CSV.

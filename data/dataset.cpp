@@ -456,6 +456,18 @@ void Dataset::waitFor(Job *job)
     finishJob(job);
 }
 
+void Dataset::cancelJob(Job *&job)
+{
+    if (std::shared_ptr<BackgroundReader> reader = job->reader.lock())
+        reader->cancel(job->task);
+    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
+        if (it->get() == job) {
+            m_jobs.erase(it);
+            break;
+        }
+    job = nullptr;
+}
+
 void Dataset::cancelJobs()
 {
     for (const auto &job : m_jobs)
@@ -650,9 +662,12 @@ bool Dataset::dropRow(qint64 rowid)
             row = m_ids->indexOf(rowid);
         if (row < 0)
             return false;
-        if (m_orderJob)
+        // A sort under way is let finish, to take the row out of its order; the
+        // list's own order is read again when it is next needed.
+        if (m_orderJob && m_sorted)
             waitFor(m_orderJob);
-        requireCount();
+        if (m_orderJob)
+            cancelJob(m_orderJob);
         if (m_ids) {
             // The order may be shared with a printed list: that keeps its own.
             if (m_ids.use_count() > 1)
@@ -661,9 +676,13 @@ bool Dataset::dropRow(qint64 rowid)
                 m_ids->erase(row);
         }
         m_window.clear();
-        m_count = std::max(0, m_count - 1);
+        // Not counted yet: the count under way is taken again, as the database changed.
+        if (m_count >= 0)
+            m_count = std::max(0, m_count - 1);
+        else
+            m_firstRows = std::max(0, m_firstRows - 1);
         emit rowRemoved(row);
-        if (m_pos > row || (m_pos >= m_count && m_pos > 0))
+        if (m_pos > row || (m_pos >= loadedRows() && m_pos > 0))
             --m_pos;
         emit currentRowChanged(m_pos);
         return true;
@@ -705,16 +724,8 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
     for (const ListSortKey &k : std::as_const(order))
         if (fieldIndex(k.column) != m_columns.indexOf(k.column))
             throw DbError(QStringLiteral("%1: 列“%2”重名，不能排序").arg(objectName(), k.column));
-    if (m_orderJob) {
-        if (std::shared_ptr<BackgroundReader> reader = m_orderJob->reader.lock())
-            reader->cancel(m_orderJob->task);
-        for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
-            if (it->get() == m_orderJob) {
-                m_jobs.erase(it);
-                break;
-            }
-        m_orderJob = nullptr;
-    }
+    if (m_orderJob)
+        cancelJob(m_orderJob);
     // The row current now stays current wherever the order puts it.
     const qint64 current = m_pos < loadedRows() ? rowRowid(m_pos) : 0;
     const std::shared_ptr<const ListStatement> list = m_list;
@@ -829,16 +840,8 @@ bool Dataset::findRow(const RowFind &find, int &found, std::function<void(int)> 
 {
     if (!m_windowed)
         return RowSource::findRow(find, found, std::move(ready));
-    if (m_findJob) {
-        if (std::shared_ptr<BackgroundReader> reader = m_findJob->reader.lock())
-            reader->cancel(m_findJob->task);
-        for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
-            if (it->get() == m_findJob) {
-                m_jobs.erase(it);
-                break;
-            }
-        m_findJob = nullptr;
-    }
+    if (m_findJob)
+        cancelJob(m_findJob);
     QStringList columns;
     for (int c : find.columns)
         if (c >= 0 && c < m_columns.size() && fieldIndex(m_columns[c]) == c)
@@ -1054,17 +1057,4 @@ void Dataset::waitForTotals()
         if (m_totals.size() == before)
             m_totals.erase(m_totals.begin());
     }
-}
-
-void Dataset::cancelTotals()
-{
-    for (const TotalsWait &w : m_totals)
-        for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
-            if (it->get() == w.job) {
-                if (std::shared_ptr<BackgroundReader> reader = w.job->reader.lock())
-                    reader->cancel(w.job->task);
-                m_jobs.erase(it);
-                break;
-            }
-    m_totals.clear();
 }

@@ -161,12 +161,12 @@ private:
     Job *post(const std::function<void(Database &, const std::atomic<bool> &, Job &)> &work,
               const std::function<void(Job &)> &done);
     void cancelJobs();
+    void cancelJob(Job *&job);
     void finishJob(Job *job);
     void waitFor(Job *job);
 
     // ---- totals
     std::optional<QString> totalsStatement(const QVector<int> &sumColumns) const;
-    void cancelTotals();
     void deliverTotals(const QVector<int> &columns, const std::optional<RowTotals> &t, QPair<qint64, qint64> mark);
     QPair<qint64, qint64> databaseMark() const;
 
