@@ -10,9 +10,9 @@
 #include "platform/filedialogs.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include "platform/progresswindow.h"
 #include "platform/shell.h"
 #include "platform/wholefile.h"
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -53,14 +53,6 @@ QString unusedName(const QString &stem, const QString &suffix)
 
 QString shownPath(const QString &path) { return QDir::toNativeSeparators(path); }
 
-// Copies and checks of years of history take seconds.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 // kept: where the damaged data was copied; empty when the copy itself failed.
 void tellDamaged(const std::exception &e, const QString &kept)
 {
@@ -90,11 +82,10 @@ void tellRefusedRestore(const std::exception &e)
 
 // The safety copy before a restore. A live file too damaged for the engine to
 // copy is the very case a restore is for: its bytes are kept as they are.
-void keepReplacedData(const QString &live, const QString &copy)
+void keepReplacedData(const QString &live, const QString &copy, WorkProgress &progress)
 {
-    const WaitCursor wait;
     try {
-        DM1->ADOConnection1.backupTo(copy);
+        backupDatabase(live, copy, {}, &progress);
     } catch (const DbError &e) {
         if (!e.isDamage())
             throw;
@@ -106,11 +97,17 @@ void keepReplacedData(const QString &live, const QString &copy)
     }
 }
 
-// Copies the open database, checked; makes the backup folder when it is
-// missing. A damaged database is kept beside, never over target; the
-// operator is told. Returns whether a whole copy was made.
-bool copyDatabaseTo(const QString &target)
+enum class Copy { Made, NotMade, Stopped };
+
+// Copies the open database, checked, on a worker while the progress window
+// is up; makes the backup folder when it is missing. A damaged database is
+// kept beside, never over target; the operator is told. A stopped copy leaves
+// target as it was.
+Copy copyDatabaseTo(const QString &target)
 {
+    if (!DM1->ADOConnection1.isOpen())
+        throw DbError(QStringLiteral("数据库未连接"));
+    const QString live = DM1->ADOConnection1.path();
     removeLeftoverCopies(backupFolder());
     QDir().mkpath(QFileInfo(target).absolutePath());
     QString stem = target;
@@ -118,19 +115,20 @@ bool copyDatabaseTo(const QString &target)
         stem.chop(4);
     const QString ifDamaged = unusedName(stem + QStringLiteral("-损坏-"), QStringLiteral(".bak"));
     try {
-        const WaitCursor wait;
-        DM1->ADOConnection1.backupTo(target, ifDamaged);
+        if (!ProgressWindow::run(QStringLiteral("正在备份数据…"), true,
+                                 [&](WorkProgress &p) { backupDatabase(live, target, ifDamaged, &p); }))
+            return Copy::Stopped;
     } catch (const DamagedCopy &e) {
         tellDamaged(e, e.copy());
-        return false;
+        return Copy::NotMade;
     } catch (const DbError &e) {
         // The engine may meet the damage while copying, before any check.
         if (!e.isDamage())
             throw;
         tellDamaged(e, QString());
-        return false;
+        return Copy::NotMade;
     }
-    return true;
+    return Copy::Made;
 }
 } // namespace
 
@@ -139,8 +137,16 @@ void setMaintenanceHost(const MaintenanceHost &h) { host = h; }
 bool backupOnExit()
 {
     try {
-        if (!copyDatabaseTo(QDir(backupFolder()).filePath(today() + QStringLiteral(".bak"))))
+        switch (copyDatabaseTo(QDir(backupFolder()).filePath(today() + QStringLiteral(".bak")))) {
+        case Copy::Made:
+            break;
+        case Copy::NotMade:
             return true;
+        case Copy::Stopped:
+            // Ending without a copy is the operator's choice, asked again.
+            return Msg::question(QStringLiteral("提示"),
+                                 QStringLiteral("已取消备份。点击“确定”不备份直接退出系统，点击“取消”返回系统。"));
+        }
     } catch (const std::exception &e) {
         // Ending without a copy is the operator's choice, not a silent one.
         return Msg::question(QStringLiteral("错误"),
@@ -169,7 +175,7 @@ void manualBackup()
     if (!FileDialogs::replaceExisting(QStringLiteral("数据备份"), name))
         return;
     try {
-        if (!copyDatabaseTo(name))
+        if (copyDatabaseTo(name) != Copy::Made)
             return;
     } catch (const std::exception &e) {
         Msg::error(QStringLiteral("错误"), QStringLiteral("备份数据失败，请重试！!\n") + errorText(e), errorDetails(e));
@@ -192,8 +198,12 @@ void restoreDatabase()
     try {
         if (QFileInfo(source).canonicalFilePath() == QFileInfo(live).canonicalFilePath())
             throw ShopFileError(ShopFileFault::Foreign, QStringLiteral("所选文件就是正在使用的数据库"));
-        const WaitCursor wait;
-        takeInBackup(source, incoming, kAdministratorName);
+        if (!ProgressWindow::run(QStringLiteral("正在检查备份文件…"), true, [&](WorkProgress &p) {
+                takeInBackup(source, incoming, kAdministratorName, &p);
+            })) {
+            QFile::remove(incoming);
+            return;
+        }
     } catch (const std::exception &e) {
         QFile::remove(incoming);
         tellRefusedRestore(e);
@@ -201,7 +211,12 @@ void restoreDatabase()
     }
     try {
         // Every restore keeps the data it replaces under a name of its own.
-        keepReplacedData(live, unusedName(live + QStringLiteral(".恢复前-"), QString()));
+        const QString safety = unusedName(live + QStringLiteral(".恢复前-"), QString());
+        if (!ProgressWindow::run(QStringLiteral("正在保存恢复前的数据…"), true,
+                                 [&](WorkProgress &p) { keepReplacedData(live, safety, p); })) {
+            QFile::remove(incoming);
+            return;
+        }
         // The live file keeps its own permissions, whatever the backup's were.
         if (!QFile::setPermissions(incoming, QFileInfo(live).permissions()))
             throw AppError(QStringLiteral("无法设置文件权限"));

@@ -52,6 +52,7 @@
 #include "handset/rukumingxifrm.h"
 #include "handset/xiaoshoumingxifrm.h"
 #include "platform/guard.h"
+#include "platform/progresswindow.h"
 #include "services/huiyuanlishifrm.h"
 #include "services/qujifrm.h"
 #include "services/songxiufrm.h"
@@ -65,11 +66,9 @@
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
 #include <QDir>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QList>
 #include <functional>
-#include <memory>
 #include <QTranslator>
 
 ShopApplication::ShopApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -228,20 +227,19 @@ bool prepareDatabase()
     if (!databaseOpens(path))
         return false;
     try {
-        // A shop's years of history take a while to copy and upgrade: say so.
-        std::unique_ptr<QLabel> notice;
+        bool needed = false;
         {
             Database db;
             db.open(path, true);
-            if (schemaVersion(db) < latestSchemaVersion()) {
-                notice = std::make_unique<QLabel>(QStringLiteral("正在升级数据库，请稍候……"));
-                notice->setWindowFlags(Qt::SplashScreen);
-                notice->setMargin(24);
-                notice->show();
-                QApplication::processEvents();
-            }
+            needed = schemaVersion(db) < latestSchemaVersion();
         }
-        upgradeDatabaseFile(path);
+        // A shop's years of history take a while to copy and upgrade; a file
+        // half upgraded is no use, so this cannot be stopped.
+        if (needed)
+            ProgressWindow::run(QStringLiteral("正在升级数据库…"), false,
+                                [&](WorkProgress &p) { upgradeDatabaseFile(path, &p); });
+        else
+            upgradeDatabaseFile(path);
     } catch (const std::exception &e) {
         Msg::error(QStringLiteral("错误"), errorText(e), errorDetails(e));
         return false;

@@ -1,8 +1,10 @@
 #include "data/database.h"
 #include "data/backgroundreader.h"
 #include "data/listorder.h"
+#include "data/pagereads.h"
 #include "platform/numbertext.h"
 #include "platform/wholefile.h"
+#include "platform/workprogress.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -126,6 +128,7 @@ Database::~Database() { close(); }
 
 void Database::open(const QString &path, bool readOnly)
 {
+    installPageReadCounting();
     close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”").arg(QDir::toNativeSeparators(path)));
@@ -423,7 +426,7 @@ DamagedCopy::DamagedCopy(const QString &message, const QString &copy, const QStr
 {
 }
 
-QString integrityProblems(sqlite3 *db, IntegrityCheck depth)
+QString integrityProblems(sqlite3 *db, IntegrityCheck depth, WorkProgress *progress)
 {
     sqlite3_stmt *stmt = nullptr;
     const char *sql = depth == IntegrityCheck::Quick ? "PRAGMA quick_check(20)" : "PRAGMA integrity_check(20)";
@@ -431,11 +434,17 @@ QString integrityProblems(sqlite3 *db, IntegrityCheck depth)
         return QString::fromUtf8(sqlite3_errmsg(db));
     QStringList problems;
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        problems << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    if (rc != SQLITE_DONE)
-        problems << QString::fromUtf8(sqlite3_errmsg(db));
+    {
+        // The quick check is mostly its first pass; the full one mostly its second.
+        const IntegrityCheckProgress counting(db, progress, depth == IntegrityCheck::Quick ? 0.8 : 0.1);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            problems << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        if (rc != SQLITE_DONE)
+            problems << QString::fromUtf8(sqlite3_errmsg(db));
+    }
     sqlite3_finalize(stmt);
+    if (progress)
+        progress->checkStop();
     if (problems == QStringList{QStringLiteral("ok")})
         return QString();
     return problems.isEmpty() ? QStringLiteral("?") : problems.join(QLatin1Char('\n'));
@@ -454,62 +463,100 @@ void givePermissionsOf(const QString &like, const QString &file)
     QFile::setPermissions(file, permissionsLike(like));
 }
 
-void Database::backupTo(const QString &target, const QString &ifDamaged)
+void Database::backupTo(const QString &target, const QString &ifDamaged, WorkProgress *progress)
 {
     if (!m_db)
         throw DbError(QStringLiteral("数据库未连接"));
-    settleReaders();
-    // Whatever waits in a write-ahead log goes into the file first; the copy
-    // below reads a consistent picture either way.
-    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    backupDatabase(m_path, target, ifDamaged, progress);
+}
+
+namespace {
+// Pages copied between two looks at the operator's stop and the bar: about a
+// megabyte.
+constexpr int kPagesPerSlice = 256;
+
+// Copies source into the open connection dest, a slice at a time. The source
+// is read in one read transaction on a connection of its own, so the copy is
+// one moment's data even while the program goes on writing.
+void copyPages(const QString &source, sqlite3 *dest, WorkProgress *progress)
+{
+    Database from;
+    from.open(source, true);
+    sqlite3 *src = from.handle();
+    if (sqlite3_exec(src, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throwEngineError(src);
+    // Each slice commits into the copy; it is synced once, whole, before it
+    // takes its name.
+    sqlite3_exec(dest, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup *b = sqlite3_backup_init(dest, "main", src, "main");
+    if (!b)
+        throwEngineError(dest);
+    int rc;
+    do {
+        if (progress) {
+            progress->checkStop();
+            const int total = sqlite3_backup_pagecount(b);
+            if (total > 0)
+                progress->setPartDone(1.0 - double(sqlite3_backup_remaining(b)) / total);
+        }
+        rc = sqlite3_backup_step(b, kPagesPerSlice);
+    } while (rc == SQLITE_OK);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        // The failure is the source's (damage) or the copy's (a full disk).
+        if (sqlite3_errcode(dest) != SQLITE_OK)
+            throw engineError(rc, QString::fromUtf8(sqlite3_errmsg(dest)));
+        throw engineError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+    sqlite3_exec(src, "COMMIT", nullptr, nullptr, nullptr);
+    // A copy of a database that keeps a write-ahead log would keep one too.
+    if ((rc = sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        throw engineError(rc, QString::fromUtf8(sqlite3_errmsg(dest)));
+}
+} // namespace
+
+void backupDatabase(const QString &source, const QString &target, const QString &ifDamaged, WorkProgress *progress)
+{
     const QString temp = target + QStringLiteral(".part");
     removeWithSidecars(temp);
     {
-        // Made before any data goes in, with the live file's permissions.
+        // Made before any data goes in, with the source's permissions.
         QFile empty(temp);
         if (!empty.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("无法写入备份文件“%1”").arg(QDir::toNativeSeparators(target)));
         empty.close();
-        givePermissionsOf(m_path, temp);
+        givePermissionsOf(source, temp);
     }
     sqlite3 *dest = nullptr;
-    std::optional<DbError> failure;
-    auto note = [&](sqlite3 *db, int rc) {
-        failure = engineError(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
-    };
-    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        note(dest, rc);
-    } else if (sqlite3_backup *b = sqlite3_backup_init(dest, "main", m_db, "main")) {
-        rc = sqlite3_backup_step(b, -1);
-        sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE)
-            note(dest, rc);
-        // A copy of a database that keeps a write-ahead log would keep one too.
-        else if ((rc = sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)) != SQLITE_OK)
-            note(dest, rc);
-    } else {
-        note(dest, sqlite3_errcode(dest));
-    }
     QString damage;
-    if (!failure && !ifDamaged.isEmpty())
-        damage = integrityProblems(dest, IntegrityCheck::Quick);
-    if ((rc = sqlite3_close(dest)) != SQLITE_OK && !failure)
-        note(dest, rc);
-    if (failure) {
-        removeWithSidecars(temp);
-        throw *failure;
-    }
-    const QString destination = damage.isEmpty() ? target : ifDamaged;
     try {
+        const int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK)
+            throw engineError(rc, QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc)));
+        // With a check, the copy is most of the time and the check the rest.
+        const bool checked = !ifDamaged.isEmpty();
+        if (progress)
+            progress->setPart(0, checked ? 0.6 : 1.0);
+        copyPages(source, dest, progress);
+        if (checked) {
+            if (progress)
+                progress->setPart(0.6, 1.0);
+            damage = integrityProblems(dest, IntegrityCheck::Quick, progress);
+        }
+        const int closed = sqlite3_close(dest);
+        dest = nullptr;
+        if (closed != SQLITE_OK)
+            throw engineError(closed, QString::fromUtf8(sqlite3_errstr(closed)));
+        const WorkProgress::NoStopping whole(progress);
         // The copy is on the disk before it replaces anything.
-        syncAndRename(temp, destination);
+        syncAndRename(temp, damage.isEmpty() ? target : ifDamaged);
     } catch (...) {
+        sqlite3_close(dest);
         removeWithSidecars(temp);
         throw;
     }
     if (!damage.isEmpty())
-        throw DamagedCopy(QStringLiteral("数据库文件已损坏。"), destination, damage);
+        throw DamagedCopy(QStringLiteral("数据库文件已损坏。"), ifDamaged, damage);
 }
 
 void Database::addPendingReader(void *reader, std::function<void()> finish)

@@ -12,6 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class BackgroundReader;
+class WorkProgress;
 
 class DbError : public AppError {
 public:
@@ -92,14 +93,8 @@ public:
     // whether something read earlier may be out of date.
     QPair<qint64, qint64> changeMark() const;
 
-    // Copies the open database with the engine's backup API into target +
-    // ".part", syncs it and renames it into place, so target is always a
-    // whole copy (syncAndRename).
-    // The copy is one plain file (no write-ahead log beside it) with the live
-    // file's permissions. When ifDamaged is given, the copy must pass the
-    // engine's quick check first: a damaged copy never replaces target, it is
-    // renamed to ifDamaged and DamagedCopy is thrown.
-    void backupTo(const QString &target, const QString &ifDamaged = {});
+    // Copies this connection's file as backupDatabase does.
+    void backupTo(const QString &target, const QString &ifDamaged = {}, WorkProgress *progress = nullptr);
 
     // Prepares a statement; used by the datasets.
     sqlite3_stmt *prepare(const QString &sql);
@@ -152,8 +147,23 @@ private:
 // the first problems it reports. The quick check reads every page and its
 // structure but leaves out the cross-check of indexes against their tables
 // (on years of history some 1.5 s against 20 s).
+// With progress, the check fills its current part and ends early with
+// WorkStopped when the operator stops it.
 enum class IntegrityCheck { Quick, Full };
-QString integrityProblems(sqlite3 *db, IntegrityCheck depth = IntegrityCheck::Full);
+QString integrityProblems(sqlite3 *db, IntegrityCheck depth = IntegrityCheck::Full, WorkProgress *progress = nullptr);
+
+// Copies the database file source with the engine's backup API into target +
+// ".part", syncs it and renames it into place, so target is always a whole
+// copy (syncAndRename). It reads on a connection of its own, so it may run on
+// a worker thread while the program's connection goes on being used.
+// The copy is one plain file (no write-ahead log beside it) with the source's
+// permissions. When ifDamaged is given, the copy must pass the engine's quick
+// check first: a damaged copy never replaces target, it is renamed to
+// ifDamaged and DamagedCopy is thrown. With progress, the copy fills its
+// current part and may be stopped (WorkStopped) until it takes its name;
+// a stopped copy leaves nothing behind.
+void backupDatabase(const QString &source, const QString &target, const QString &ifDamaged = {},
+                    WorkProgress *progress = nullptr);
 
 // The permissions of a file (the database) for a new file made from it,
 // keeping that readable and writable by its owner: backups and settings are

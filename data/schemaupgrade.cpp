@@ -1,5 +1,6 @@
 #include "data/schemaupgrade.h"
 #include "data/database.h"
+#include "platform/workprogress.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -78,7 +79,7 @@ QString schemaTooNewText(const QString &path, int version)
         .arg(latestSchemaVersion());
 }
 
-void upgradeSchema(Database &db)
+void upgradeSchema(Database &db, WorkProgress *progress)
 {
     Transaction t(db);
     const int from = schemaVersion(db);
@@ -86,14 +87,20 @@ void upgradeSchema(Database &db)
         throw DbError(schemaTooNewText(db.path(), from));
     if (from == latestSchemaVersion())
         return;
+    int done = 0, total = 0;
     for (int step = from; step < latestSchemaVersion(); ++step)
-        for (const QString &sql : steps()[step])
+        total += int(steps()[step].size());
+    for (int step = from; step < latestSchemaVersion(); ++step)
+        for (const QString &sql : steps()[step]) {
             db.exec(sql);
+            if (progress)
+                progress->setPartDone(double(++done) / total);
+        }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(latestSchemaVersion()));
     t.commit();
 }
 
-QString upgradeDatabaseFile(const QString &path)
+QString upgradeDatabaseFile(const QString &path, WorkProgress *progress)
 {
     Database db;
     db.open(path);
@@ -105,14 +112,19 @@ QString upgradeDatabaseFile(const QString &path)
     const QString copy
         = path + QStringLiteral(".升级前-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     try {
-        db.backupTo(copy);
+        // The copy is most of the time; the steps build indexes over the history.
+        if (progress)
+            progress->setPart(0, 0.4);
+        db.backupTo(copy, {}, progress);
     } catch (const std::exception &e) {
         throw DbError(
             QStringLiteral("无法在升级数据库前备份“%1”：%2").arg(QDir::toNativeSeparators(path), errorText(e)), 0,
             errorDetails(e));
     }
     try {
-        upgradeSchema(db);
+        if (progress)
+            progress->setPart(0.4, 1);
+        upgradeSchema(db, progress);
     } catch (const std::exception &e) {
         throw DbError(QStringLiteral("数据库“%1”升级失败，文件保持原样（升级前的副本：“%2”）：%3")
                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy), errorText(e)),

@@ -2,6 +2,7 @@
 #include "data/database.h"
 #include "data/programfolder.h"
 #include "data/schemaupgrade.h"
+#include "platform/workprogress.h"
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -154,32 +155,37 @@ QString lastGoodBackupText()
     return QStringLiteral("备份文件夹中没有完好的备份。");
 }
 
-void takeInBackup(const QString &source, const QString &incoming, const QString &administrator)
+void takeInBackup(const QString &source, const QString &incoming, const QString &administrator,
+                  WorkProgress *progress)
 {
     try {
         // Read through the engine, so a write-ahead log beside the chosen
-        // file counts too.
-        Database chosen;
-        chosen.open(source, true);
-        chosen.backupTo(incoming);
+        // file counts too. The full check takes some six times the copy.
+        if (progress)
+            progress->setPart(0, 0.15);
+        backupDatabase(source, incoming, {}, progress);
+    } catch (const WorkStopped &) {
+        throw;
     } catch (const std::exception &e) {
         rethrowAsFileFault(e, source);
     }
-    checkShopDatabase(incoming, administrator);
+    if (progress)
+        progress->setPart(0.15, 1);
+    checkShopDatabase(incoming, administrator, progress);
 }
 
-void checkShopDatabase(const QString &copy, const QString &administrator)
+void checkShopDatabase(const QString &copy, const QString &administrator, WorkProgress *progress)
 {
     if (schemaColumns().isEmpty())
         throw AppError(QStringLiteral("程序中缺少数据库结构"));
     Database db;
     try {
         db.open(copy);
-        QStringList problems;
-        for (const QStringList &row : db.query(QStringLiteral("PRAGMA integrity_check(20)")).rows)
-            problems << row.value(0);
-        if (problems != QStringList{QStringLiteral("ok")})
-            throw ShopFileError(ShopFileFault::Damaged, QString(), problems.join(QLatin1Char('\n')));
+        // A file the engine cannot read at all says so here, before the check.
+        db.scalar(QStringLiteral("select count(*) from sqlite_master"));
+        const QString problems = integrityProblems(db.handle(), IntegrityCheck::Full, progress);
+        if (!problems.isEmpty())
+            throw ShopFileError(ShopFileFault::Damaged, QString(), problems);
         const int version = schemaVersion(db);
         if (version > latestSchemaVersion())
             throw ShopFileError(ShopFileFault::TooNew,
@@ -211,7 +217,12 @@ void checkShopDatabase(const QString &copy, const QString &administrator)
             throw ShopFileError(ShopFileFault::Foreign, QStringLiteral("文件中没有“%1”").arg(administrator));
     } catch (const ShopFileError &) {
         throw;
+    } catch (const WorkStopped &) {
+        throw;
     } catch (const std::exception &e) {
         rethrowAsFileFault(e, copy);
     }
+    // A stop asked for during the last checks is heeded before the copy is used.
+    if (progress)
+        progress->checkStop();
 }

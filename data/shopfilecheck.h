@@ -3,6 +3,8 @@
 #include <QStringList>
 #include "platform/apperror.h"
 
+class WorkProgress;
+
 // What stands in the way of working on a shop's database file.
 enum class ShopFileFault {
     Missing,
@@ -53,10 +55,13 @@ QString lastGoodBackupText();
 // check, is at a version this program opens or upgrades (an older copy is
 // upgraded in place), holds every table and column of the shop's schema, and
 // holds the administrator. Throws ShopFileError for what is wrong with the
-// chosen file; any other error is the copy's own (a full disk).
-void takeInBackup(const QString &source, const QString &incoming, const QString &administrator);
+// chosen file; any other error is the copy's own (a full disk). With
+// progress, the copy and the check fill its current part and stop
+// (WorkStopped) when the operator asks.
+void takeInBackup(const QString &source, const QString &incoming, const QString &administrator,
+                  WorkProgress *progress = nullptr);
 // The check alone, of a copy made already.
-void checkShopDatabase(const QString &copy, const QString &administrator);
+void checkShopDatabase(const QString &copy, const QString &administrator, WorkProgress *progress = nullptr);
 
 // Every table of the shop's schema with its columns, as "table.column".
 const QStringList &schemaColumns();
