@@ -6,6 +6,8 @@
 #include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
+#include "platform/progresswindow.h"
+#include <QDialog>
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
@@ -171,6 +173,112 @@ TEST_F(DataMaintenance, OnAFullDiskBackupsAndRestoresKeepEveryFileAsItWasAndSayW
             EXPECT_EQ(QDir(f).entryList({QStringLiteral("*.part*")}, QDir::Files), QStringList()) << f.toStdString();
     }
     EXPECT_TRUE(safetyCopies().isEmpty());
+}
+
+TEST_F(DataMaintenance, BackupsAndRestoresRunBehindAWindowThatAnswersAndStopsLeavingEveryFileAsItWas)
+{
+    ASSERT_TRUE(loginAsAdministrator());
+    fillStock(2000);
+    fileDialogs.answer(file(QStringLiteral("good")));
+    trigger(QStringLiteral("N9"));
+    ASSERT_EQ(messages.lastText(), QStringLiteral("备份数据成功！"));
+    exec(QStringLiteral("insert into 颜色 values('红')"));
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("backup")));
+    QFile earlier(todaysBackup());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier backup");
+    earlier.close();
+
+    // Each command goes on when the window whose text is stopAt is up: the
+    // operator presses "取消" at once.
+    const struct {
+        const char *name;
+        QString stopAt;
+        QList<bool> answers;
+        std::function<void()> run;
+        QStringList windows;
+        QStringList said;
+    } cases[] = {
+        {"manual backup",
+         QStringLiteral("正在备份数据…"),
+         {true},
+         [&] {
+             fileDialogs.answer(file(QStringLiteral("good")));
+             trigger(QStringLiteral("N9"));
+         },
+         {QStringLiteral("正在备份数据…")},
+         {QStringLiteral("文件“%1”已经存在，要替换它吗？").arg(QDir::toNativeSeparators(file(QStringLiteral("good.bak"))))}},
+        {"backup on exit",
+         QStringLiteral("正在备份数据…"),
+         {true, false},
+         [&] { mainForm->close(); },
+         {QStringLiteral("正在备份数据…")},
+         {QStringLiteral("确定要退出系统吗？"),
+          QStringLiteral("已取消备份。点击“确定”不备份直接退出系统，点击“取消”返回系统。")}},
+        {"restore, while the backup is checked",
+         QStringLiteral("正在检查备份文件…"),
+         {true},
+         [&] {
+             fileDialogs.answer(file(QStringLiteral("good.bak")));
+             trigger(QStringLiteral("N68"));
+         },
+         {QStringLiteral("正在检查备份文件…")},
+         {QStringLiteral("数据库恢复将要覆盖原来数据库中所有的数据，继续吗？")}},
+        {"restore, while the data it replaces is kept",
+         QStringLiteral("正在保存恢复前的数据…"),
+         {true},
+         [&] {
+             fileDialogs.answer(file(QStringLiteral("good.bak")));
+             trigger(QStringLiteral("N68"));
+         },
+         {QStringLiteral("正在检查备份文件…"), QStringLiteral("正在保存恢复前的数据…")},
+         {QStringLiteral("数据库恢复将要覆盖原来数据库中所有的数据，继续吗？")}},
+    };
+    const QStringList watched = {file(QStringLiteral("good.bak")), todaysBackup(), file(QStringLiteral("shouji.db"))};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> before;
+        for (const QString &f : watched)
+            before << contents(f);
+        const QStringList filesBefore = QDir(folder()).entryList(QDir::Files);
+        messages.clear();
+        messages.answers = c.answers;
+        ProgressWindow::Watch windows;
+        windows.onShown = [&](QDialog *window) {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(window->isModal());
+            if (windows.shown.last() == c.stopAt)
+                window->findChild<QPushButton *>()->click();
+        };
+        c.run();
+        EXPECT_EQ(windows.shown, c.windows);
+        EXPECT_TRUE(windows.loopTurnedWhileWorking);
+        QStringList said;
+        for (const Msg::Asked &a : messages.asked)
+            said << a.text;
+        EXPECT_EQ(said, c.said);
+        for (int i = 0; i < watched.size(); ++i)
+            EXPECT_EQ(contents(watched[i]), before[i]) << watched[i].toStdString();
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), filesBefore);
+        EXPECT_EQ(QDir(file(QStringLiteral("backup"))).entryList(QDir::Files), QStringList{day(0) + QStringLiteral(".bak")});
+        EXPECT_TRUE(mainForm->isVisible());
+        EXPECT_EQ(shell.terminated, 0);
+    }
+
+    // Left alone, the same commands finish behind their windows.
+    ProgressWindow::Watch windows;
+    messages.clear();
+    fileDialogs.answer(file(QStringLiteral("good")));
+    messages.answer(true);
+    trigger(QStringLiteral("N9"));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("备份数据成功！"));
+    EXPECT_EQ(countIn(file(QStringLiteral("good.bak")), QStringLiteral("颜色")), QStringLiteral("1"));
+    fileDialogs.answer(file(QStringLiteral("good.bak")));
+    trigger(QStringLiteral("N68"));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("恢复数据成功！请重新运行软件！"));
+    EXPECT_EQ(windows.shown, (QStringList{QStringLiteral("正在备份数据…"), QStringLiteral("正在检查备份文件…"),
+                                          QStringLiteral("正在保存恢复前的数据…")}));
+    EXPECT_TRUE(windows.loopTurnedWhileWorking);
 }
 
 TEST_F(DataMaintenance, ManualBackupAppendsBakOnlyWhenMissing)

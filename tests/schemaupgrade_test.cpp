@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
+#include "platform/progresswindow.h"
 #include "rules/cashtotals.h"
 #include "services/baobiaofrm.h"
 #include <QDir>
@@ -86,8 +87,12 @@ TEST_F(SchemaUpgradeTest, AnOlderShopFileIsCopiedAndUpgradedAtStartKeepingEveryR
         before = everyRow(db);
     }
 
+    ProgressWindow::Watch windows;
     ASSERT_TRUE(startProgram());
     EXPECT_TRUE(messages.asked.isEmpty());
+    // The copy and the steps run behind a window that keeps answering.
+    EXPECT_EQ(windows.shown, QStringList{QStringLiteral("正在升级数据库…")});
+    EXPECT_TRUE(windows.loopTurnedWhileWorking);
     const QStringList copies = upgradeCopies(folder());
     ASSERT_EQ(copies.size(), 1);
 

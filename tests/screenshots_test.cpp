@@ -5,6 +5,7 @@
 #include "data/backgroundsums.h"
 #include "handset/huizongfrm.h"
 #include "handset/rukumingxifrm.h"
+#include "platform/progresswindow.h"
 #include <QDialog>
 
 // Shows every screen once and saves its picture under build/screenshots.
@@ -26,6 +27,13 @@ TEST_F(ShopFixture, EveryScreen)
                         "('2026-03-02','861200','远山M3',500,650,600,'零售','系统管理员')"));
     trigger(QStringLiteral("N20"));
     EXPECT_TRUE(saveScreenshot(rukumingxi, QStringLiteral("Trukumingxi")));
+    {
+        ProgressWindow::Watch windows;
+        windows.onShown = [&](QDialog *window) { EXPECT_TRUE(saveScreenshot(window, QStringLiteral("progressWindow"))); };
+        fileDialogs.answer(file(QStringLiteral("picture")));
+        trigger(QStringLiteral("N9"));
+        EXPECT_EQ(windows.shown.size(), 1);
+    }
     for (const QString &name : Forms::names()) {
         auto *dialog = qobject_cast<QDialog *>(form(name));
         if (!dialog)
