@@ -1,36 +1,40 @@
-// Times the checked backup (the copy on exit, a manual copy: quick check) and
-// the check a restore makes (full integrity check), on a shop's worth of history, beside the bare engine doing
-// the same copy and integrity check. Run by hand:
+// The maintenance commands on a shop's worth of history, driven as the
+// operator drives them, each beside the bare engine doing the same steps in
+// the same run, with the window's longest wait while the command runs:
+//   - the first start on an older file (a copy beside it, then the upgrade steps);
+//   - "数据备份" (a checked copy to a chosen file);
+//   - the backup on exit (a checked copy into backup/);
+//   - "数据恢复" (the chosen copy taken in and fully checked, the replaced
+//     data kept, the copy put in place).
+// Run by hand:
 //
-//   bench_backup <history.db>     (a database made by makehistory; only read)
-#include <QCoreApplication>
-#include <QElapsedTimer>
+//   bench_backup <history.db> [rounds]     (a database made by makehistory; only read)
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <functional>
-#include <sqlite3.h>
+#include <QRegularExpression>
+#include <vector>
+#include "admin/datamaintenance.h"
+#include "bench/benchsupport.h"
 #include "data/database.h"
-#include "data/shopfilecheck.h"
+#include "data/dm1frm.h"
+#include "data/schemaupgrade.h"
+#include "platform/filedialogs.h"
+#include "platform/shell.h"
 
 namespace {
 
-double seconds(const std::function<void()> &step)
-{
-    QElapsedTimer t;
-    t.start();
-    try {
-        step();
-    } catch (const std::exception &e) {
-        std::printf("  failed: %s\n", e.what());
-    }
-    return t.nsecsElapsed() / 1e9;
-}
+using bench::ms;
 
-// The bare engine: backup API into a new file, then the check on the copy.
-void bareCopy(const QString &from, const QString &to, const char *check)
+// A file's pages on the disk, so that no step pays for another's writes.
+void settle(const QString &path) { QProcess::execute(QStringLiteral("sync"), {path}); }
+
+// The bare engine: the backup API copies from into a new file to, in one
+// step; the copy then runs check (a pragma) and the statements given, in one
+// transaction, and is synced as it closes.
+void bareCopy(const QString &from, const QString &to, const char *check, const QStringList &statements = {})
 {
+    QFile::remove(to);
     sqlite3 *src = nullptr, *dest = nullptr;
     sqlite3_open_v2(QFile::encodeName(from).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open_v2(QFile::encodeName(to).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -39,49 +43,149 @@ void bareCopy(const QString &from, const QString &to, const char *check)
     sqlite3_backup_finish(b);
     if (check)
         sqlite3_exec(dest, check, nullptr, nullptr, nullptr);
+    if (!statements.isEmpty()) {
+        const QByteArray sql = ("BEGIN;" + statements.join(QLatin1Char(';')) + QStringLiteral(";COMMIT;")).toUtf8();
+        sqlite3_exec(dest, sql.constData(), nullptr, nullptr, nullptr);
+    }
     sqlite3_close(dest);
     sqlite3_close(src);
+}
+
+// The bare engine's integrity check of a file, as a restore makes it.
+void bareCheck(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA integrity_check(20)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A file as an earlier version of the program left it: the indexes the
+// upgrade steps make are not there yet, and its version is 0.
+void makeOlder(const QString &path)
+{
+    Database db;
+    db.open(path);
+    static const QRegularExpression made(QStringLiteral("CREATE INDEX IF NOT EXISTS (\\S+) ON"));
+    for (const QString &sql : upgradeStatements(0)) {
+        const QRegularExpressionMatch m = made.match(sql);
+        if (m.hasMatch())
+            db.exec(QStringLiteral("DROP INDEX IF EXISTS ") + m.captured(1));
+    }
+    db.exec(QStringLiteral("PRAGMA user_version = 0"));
+}
+
+struct Figures {
+    std::vector<double> ours, bare, waits;
+    void print(const char *what) const
+    {
+        const auto range = [](std::vector<double> v, double scale, int decimals) {
+            std::sort(v.begin(), v.end());
+            return QStringLiteral("%1–%2").arg(v.front() * scale, 0, 'f', decimals).arg(v.back() * scale, 0, 'f', decimals);
+        };
+        std::vector<double> ratios;
+        for (size_t i = 0; i < ours.size(); ++i)
+            ratios.push_back(ours[i] / bare[i]);
+        std::printf("%-34s ours %s s, bare engine %s s, ratio %s; window's longest wait %s ms\n", what,
+                    qPrintable(range(ours, 1e-3, 2)), qPrintable(range(bare, 1e-3, 2)),
+                    qPrintable(range(ratios, 1, 2)), qPrintable(range(waits, 1, 0)));
+    }
+};
+
+// Times a command of ours with the window watched.
+void timeOurs(Figures &f, const std::function<void()> &command)
+{
+    bench::StallWatch watch;
+    watch.start();
+    QElapsedTimer t;
+    t.start();
+    guard(command);
+    f.ours.push_back(ms(t));
+    f.waits.push_back(watch.stop());
+}
+
+void timeBare(Figures &f, const std::function<void()> &steps)
+{
+    QElapsedTimer t;
+    t.start();
+    steps();
+    f.bare.push_back(ms(t));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_backup <history.db>\n");
+    bench::ShopRun run("bench_backup", argc, argv);
+    const QString live = run.path;
+    if (live.isEmpty())
         return 2;
-    }
-    const QString history = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir dir;
-    std::printf("%s: %.0f MB\n", argv[1], QFileInfo(history).size() / 1e6);
-    Database db;
-    db.open(history, true);
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const QDir folder(run.folder());
+    FileDialogs::Script dialogs;
+    Shell::Script shell;
+    std::printf("%s: %.0f MB, %d rounds\n", argv[1], QFileInfo(live).size() / 1e6, rounds);
 
-    const QString plain = dir.filePath(QStringLiteral("plain.bak"));
-    const QString checked = dir.filePath(QStringLiteral("checked.bak"));
-    const QString bare = dir.filePath(QStringLiteral("bare.bak"));
-    std::printf("copy, unchecked:              ours %6.2f s   bare engine %6.2f s\n",
-                seconds([&] { db.backupTo(plain); }), seconds([&] { bareCopy(history, bare, nullptr); }));
-    QFile::remove(bare);
-    std::printf("copy with quick check:        ours %6.2f s   bare engine %6.2f s\n",
-                seconds([&] { db.backupTo(checked, dir.filePath(QStringLiteral("damaged.bak"))); }),
-                seconds([&] { bareCopy(history, bare, "PRAGMA quick_check(20)"); }));
-    QFile::remove(bare);
-    QString fault;
-    const double check = seconds([&] {
-        try {
-            checkShopDatabase(plain, QStringLiteral("系统管理员"));
-        } catch (const std::exception &e) {
-            fault = technicalText(e);
-        }
-    });
-    sqlite3 *copy = nullptr;
-    sqlite3_open_v2(QFile::encodeName(plain).constData(), &copy, SQLITE_OPEN_READONLY, nullptr);
-    const double bareCheck =
-        seconds([&] { sqlite3_exec(copy, "PRAGMA integrity_check(20)", nullptr, nullptr, nullptr); });
-    sqlite3_close(copy);
-    std::printf("restore check of the copy:    ours %6.2f s   bare integrity check %6.2f s  (%s)\n", check,
-                bareCheck, fault.isEmpty() ? "accepted" : fault.toUtf8().constData());
+    // The first start on an older file, from a copy kept aside each round.
+    const QString older = folder.filePath(QStringLiteral("older.db"));
+    makeOlder(live);
+    QFile::copy(live, older);
+    const QString bareUpgraded = folder.filePath(QStringLiteral("bare-upgraded.db"));
+    Figures upgrade;
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(live);
+        QFile::copy(older, live);
+        settle(live);
+        timeOurs(upgrade, [&] {
+            if (!prepareDatabase())
+                bench::die(QStringLiteral("the start-up failed: ") + run.messages.lastText());
+        });
+        for (const QString &copy : folder.entryList({QStringLiteral("shouji.db.升级前-*")}, QDir::Files))
+            QFile::remove(folder.filePath(copy));
+        settle(live);
+        timeBare(upgrade, [&] { bareCopy(older, bareUpgraded, nullptr, upgradeStatements(0)); });
+        QFile::remove(bareUpgraded);
+    }
+    upgrade.print("first start on an older file");
+
+    createForms();
+    const QString chosen = folder.filePath(QStringLiteral("chosen.bak"));
+    const QString bareTarget = folder.filePath(QStringLiteral("bare.bak"));
+    Figures manual, onExit, restore;
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(chosen);
+        dialogs.answer(chosen);
+        timeOurs(manual, [] { manualBackup(); });
+        if (run.messages.lastText() != QStringLiteral("备份数据成功！"))
+            bench::die(QStringLiteral("the backup failed: ") + run.messages.lastText());
+        timeBare(manual, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); });
+
+        run.messages.answer(false); // no second copy by hand
+        timeOurs(onExit, [] { backupOnExit(); });
+        timeBare(onExit, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); });
+
+        // The restore ends the program in the shop; here the data module
+        // opens the restored file again for the next round.
+        dialogs.answer(chosen);
+        timeOurs(restore, [] { restoreDatabase(); });
+        if (run.messages.lastText() != QStringLiteral("恢复数据成功！请重新运行软件！"))
+            bench::die(QStringLiteral("the restore failed: ") + run.messages.lastText());
+        for (const QString &copy : folder.entryList({QStringLiteral("shouji.db.恢复前-*")}, QDir::Files))
+            QFile::remove(folder.filePath(copy));
+        guard([&] { openShopDatabase(DM1->ADOConnection1, live); });
+        const QString incoming = folder.filePath(QStringLiteral("bare-incoming.db"));
+        timeBare(restore, [&] {
+            bareCopy(chosen, incoming, nullptr);
+            bareCheck(incoming);
+            bareCopy(live, bareTarget, nullptr);
+            QFile::rename(incoming, folder.filePath(QStringLiteral("bare-restored.db")));
+        });
+        QFile::remove(folder.filePath(QStringLiteral("bare-restored.db")));
+        QFile::remove(bareTarget);
+    }
+    manual.print("manual backup (checked)");
+    onExit.print("backup on exit (checked)");
+    restore.print("restore (copy, full check, safety copy)");
+    destroyForms();
     return 0;
 }

@@ -443,8 +443,10 @@ QString integrityProblems(sqlite3 *db, IntegrityCheck depth, WorkProgress *progr
             problems << QString::fromUtf8(sqlite3_errmsg(db));
     }
     sqlite3_finalize(stmt);
-    if (progress)
+    if (progress) {
         progress->checkStop();
+        progress->setPartDone(1);
+    }
     if (problems == QStringList{QStringLiteral("ok")})
         return QString();
     return problems.isEmpty() ? QStringLiteral("?") : problems.join(QLatin1Char('\n'));
@@ -492,16 +494,23 @@ void copyPages(const QString &source, sqlite3 *dest, WorkProgress *progress)
     if (!b)
         throwEngineError(dest);
     int rc;
-    do {
-        if (progress) {
-            progress->checkStop();
-            const int total = sqlite3_backup_pagecount(b);
-            if (total > 0)
-                progress->setPartDone(1.0 - double(sqlite3_backup_remaining(b)) / total);
-        }
-        rc = sqlite3_backup_step(b, kPagesPerSlice);
-    } while (rc == SQLITE_OK);
+    try {
+        do {
+            if (progress) {
+                progress->checkStop();
+                const int total = sqlite3_backup_pagecount(b);
+                if (total > 0)
+                    progress->setPartDone(1.0 - double(sqlite3_backup_remaining(b)) / total);
+            }
+            rc = sqlite3_backup_step(b, kPagesPerSlice);
+        } while (rc == SQLITE_OK);
+    } catch (...) {
+        sqlite3_backup_finish(b);
+        throw;
+    }
     sqlite3_backup_finish(b);
+    if (progress)
+        progress->setPartDone(1);
     if (rc != SQLITE_DONE) {
         // The failure is the source's (damage) or the copy's (a full disk).
         if (sqlite3_errcode(dest) != SQLITE_OK)

@@ -68,6 +68,14 @@ const QList<QStringList> &steps()
 
 int latestSchemaVersion() { return int(steps().size()); }
 
+QStringList upgradeStatements(int fromVersion)
+{
+    QStringList all;
+    for (int step = qMax(fromVersion, 0); step < latestSchemaVersion(); ++step)
+        all += steps()[step];
+    return all;
+}
+
 int schemaVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
 
 QString schemaTooNewText(const QString &path, int version)
@@ -87,15 +95,12 @@ void upgradeSchema(Database &db, WorkProgress *progress)
         throw DbError(schemaTooNewText(db.path(), from));
     if (from == latestSchemaVersion())
         return;
-    int done = 0, total = 0;
-    for (int step = from; step < latestSchemaVersion(); ++step)
-        total += int(steps()[step].size());
-    for (int step = from; step < latestSchemaVersion(); ++step)
-        for (const QString &sql : steps()[step]) {
-            db.exec(sql);
-            if (progress)
-                progress->setPartDone(double(++done) / total);
-        }
+    const QStringList statements = upgradeStatements(from);
+    for (int i = 0; i < statements.size(); ++i) {
+        db.exec(statements[i]);
+        if (progress)
+            progress->setPartDone(double(i + 1) / statements.size());
+    }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(latestSchemaVersion()));
     t.commit();
 }

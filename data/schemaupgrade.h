@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class Database;
 class WorkProgress;
@@ -13,6 +14,8 @@ class WorkProgress;
 // The version this program writes and expects.
 int latestSchemaVersion();
 int schemaVersion(Database &db);
+// The statements of every step after fromVersion, in order.
+QStringList upgradeStatements(int fromVersion);
 
 // Applies every missing step, all in one transaction, and records the new
 // version with them. A file newer than the program is refused (DbError with

@@ -4,7 +4,9 @@
 #include "data/backgroundsums.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "platform/workprogress.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -263,4 +265,34 @@ TEST_F(DatabaseOnAFailingDisk, AStatementOutsideATransactionIsToldAsARestartFind
     Database restarted;
     restarted.open(crashed.filePath(QStringLiteral("t.db")));
     EXPECT_EQ(restarted.scalar(QStringLiteral("select group_concat(颜色) from 颜色")), QStringLiteral("红"));
+}
+
+TEST_F(DatabaseTest, CopiesAndChecksFillTheirBarAndStopWhenAskedLeavingNothing)
+{
+    db.exec(QStringLiteral("create index 颜色_数量 on 颜色(数量)"));
+    {
+        Transaction t(db);
+        for (int i = 0; i < 5000; ++i)
+            db.exec(QStringLiteral("insert into 颜色 values(?, ?)"), {QStringLiteral("颜色%1 很长的说明").arg(i), i});
+        t.commit();
+    }
+    for (IntegrityCheck depth : {IntegrityCheck::Quick, IntegrityCheck::Full}) {
+        SCOPED_TRACE(depth == IntegrityCheck::Quick ? "quick" : "full");
+        WorkProgress progress(true);
+        EXPECT_EQ(integrityProblems(db.handle(), depth, &progress), QString());
+        EXPECT_GE(progress.permille(), 800);
+        WorkProgress stopped(true);
+        stopped.requestStop();
+        EXPECT_THROW(integrityProblems(db.handle(), depth, &stopped), WorkStopped);
+    }
+
+    const QString copy = dir.filePath(QStringLiteral("copy.bak"));
+    WorkProgress progress(true);
+    backupDatabase(path, copy, dir.filePath(QStringLiteral("damaged.bak")), &progress);
+    EXPECT_EQ(progress.permille(), 1000);
+    WorkProgress stopped(true);
+    stopped.requestStop();
+    EXPECT_THROW(backupDatabase(path, dir.filePath(QStringLiteral("stopped.bak")), {}, &stopped), WorkStopped);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("copy.bak"), QStringLiteral("t.db"),
+                                                                     QStringLiteral("t.db-shm"), QStringLiteral("t.db-wal")}));
 }
