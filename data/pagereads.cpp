@@ -5,10 +5,8 @@
 #include <vector>
 #include <sqlite3.h>
 
-namespace {
-
 // What one thread's check has read so far.
-struct Tally {
+struct PageTally {
     sqlite3 *db = nullptr;
     WorkProgress *progress = nullptr;
     double firstPassShare = 0.5;
@@ -39,7 +37,9 @@ struct Tally {
     }
 };
 
-thread_local Tally *t_tally = nullptr;
+namespace {
+
+thread_local PageTally *t_tally = nullptr;
 
 sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_vfs;
@@ -144,7 +144,7 @@ const char *xNextSystemCall(sqlite3_vfs *, const char *name) { return g_real->xN
 // and the operator's stop.
 int onSteps(void *tally)
 {
-    auto *t = static_cast<Tally *>(tally);
+    auto *t = static_cast<PageTally *>(tally);
     if (t->pass == 0 && t->distinct[0] > 0)
         t->pass = 1;
     return t->progress->stopAsked() ? 1 : 0;
@@ -198,7 +198,7 @@ IntegrityCheckProgress::IntegrityCheckProgress(sqlite3 *db, WorkProgress *progre
 {
     if (!progress)
         return;
-    auto *t = new Tally;
+    auto *t = m_tally = new PageTally;
     t->db = db;
     t->progress = progress;
     t->firstPassShare = firstPassShare;
@@ -212,9 +212,9 @@ IntegrityCheckProgress::IntegrityCheckProgress(sqlite3 *db, WorkProgress *progre
 
 IntegrityCheckProgress::~IntegrityCheckProgress()
 {
-    if (!t_tally)
+    if (!m_tally)
         return;
-    sqlite3_progress_handler(t_tally->db, 0, nullptr, nullptr);
-    delete t_tally;
+    sqlite3_progress_handler(m_tally->db, 0, nullptr, nullptr);
     t_tally = nullptr;
+    delete m_tally;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 struct sqlite3;
+struct PageTally;
 class WorkProgress;
 
 // The engine's integrity check is one long step that reports nothing while it
@@ -22,4 +23,7 @@ public:
     ~IntegrityCheckProgress();
     IntegrityCheckProgress(const IntegrityCheckProgress &) = delete;
     IntegrityCheckProgress &operator=(const IntegrityCheckProgress &) = delete;
+
+private:
+    struct PageTally *m_tally = nullptr;
 };
