@@ -209,24 +209,31 @@ void restoreDatabase()
         tellRefusedRestore(e);
         return;
     }
+    // The program's own connection lets the file go first: the safety copy
+    // is then of the file alone, and nothing holds the file replaced.
+    DM1->ADOConnection1.close();
+    const auto reopen = [&] { guard([&] { openShopDatabase(DM1->ADOConnection1, live); }); };
     try {
         // Every restore keeps the data it replaces under a name of its own.
         const QString safety = unusedName(live + QStringLiteral(".恢复前-"), QString());
-        if (!ProgressWindow::run(QStringLiteral("正在保存恢复前的数据…"), true,
-                                 [&](WorkProgress &p) { keepReplacedData(live, safety, p); })) {
+        const bool done = ProgressWindow::run(QStringLiteral("正在保存恢复前的数据…"), true, [&](WorkProgress &p) {
+            keepReplacedData(live, safety, p);
+            const WorkProgress::NoStopping replacing(&p);
+            // The live file keeps its own permissions, whatever the backup's were.
+            if (!QFile::setPermissions(incoming, QFileInfo(live).permissions()))
+                throw AppError(QStringLiteral("无法设置文件权限"));
+            // The old database stays whole until the new one takes its place
+            // in one step (letting the old file's space go takes a while too).
+            syncAndRename(incoming, live);
+        });
+        if (!done) {
             QFile::remove(incoming);
+            reopen();
             return;
         }
-        // The live file keeps its own permissions, whatever the backup's were.
-        if (!QFile::setPermissions(incoming, QFileInfo(live).permissions()))
-            throw AppError(QStringLiteral("无法设置文件权限"));
-        DM1->ADOConnection1.close();
-        // The old database stays whole until the new one takes its place in one step.
-        syncAndRename(incoming, live);
     } catch (const std::exception &e) {
         QFile::remove(incoming);
-        if (!DM1->ADOConnection1.isOpen())
-            guard([&] { openShopDatabase(DM1->ADOConnection1, live); });
+        reopen();
         Msg::error(QStringLiteral("错误"), kRestoreFailed + QLatin1Char('\n') + errorText(e), errorDetails(e));
         return;
     }

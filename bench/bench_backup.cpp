@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
+#include <optional>
 #include <vector>
 #include "admin/datamaintenance.h"
 #include "bench/benchsupport.h"
@@ -20,7 +22,10 @@
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
 #include "platform/filedialogs.h"
+#include "platform/progresswindow.h"
 #include "platform/shell.h"
+#include <QDialog>
+#include <QProgressBar>
 
 namespace {
 
@@ -112,6 +117,42 @@ void timeBare(Figures &f, const std::function<void()> &steps)
     f.bare.push_back(ms(t));
 }
 
+// What the progress windows' bars showed, sampled every 50 ms while each was up.
+class BarWatch {
+public:
+    BarWatch()
+    {
+        m_windows.onShown = [this](QDialog *window) {
+            m_bar = window->findChild<QProgressBar *>();
+            m_samples.append(QStringList{m_windows.shown.last()});
+        };
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_bar && m_bar->isVisible())
+                m_samples.last() << QString::number(m_bar->value() / 10);
+        });
+        m_timer.start();
+    }
+    // Each window's bar at each tenth of the time it was up, in per cent.
+    void print()
+    {
+        for (const QStringList &samples : std::as_const(m_samples)) {
+            QStringList tenths;
+            for (int i = 1; i <= 10 && samples.size() > 1; ++i)
+                tenths << samples.value(1 + (samples.size() - 2) * i / 10);
+            std::printf("  bar of \"%s\" at each tenth of its time: %s %%\n", qPrintable(samples.first()),
+                        qPrintable(tenths.join(QLatin1Char(' '))));
+        }
+        m_samples.clear();
+    }
+
+private:
+    ProgressWindow::Watch m_windows;
+    QPointer<QProgressBar> m_bar;
+    QList<QStringList> m_samples;
+    QTimer m_timer;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -167,7 +208,12 @@ int main(int argc, char **argv)
         // The restore ends the program in the shop; here the data module
         // opens the restored file again for the next round.
         dialogs.answer(chosen);
+        std::optional<BarWatch> bars;
+        if (round == 0)
+            bars.emplace();
         timeOurs(restore, [] { restoreDatabase(); });
+        if (bars)
+            bars->print();
         if (run.messages.lastText() != QStringLiteral("恢复数据成功！请重新运行软件！"))
             bench::die(QStringLiteral("the restore failed: ") + run.messages.lastText());
         for (const QString &copy : folder.entryList({QStringLiteral("shouji.db.恢复前-*")}, QDir::Files))

@@ -443,10 +443,8 @@ QString integrityProblems(sqlite3 *db, IntegrityCheck depth, WorkProgress *progr
             problems << QString::fromUtf8(sqlite3_errmsg(db));
     }
     sqlite3_finalize(stmt);
-    if (progress) {
+    if (progress)
         progress->checkStop();
-        progress->setPartDone(1);
-    }
     if (problems == QStringList{QStringLiteral("ok")})
         return QString();
     return problems.isEmpty() ? QStringLiteral("?") : problems.join(QLatin1Char('\n'));
@@ -509,8 +507,6 @@ void copyPages(const QString &source, sqlite3 *dest, WorkProgress *progress)
         throw;
     }
     sqlite3_backup_finish(b);
-    if (progress)
-        progress->setPartDone(1);
     if (rc != SQLITE_DONE) {
         // The failure is the source's (damage) or the copy's (a full disk).
         if (sqlite3_errcode(dest) != SQLITE_OK)
@@ -544,12 +540,12 @@ void backupDatabase(const QString &source, const QString &target, const QString 
             throw engineError(rc, QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc)));
         // With a check, the copy is most of the time and the check the rest.
         const bool checked = !ifDamaged.isEmpty();
-        if (progress)
-            progress->setPart(0, checked ? 0.6 : 1.0);
-        copyPages(source, dest, progress);
+        {
+            const WorkProgress::Part copying(progress, 0, checked ? 0.6 : 1);
+            copyPages(source, dest, progress);
+        }
         if (checked) {
-            if (progress)
-                progress->setPart(0.6, 1.0);
+            const WorkProgress::Part checking(progress, 0.6, 1);
             damage = integrityProblems(dest, IntegrityCheck::Quick, progress);
         }
         const int closed = sqlite3_close(dest);

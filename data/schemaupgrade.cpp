@@ -118,8 +118,7 @@ QString upgradeDatabaseFile(const QString &path, WorkProgress *progress)
         = path + QStringLiteral(".升级前-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     try {
         // The copy is most of the time; the steps build indexes over the history.
-        if (progress)
-            progress->setPart(0, 0.4);
+        const WorkProgress::Part copying(progress, 0, 0.4);
         db.backupTo(copy, {}, progress);
     } catch (const std::exception &e) {
         throw DbError(
@@ -127,8 +126,7 @@ QString upgradeDatabaseFile(const QString &path, WorkProgress *progress)
             errorDetails(e));
     }
     try {
-        if (progress)
-            progress->setPart(0.4, 1);
+        const WorkProgress::Part stepping(progress, 0.4, 1);
         upgradeSchema(db, progress);
     } catch (const std::exception &e) {
         throw DbError(QStringLiteral("数据库“%1”升级失败，文件保持原样（升级前的副本：“%2”）：%3")

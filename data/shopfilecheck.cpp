@@ -158,19 +158,18 @@ QString lastGoodBackupText()
 void takeInBackup(const QString &source, const QString &incoming, const QString &administrator,
                   WorkProgress *progress)
 {
+    // The full check takes some six times the copy.
     try {
         // Read through the engine, so a write-ahead log beside the chosen
-        // file counts too. The full check takes some six times the copy.
-        if (progress)
-            progress->setPart(0, 0.15);
+        // file counts too.
+        const WorkProgress::Part copying(progress, 0, 0.15);
         backupDatabase(source, incoming, {}, progress);
     } catch (const WorkStopped &) {
         throw;
     } catch (const std::exception &e) {
         rethrowAsFileFault(e, source);
     }
-    if (progress)
-        progress->setPart(0.15, 1);
+    const WorkProgress::Part checking(progress, 0.15, 1);
     checkShopDatabase(incoming, administrator, progress);
 }
 

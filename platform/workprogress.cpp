@@ -1,11 +1,25 @@
 #include "platform/workprogress.h"
 #include <algorithm>
 
-void WorkProgress::setPart(double from, double to)
+WorkProgress::Part::Part(WorkProgress *p, double from, double to) : m_p(p)
 {
-    m_from = from;
-    m_to = to;
-    setPartDone(0);
+    if (!m_p)
+        return;
+    m_from = m_p->m_from;
+    m_to = m_p->m_to;
+    const double span = m_to - m_from;
+    m_p->m_from = m_from + span * from;
+    m_p->m_to = m_from + span * to;
+    m_p->setPartDone(0);
+}
+
+WorkProgress::Part::~Part()
+{
+    if (!m_p)
+        return;
+    m_p->setPartDone(1);
+    m_p->m_from = m_from;
+    m_p->m_to = m_to;
 }
 
 void WorkProgress::setPartDone(double fraction)

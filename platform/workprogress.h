@@ -14,8 +14,6 @@ public:
     WorkProgress(const WorkProgress &) = delete;
     WorkProgress &operator=(const WorkProgress &) = delete;
 
-    // The share of the whole the next reports fill, as fractions of it.
-    void setPart(double from, double to);
     // How far the current part is, 0 to 1.
     void setPartDone(double fraction);
     // How far the whole is, in thousandths.
@@ -28,6 +26,20 @@ public:
     bool stopAsked() const { return m_stopAsked.load() && canStop(); }
     // Throws WorkStopped when stopAsked().
     void checkStop() const;
+
+    // While one lives, the reports fill a share of the part around it (the
+    // whole, when there is none), from and to as fractions of that part.
+    class Part {
+    public:
+        Part(WorkProgress *p, double from, double to);
+        ~Part();
+        Part(const Part &) = delete;
+        Part &operator=(const Part &) = delete;
+    private:
+        WorkProgress *m_p;
+        double m_from = 0;
+        double m_to = 1;
+    };
 
     // While one lives, a stop asked for waits: the steps inside must not be
     // left half done (a copy taking its name).

@@ -276,14 +276,20 @@ TEST_F(DatabaseTest, CopiesAndChecksFillTheirBarAndStopWhenAskedLeavingNothing)
             db.exec(QStringLiteral("insert into 颜色 values(?, ?)"), {QStringLiteral("颜色%1 很长的说明").arg(i), i});
         t.commit();
     }
+    // The pages are counted as they are read from the file itself, as on a
+    // copy just made, and larger than the engine's cache.
+    db.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     for (IntegrityCheck depth : {IntegrityCheck::Quick, IntegrityCheck::Full}) {
         SCOPED_TRACE(depth == IntegrityCheck::Quick ? "quick" : "full");
+        Database fresh;
+        fresh.open(path, true);
+        fresh.query(QStringLiteral("PRAGMA cache_size=10"));
         WorkProgress progress(true);
-        EXPECT_EQ(integrityProblems(db.handle(), depth, &progress), QString());
+        EXPECT_EQ(integrityProblems(fresh.handle(), depth, &progress), QString());
         EXPECT_GE(progress.permille(), 800);
         WorkProgress stopped(true);
         stopped.requestStop();
-        EXPECT_THROW(integrityProblems(db.handle(), depth, &stopped), WorkStopped);
+        EXPECT_THROW(integrityProblems(fresh.handle(), depth, &stopped), WorkStopped);
     }
 
     const QString copy = dir.filePath(QStringLiteral("copy.bak"));
