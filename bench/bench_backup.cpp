@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <unistd.h>
 #include <optional>
 #include <vector>
 #include "admin/datamaintenance.h"
@@ -98,8 +99,10 @@ struct Figures {
 };
 
 // Times a command of ours with the window watched.
+// Every step starts with the disk written out, so that none pays for another's writes.
 void timeOurs(Figures &f, const std::function<void()> &command)
 {
+    sync();
     bench::StallWatch watch;
     watch.start();
     QElapsedTimer t;
@@ -111,6 +114,7 @@ void timeOurs(Figures &f, const std::function<void()> &command)
 
 void timeBare(Figures &f, const std::function<void()> &steps)
 {
+    sync();
     QElapsedTimer t;
     t.start();
     steps();
@@ -194,16 +198,29 @@ int main(int argc, char **argv)
     const QString bareTarget = folder.filePath(QStringLiteral("bare.bak"));
     Figures manual, onExit, restore;
     for (int round = 0; round < rounds; ++round) {
+        // Ours first in one round, the bare engine first in the next.
+        const auto inTurn = [&](const std::function<void()> &ours, const std::function<void()> &bare) {
+            if (round % 2 == 0) {
+                ours();
+                bare();
+            } else {
+                bare();
+                ours();
+            }
+        };
         QFile::remove(chosen);
         dialogs.answer(chosen);
-        timeOurs(manual, [] { manualBackup(); });
-        if (run.messages.lastText() != QStringLiteral("备份数据成功！"))
-            bench::die(QStringLiteral("the backup failed: ") + run.messages.lastText());
-        timeBare(manual, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); });
+        inTurn(
+            [&] {
+                timeOurs(manual, [] { manualBackup(); });
+                if (run.messages.lastText() != QStringLiteral("备份数据成功！"))
+                    bench::die(QStringLiteral("the backup failed: ") + run.messages.lastText());
+            },
+            [&] { timeBare(manual, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); }); });
 
         run.messages.answer(false); // no second copy by hand
-        timeOurs(onExit, [] { backupOnExit(); });
-        timeBare(onExit, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); });
+        inTurn([&] { timeOurs(onExit, [] { backupOnExit(); }); },
+               [&] { timeBare(onExit, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); }); });
 
         // The restore ends the program in the shop; here the data module
         // opens the restored file again for the next round.
