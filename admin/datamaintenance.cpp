@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <iterator>
 
 const DatedTable kHistoryTables[13] = {
     {"入库明细", "入库日期"}, {"入库单", "进货日期"}, {"出库明细", "出库日期"}, {"出库单", "日期"},
@@ -129,6 +130,20 @@ Copy copyDatabaseTo(const QString &target)
         return Copy::NotMade;
     }
     return Copy::Made;
+}
+// Deletes of years of history take seconds: they run in one transaction of
+// the program's connection on a worker, while the progress window keeps
+// everything else out (nothing else uses the connection meanwhile).
+void inTransactionBehindWindow(const QString &text, const std::function<void(WorkProgress &)> &work)
+{
+    Database &db = DM1->ADOConnection1;
+    // Lists still reading keep the rows they were opened on.
+    db.settleReaders();
+    ProgressWindow::run(text, false, [&](WorkProgress &p) {
+        Transaction t(db);
+        work(p);
+        t.commit();
+    });
 }
 } // namespace
 
@@ -264,11 +279,15 @@ void deleteHistoryBefore(const QDate &day)
     const QString d = dayText(day);
     Database &db = DM1->ADOConnection1;
     try {
-        Transaction t(db);
-        for (const DatedTable &h : kHistoryTables)
-            db.exec(QStringLiteral("delete from %1 where %2<?").arg(QString::fromUtf8(h.table), QString::fromUtf8(h.dateColumn)),
-                    {d});
-        t.commit();
+        inTransactionBehindWindow(QStringLiteral("正在删除历史记录…"), [&](WorkProgress &p) {
+            int done = 0;
+            for (const DatedTable &h : kHistoryTables) {
+                db.exec(QStringLiteral("delete from %1 where %2<?")
+                            .arg(QString::fromUtf8(h.table), QString::fromUtf8(h.dateColumn)),
+                        {d});
+                p.setPartDone(double(++done) / std::size(kHistoryTables));
+            }
+        });
     } catch (const std::exception &e) {
         Msg::plain(e);
         return;
@@ -288,12 +307,15 @@ void initialiseData()
     Database &db = DM1->ADOConnection1;
     try {
         const QString adminHash = hashPassword(initialAdminPassword());
-        Transaction t(db);
-        db.exec(QStringLiteral("update 积分比例 set 积分比例=1"));
-        for (const char *table : kInitialisedTables)
-            db.exec(QStringLiteral("delete from %1").arg(QString::fromUtf8(table)));
-        db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,?)"), {kAdministratorName, adminHash});
-        t.commit();
+        inTransactionBehindWindow(QStringLiteral("正在初始化数据…"), [&](WorkProgress &p) {
+            db.exec(QStringLiteral("update 积分比例 set 积分比例=1"));
+            int done = 0;
+            for (const char *table : kInitialisedTables) {
+                db.exec(QStringLiteral("delete from %1").arg(QString::fromUtf8(table)));
+                p.setPartDone(double(++done) / std::size(kInitialisedTables));
+            }
+            db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,?)"), {kAdministratorName, adminHash});
+        });
     } catch (const std::exception &e) {
         Msg::plain(e);
         return;

@@ -5,7 +5,8 @@
 //   - "数据备份" (a checked copy to a chosen file);
 //   - the backup on exit (a checked copy into backup/);
 //   - "数据恢复" (the chosen copy taken in and fully checked, the replaced
-//     data kept, the copy put in place).
+//     data kept, the copy put in place);
+//   - history deletion keeping the last year (once, at the end).
 // Run by hand:
 //
 //   bench_backup <history.db> [rounds]     (a database made by makehistory; only read)
@@ -20,6 +21,7 @@
 #include "admin/datamaintenance.h"
 #include "bench/benchsupport.h"
 #include "data/database.h"
+#include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
 #include "platform/filedialogs.h"
@@ -192,6 +194,7 @@ int main(int argc, char **argv)
         QFile::remove(bareUpgraded);
     }
     upgrade.print("first start on an older file");
+    std::fflush(stdout);
 
     createForms();
     const QString chosen = folder.filePath(QStringLiteral("chosen.bak"));
@@ -249,6 +252,34 @@ int main(int argc, char **argv)
     manual.print("manual backup (checked)");
     onExit.print("backup on exit (checked)");
     restore.print("restore (copy, full check, safety copy)");
+    std::fflush(stdout);
+
+    // History deletion keeping the last year, once: the bare engine runs the
+    // same deletes in one transaction on a copy of the same file.
+    setMaintenanceHost({nullptr, [] { return kAdministratorName; }, {}, {}});
+    const QDate keptFrom = QDate::fromString(DM1->ADOConnection1.scalar(QStringLiteral("select max(出库日期) from 出库明细")),
+                                             Qt::ISODate)
+                               .addYears(-1);
+    const QString bareCopyOfLive = folder.filePath(QStringLiteral("bare-history.db"));
+    QFile::remove(bareCopyOfLive);
+    QFile::copy(live, bareCopyOfLive);
+    Figures deletion;
+    timeOurs(deletion, [&] { deleteHistoryBefore(keptFrom); });
+    if (run.messages.lastText() != QStringLiteral("历史记录删除成功!"))
+        bench::die(QStringLiteral("the deletion failed: ") + run.messages.lastText());
+    timeBare(deletion, [&] {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(bareCopyOfLive).constData(), &db);
+        QStringList sql{QStringLiteral("BEGIN")};
+        for (const DatedTable &h : kHistoryTables)
+            sql << QStringLiteral("delete from %1 where %2<'%3'")
+                       .arg(QString::fromUtf8(h.table), QString::fromUtf8(h.dateColumn), keptFrom.toString(Qt::ISODate));
+        sql << QStringLiteral("COMMIT");
+        sqlite3_exec(db, sql.join(QLatin1Char(';')).toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    QFile::remove(bareCopyOfLive);
+    deletion.print(qPrintable(QStringLiteral("history deletion before %1").arg(keptFrom.toString(Qt::ISODate))));
     destroyForms();
     return 0;
 }

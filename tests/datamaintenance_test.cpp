@@ -534,8 +534,11 @@ TEST_F(DataMaintenance, HistoryDeletionKeepsTheDayAndAfter)
     trigger(QStringLiteral("N10"));
     ASSERT_TRUE(zhengli->isVisible());
     zhengli->DateTimePicker1->setDate(QDate::currentDate());
+    ProgressWindow::Watch windows;
     click(zhengli->BitBtn1);
     EXPECT_EQ(messages.lastText(), QStringLiteral("历史记录删除成功!"));
+    EXPECT_EQ(windows.shown, QStringList{QStringLiteral("正在删除历史记录…")});
+    EXPECT_TRUE(windows.loopTurnedWhileWorking);
     for (const DatedTable &h : kHistoryTables) {
         SCOPED_TRACE(h.table);
         const QueryResult r = rows(QStringLiteral("select %2 from %1 order by %2").arg(QString::fromUtf8(h.table),
@@ -572,8 +575,10 @@ TEST_F(DataMaintenance, InitialisationEmptiesEverythingOrNothing)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 收支记录")), QStringLiteral("1"));
 
     DM1->ADOConnection1.beforeStatement = nullptr;
+    ProgressWindow::Watch windows;
     trigger(QStringLiteral("N31"));
     EXPECT_EQ(messages.lastText(), QStringLiteral("数据初始化成功!"));
+    EXPECT_EQ(windows.shown, QStringList{QStringLiteral("正在初始化数据…")});
     for (const char *table : kInitialisedTables) {
         if (QString::fromUtf8(table) != QStringLiteral("操作员")) {
             EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1").arg(QString::fromUtf8(table))), QStringLiteral("0"))
