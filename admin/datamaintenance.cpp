@@ -131,17 +131,22 @@ Copy copyDatabaseTo(const QString &target)
     }
     return Copy::Made;
 }
-// Deletes of years of history take seconds: they run in one transaction of
-// the program's connection on a worker, while the progress window keeps
-// everything else out (nothing else uses the connection meanwhile).
-void inTransactionBehindWindow(const QString &text, const std::function<void(WorkProgress &)> &work)
+// Deletes of years of history take seconds: they run in one transaction on a
+// worker's connection of its own, while the progress window keeps everything
+// else out; the program's connection sees them once committed.
+void inTransactionBehindWindow(const QString &text, const std::function<void(Database &, WorkProgress &)> &work)
 {
-    Database &db = DM1->ADOConnection1;
+    Database &program = DM1->ADOConnection1;
     // Lists still reading keep the rows they were opened on.
-    db.settleReaders();
+    program.settleReaders();
+    const QString path = program.path();
+    const auto seam = program.beforeStatement;
     ProgressWindow::run(text, false, [&](WorkProgress &p) {
+        Database db;
+        db.open(path);
+        db.beforeStatement = seam;
         Transaction t(db);
-        work(p);
+        work(db, p);
         t.commit();
     });
 }
@@ -224,31 +229,33 @@ void restoreDatabase()
         tellRefusedRestore(e);
         return;
     }
-    // The program's own connection lets the file go first: the safety copy
-    // is then of the file alone, and nothing holds the file replaced.
-    DM1->ADOConnection1.close();
-    const auto reopen = [&] { guard([&] { openShopDatabase(DM1->ADOConnection1, live); }); };
     try {
         // Every restore keeps the data it replaces under a name of its own.
         const QString safety = unusedName(live + QStringLiteral(".恢复前-"), QString());
         const bool done = ProgressWindow::run(QStringLiteral("正在保存恢复前的数据…"), true, [&](WorkProgress &p) {
             keepReplacedData(live, safety, p);
+            // A stop asked for while the copy took its name is heeded here.
+            if (p.stopAsked()) {
+                QFile::remove(safety);
+                throw WorkStopped();
+            }
             const WorkProgress::NoStopping replacing(&p);
             // The live file keeps its own permissions, whatever the backup's were.
             if (!QFile::setPermissions(incoming, QFileInfo(live).permissions()))
                 throw AppError(QStringLiteral("无法设置文件权限"));
+            ProgressWindow::onWindowThread([] { DM1->ADOConnection1.close(); });
             // The old database stays whole until the new one takes its place
-            // in one step (letting the old file's space go takes a while too).
+            // in one step; letting the old file's space go takes a while too.
             syncAndRename(incoming, live);
         });
         if (!done) {
             QFile::remove(incoming);
-            reopen();
             return;
         }
     } catch (const std::exception &e) {
         QFile::remove(incoming);
-        reopen();
+        if (!DM1->ADOConnection1.isOpen())
+            guard([&] { openShopDatabase(DM1->ADOConnection1, live); });
         Msg::error(QStringLiteral("错误"), kRestoreFailed + QLatin1Char('\n') + errorText(e), errorDetails(e));
         return;
     }
@@ -277,9 +284,8 @@ void deleteHistoryBefore(const QDate &day)
     if (!Msg::question(QStringLiteral("删除历史记录"), QStringLiteral("确实删除历史记录？该操作不可恢复！")))
         return;
     const QString d = dayText(day);
-    Database &db = DM1->ADOConnection1;
     try {
-        inTransactionBehindWindow(QStringLiteral("正在删除历史记录…"), [&](WorkProgress &p) {
+        inTransactionBehindWindow(QStringLiteral("正在删除历史记录…"), [&](Database &db, WorkProgress &p) {
             int done = 0;
             for (const DatedTable &h : kHistoryTables) {
                 db.exec(QStringLiteral("delete from %1 where %2<?")
@@ -304,10 +310,9 @@ void initialiseData()
     }
     if (!Msg::question(QStringLiteral("数据初始化"), QStringLiteral("确实进行数据初始化？该操作不可恢复！")))
         return;
-    Database &db = DM1->ADOConnection1;
     try {
         const QString adminHash = hashPassword(initialAdminPassword());
-        inTransactionBehindWindow(QStringLiteral("正在初始化数据…"), [&](WorkProgress &p) {
+        inTransactionBehindWindow(QStringLiteral("正在初始化数据…"), [&](Database &db, WorkProgress &p) {
             db.exec(QStringLiteral("update 积分比例 set 积分比例=1"));
             int done = 0;
             for (const char *table : kInitialisedTables) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
@@ -38,6 +39,8 @@ public:
         layout->addWidget(m_bar);
         if (stoppable) {
             m_stop = new QPushButton(QStringLiteral("取消"), this);
+            // An Enter meant for the box before must not stop the work.
+            m_stop->setAutoDefault(false);
             connect(m_stop, &QPushButton::clicked, this, [this] { askStop(); });
             layout->addWidget(m_stop, 0, Qt::AlignRight);
         }
@@ -63,7 +66,8 @@ protected:
 private:
     void askStop()
     {
-        if (!m_stop || m_stopping)
+        // While the work cannot stop (a copy taking its name), nothing is asked.
+        if (!m_stop || m_stopping || !m_progress.canStop())
             return;
         m_stopping = true;
         m_progress.requestStop();
@@ -127,7 +131,13 @@ bool run(const QString &text, bool stoppable, const std::function<void(WorkProgr
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec();
+    try {
+        loop.exec();
+    } catch (...) {
+        // The work is waited for whatever the loop met.
+        worker.join();
+        throw;
+    }
     worker.join();
     if (watch && !turned)
         watch->loopTurnedWhileWorking = false;
@@ -135,6 +145,28 @@ bool run(const QString &text, bool stoppable, const std::function<void(WorkProgr
     if (failure)
         std::rethrow_exception(failure);
     return !stopped;
+}
+
+void onWindowThread(const std::function<void()> &f)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        f();
+        return;
+    }
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            try {
+                f();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace ProgressWindow

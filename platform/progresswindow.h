@@ -19,6 +19,11 @@ namespace ProgressWindow {
 // tool) the work runs here and nothing is shown.
 bool run(const QString &text, bool stoppable, const std::function<void(WorkProgress &)> &work);
 
+// From the work: runs f on the window's thread (objects of that thread, the
+// program's connection with its lists) and waits for it; f's failure is
+// thrown again here.
+void onWindowThread(const std::function<void()> &f);
+
 // Test seam: sees each window as it comes up, before its work starts.
 class Watch : public ScopedHook<Watch> {
 public:

@@ -1,4 +1,5 @@
 #include "support/walsyncfailure.h"
+#include "data/pagereads.h"
 #include <QFile>
 #include <atomic>
 #include <sqlite3.h>
@@ -70,6 +71,8 @@ int shimOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, i
 WalSyncFailure::WalSyncFailure()
 {
     if (!usual) {
+        // Over the program's own file layer, which stays the default after.
+        installPageReadCounting();
         usual = sqlite3_vfs_find(nullptr);
         shim = *usual;
         shim.zName = "walsyncfailure";
