@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <cstdio>
 #include <unistd.h>
 #include <optional>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "data/database.h"
 #include "rules/permissions.h"
 #include "data/dm1frm.h"
+#include "data/programfolder.h"
+#include "platform/daytext.h"
 #include "data/schemaupgrade.h"
 #include "platform/filedialogs.h"
 #include "platform/progresswindow.h"
@@ -42,7 +45,6 @@ void settle(const QString &path) { QProcess::execute(QStringLiteral("sync"), {pa
 // transaction, and is synced as it closes.
 void bareCopy(const QString &from, const QString &to, const char *check, const QStringList &statements = {})
 {
-    QFile::remove(to);
     sqlite3 *src = nullptr, *dest = nullptr;
     sqlite3_open_v2(QFile::encodeName(from).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open_v2(QFile::encodeName(to).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -219,11 +221,23 @@ int main(int argc, char **argv)
                 if (run.messages.lastText() != QStringLiteral("备份数据成功！"))
                     bench::die(QStringLiteral("the backup failed: ") + run.messages.lastText());
             },
-            [&] { timeBare(manual, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); }); });
+            [&] {
+                QFile::remove(bareTarget);
+                timeBare(manual, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); });
+            });
 
+        // Each copy goes to a new file: letting an old one's space go is not the copy's time.
         run.messages.answer(false); // no second copy by hand
-        inTurn([&] { timeOurs(onExit, [] { backupOnExit(); }); },
-               [&] { timeBare(onExit, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); }); });
+        const QString daysBackup = QDir(backupFolder()).filePath(today() + QStringLiteral(".bak"));
+        inTurn(
+            [&] {
+                QFile::remove(daysBackup);
+                timeOurs(onExit, [] { backupOnExit(); });
+            },
+            [&] {
+                QFile::remove(bareTarget);
+                timeBare(onExit, [&] { bareCopy(live, bareTarget, "PRAGMA quick_check(20)"); });
+            });
 
         // The restore ends the program in the shop; here the data module
         // opens the restored file again for the next round.
@@ -239,14 +253,18 @@ int main(int argc, char **argv)
         for (const QString &copy : folder.entryList({QStringLiteral("shouji.db.恢复前-*")}, QDir::Files))
             QFile::remove(folder.filePath(copy));
         guard([&] { openShopDatabase(DM1->ADOConnection1, live); });
+        // The bare engine's copy replaces a file as large as the one ours replaced.
         const QString incoming = folder.filePath(QStringLiteral("bare-incoming.db"));
+        const QString replaced = folder.filePath(QStringLiteral("bare-restored.db"));
+        QFile::remove(bareTarget);
+        QFile::copy(live, replaced);
         timeBare(restore, [&] {
             bareCopy(chosen, incoming, nullptr);
             bareCheck(incoming);
             bareCopy(live, bareTarget, nullptr);
-            QFile::rename(incoming, folder.filePath(QStringLiteral("bare-restored.db")));
+            ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(replaced).constData());
         });
-        QFile::remove(folder.filePath(QStringLiteral("bare-restored.db")));
+        QFile::remove(replaced);
         QFile::remove(bareTarget);
     }
     manual.print("manual backup (checked)");
