@@ -96,9 +96,11 @@ struct Figures {
         std::vector<double> ratios;
         for (size_t i = 0; i < ours.size(); ++i)
             ratios.push_back(ours[i] / bare[i]);
-        std::printf("%-34s ours %s s, bare engine %s s, ratio %s; window's longest wait %s ms\n", what,
-                    qPrintable(range(ours, 1e-3, 2)), qPrintable(range(bare, 1e-3, 2)),
-                    qPrintable(range(ratios, 1, 2)), qPrintable(range(waits, 1, 0)));
+        std::vector<double> sorted = ratios;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("%-34s ours %s s, bare engine %s s, ratio %s (median %.2f); window's longest wait %s ms\n",
+                    what, qPrintable(range(ours, 1e-3, 2)), qPrintable(range(bare, 1e-3, 2)),
+                    qPrintable(range(ratios, 1, 2)), sorted[sorted.size() / 2], qPrintable(range(waits, 1, 0)));
     }
 };
 
