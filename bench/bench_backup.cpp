@@ -105,10 +105,20 @@ struct Figures {
 };
 
 // Times a command of ours with the window watched.
-// Every step starts with the disk written out, so that none pays for another's writes.
-void timeOurs(Figures &f, const std::function<void()> &command)
+// Every step starts with the disk written out and nothing of the files in
+// memory, so that none pays for another's writes or gains by its reads (the
+// machine lets cached pages go as it likes, which made the order count).
+void coldStart()
 {
     sync();
+    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (drop.open(QIODevice::WriteOnly))
+        drop.write("3");
+}
+
+void timeOurs(Figures &f, const std::function<void()> &command)
+{
+    coldStart();
     bench::StallWatch watch;
     watch.start();
     QElapsedTimer t;
@@ -120,7 +130,7 @@ void timeOurs(Figures &f, const std::function<void()> &command)
 
 void timeBare(Figures &f, const std::function<void()> &steps)
 {
-    sync();
+    coldStart();
     QElapsedTimer t;
     t.start();
     steps();
