@@ -131,6 +131,7 @@ Copy copyDatabaseTo(const QString &target)
     }
     return Copy::Made;
 }
+
 // Deletes of years of history take seconds: they run in one transaction on a
 // worker's connection of its own, while the progress window keeps everything
 // else out; the program's connection sees them once committed.
