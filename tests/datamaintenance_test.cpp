@@ -382,6 +382,7 @@ TEST_F(DataMaintenance, RestoreTakesOnlyAWholeShopBackupAndChangesNothingOtherwi
         QString said;
     } refused[] = {
         {"a text file", file(QStringLiteral("notes.bak")), notOurs},
+        {"a workbook met in the wild", QStringLiteral(SHOUJI_TEST_FIXTURES "/hostile/import-boolerr.xls"), notOurs},
         {"the live database itself", file(QStringLiteral("shouji.db")), notOurs},
         {"look-alike schema", lookAlike, notOurs},
         {"a column missing",
