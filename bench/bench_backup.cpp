@@ -37,9 +37,6 @@ namespace {
 
 using bench::ms;
 
-// A file's pages on the disk, so that no step pays for another's writes.
-void settle(const QString &path) { QProcess::execute(QStringLiteral("sync"), {path}); }
-
 // The bare engine: the backup API copies from into a new file to, in one
 // step; the copy then runs check (a pragma) and the statements given, in one
 // transaction, and is synced as it closes.
@@ -196,14 +193,12 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         QFile::remove(live);
         QFile::copy(older, live);
-        settle(live);
         timeOurs(upgrade, [&] {
             if (!prepareDatabase())
                 bench::die(QStringLiteral("the start-up failed: ") + run.messages.lastText());
         });
         for (const QString &copy : folder.entryList({QStringLiteral("shouji.db.升级前-*")}, QDir::Files))
             QFile::remove(folder.filePath(copy));
-        settle(live);
         timeBare(upgrade, [&] { bareCopy(older, bareUpgraded, nullptr, upgradeStatements(0)); });
         QFile::remove(bareUpgraded);
     }
