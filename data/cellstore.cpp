@@ -37,19 +37,35 @@ double exactValue(const QByteArray &cell)
 
 void appendReal(QByteArray &out, double v)
 {
+    char shown[32];
+    const int size = shortestShown(v, shown);
+    if (size > 0) {
+        out.append(shown, size);
+        return;
+    }
     char exact[32];
     const auto written = std::to_chars(exact, exact + sizeof exact, v);
-    const int size = int(written.ptr - exact);
-    if (significantDigits(exact, written.ptr) > 15) {
+    if (size < 0) {
         out += kExactNumber;
-        out.append(exact, size);
-    } else if (v != 0 && !std::memchr(exact, 'e', size_t(size))) {
-        // The shortest form, without exponent, is how numbers are shown.
-        out.append(exact, size);
+        out.append(exact, int(written.ptr - exact));
     } else {
         out += formatNumber(v).toLatin1();
     }
 }
+
+} // namespace
+
+int shortestShown(double v, char (&out)[32])
+{
+    const auto written = std::to_chars(out, out + sizeof out, v);
+    const int size = int(written.ptr - out);
+    if (significantDigits(out, written.ptr) > 15)
+        return -1;
+    // The shortest form, without exponent, is how numbers are shown.
+    return v != 0 && !std::memchr(out, 'e', size_t(size)) ? size : 0;
+}
+
+namespace {
 
 bool sqlSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool digit(char c) { return c >= '0' && c <= '9'; }

@@ -55,6 +55,10 @@ private:
 // A held cell as shown, as text and as bytes.
 QString shownText(const QByteArray &cell);
 QByteArray shownCell(const QByteArray &cell);
+// A real number's shortest form written into `out` when that is how a list
+// shows it: its length; 0 when it is shown otherwise (formatNumber), -1 when
+// it is held in full.
+int shortestShown(double v, char (&out)[32]);
 // A value as a list holds it (see CellStore).
 QByteArray heldCell(sqlite3_value *value);
 // A held cell as SQLite's total() reads it: the number its text begins with,

@@ -855,55 +855,28 @@ bool Dataset::findRow(const RowFind &find, int &found, std::function<void(int)> 
     requireCount();
     if (m_sorted && !m_idsWhole && m_orderJob)
         waitFor(m_orderJob);
-    const std::shared_ptr<RowIds> shown = m_ids;
+    const std::shared_ptr<const RowIds> shown = m_ids;
     const std::shared_ptr<const ListStatement> list = m_list;
-    QStringList tests;
-    for (const QString &c : columns)
-        tests << QStringLiteral("listfind(%1, ?, ?, ?)").arg(ListStatement::quoted(c));
-    const QString condition = tests.join(QStringLiteral(" or "));
     const int count = m_count;
-    const int after = find.after;
-    RowFind f = find;
     m_findJob = post(
-        [list, shown, condition, count, after, f, columns](Database &db, const std::atomic<bool> &cancelled, Job &job) {
-            std::shared_ptr<RowIds> ids = shown;
-            if (!ids) {
-                ids = ListOrderWork::naturalOrder(db, *list, cancelled);
-                if (!ids)
-                    return;
-            }
-            const int n = std::min(count, ids->size());
-            constexpr int kChunk = 500;
-            int hit = -1;
-            // From the row after the current one to the end, then from the start.
-            for (int done = 0; done < n && hit < 0 && !cancelled;) {
-                const int from = (after + 1 + done) % std::max(n, 1);
-                const int take = std::min({kChunk, n - done, n - from});
-                const QVector<qint64> chunk = ids->slice(from, take);
-                QVariantList params = list->rowsByIdParams(chunk);
-                for (int i = 0; i < columns.size(); ++i)
-                    params << f.text << int(f.match) << (f.caseSensitive ? 1 : 0);
-                QSet<qint64> matched;
-                try {
-                    const QueryResult r = db.query(QStringLiteral("select _listrow_ from (")
-                                                       + list->rowsByIdWhere(int(chunk.size()), condition)
-                                                       + QLatin1Char(')'),
-                                                   params);
-                    for (const QStringList &row : r.rows)
-                        matched.insert(row.value(0).toLongLong());
-                } catch (const std::exception &) {
-                    return;
-                }
-                for (int i = 0; i < chunk.size() && hit < 0; ++i)
-                    if (matched.contains(chunk[i]))
-                        hit = from + i;
-                done += take;
+        [list, shown, count, find, columns](Database &db, const std::atomic<bool> &cancelled, Job &job) {
+            ListOrderWork::Found f;
+            try {
+                f = ListOrderWork::findRow(db, *list, shown, count, columns, find, cancelled);
+            } catch (const std::exception &) {
+                return;
             }
             std::lock_guard lock(job.mutex);
-            job.found = hit;
+            job.found = f.row;
+            job.ids = std::move(f.natural);
         },
         [this, ready](Job &job) {
             m_findJob = nullptr;
+            // The list's own order, read for the search, is kept for scrolling.
+            if (job.ids && !m_ids && !m_sorted && !m_orderJob) {
+                m_ids = job.ids;
+                m_idsWhole = true;
+            }
             if (ready)
                 ready(job.found);
         });

@@ -15,6 +15,7 @@ class Database;
 class ListStatement;
 struct sqlite3;
 struct sqlite3_value;
+struct RowFind;
 
 // The SQL functions lists are read with, on every connection:
 // listfind(value, text, match, case) - whether a cell as shown matches a
@@ -37,6 +38,12 @@ public:
     void sortAscending();
     // Rows from..from+count-1 (fewer at the end).
     QVector<qint64> slice(int from, int count) const;
+    // n rows of rowid 0 to be set(); `wide` when some rowid is not fitsNarrow().
+    void resize(int n, bool wide);
+    static bool fitsNarrow(qint64 id);
+    void set(int i, qint64 id);
+    // Sorts rows from..to-1 by rowid.
+    void sortRange(int from, int to);
 
 private:
     void widen();
@@ -81,11 +88,27 @@ namespace ListOrderWork {
 extern int distinctTexts;
 // The list in its own order.
 std::shared_ptr<RowIds> naturalOrder(Database &db, const ListStatement &s, const std::atomic<bool> &cancelled);
-// The list sorted by the keys. When the engine can walk the rows in that order
-// (an index), `firstRows` is handed the first rows as soon as they are read,
-// and the rest is checked against the order as it comes; otherwise, or when
-// the check fails, the rows are sorted here.
+// The list sorted by the keys, `firstRows` handed the first `firstCount` rows
+// of the order as soon as they are known. When the engine can walk the rows
+// in that order (an index), the walk is taken as it comes, checked against the
+// order; otherwise, or when the check fails, the rows are sorted here: one
+// reading of the keys finds the first rows and counts each key's values, a
+// second puts every row in its place.
 std::shared_ptr<RowIds> sortedOrder(Database &db, const ListStatement &s, const SortOrder &order,
                                     const std::atomic<bool> &cancelled,
                                     const std::function<void(const RowIds &)> &firstRows, int firstCount);
+
+// Rows next to the current one looked at by their rowids before the whole
+// list is searched.
+extern int findNearRows;
+struct Found {
+    int row = -1;                      // -1: no row matches
+    std::shared_ptr<RowIds> natural;   // the list's own order, when it was read for the search
+};
+// The first row after find.after (round to the start) among the first `count`
+// of the order shown whose cells in `columns` match, as listfind() matches
+// them. `shown` null: the list is in its own order, read here and handed back.
+// Throws when the engine fails.
+Found findRow(Database &db, const ListStatement &s, const std::shared_ptr<const RowIds> &shown, int count,
+              const QStringList &columns, const RowFind &find, const std::atomic<bool> &cancelled);
 } // namespace ListOrderWork

@@ -389,6 +389,20 @@ QString ListStatement::walk(const QStringList &columns, bool anyOrder) const
     return sql;
 }
 
+QString ListStatement::matching(const QString &condition) const
+{
+    return QStringLiteral("select _listrow_ from (\n") + keyed(true) + QStringLiteral("\n) where ") + condition;
+}
+
+QString ListStatement::walkMarked(const QString &condition, bool anyOrder) const
+{
+    QString sql = QStringLiteral("select _listrow_, (") + condition + QStringLiteral(") from (\n") + keyed(true)
+        + QStringLiteral("\n)");
+    if (!anyOrder || !m_rowidOrder)
+        sql += QStringLiteral(" order by ") + order();
+    return sql;
+}
+
 QString ListStatement::walkSorted(const QStringList &columns, const QString &orderTerms) const
 {
     QString sql = QStringLiteral("select _listrow_");

@@ -54,6 +54,12 @@ public:
     // The rowid and the named columns, ordered by the given terms first, then
     // by the list's order.
     QString walkSorted(const QStringList &columns, const QString &orderTerms) const;
+    // The rowids of the rows that meet a further condition on the list's
+    // columns (its `?` after whereParams()), in no particular order.
+    QString matching(const QString &condition) const;
+    // The rowid and whether the row meets the condition, in the list's order
+    // or in none when `anyOrder`; the condition's `?` come before whereParams().
+    QString walkMarked(const QString &condition, bool anyOrder) const;
     // Rows of the given rowids (a `?` each) that meet a further condition on
     // the list's columns (its `?` after them).
     QString rowsByIdWhere(int count, const QString &condition) const;

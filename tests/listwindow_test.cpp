@@ -8,6 +8,8 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/listorder.h"
+#include "data/liststatement.h"
+#include <sqlite3.h>
 #include "data/rowwindow.h"
 #include "platform/datagrid.h"
 #include "platform/rowsourcemodel.h"
@@ -137,7 +139,10 @@ TEST_F(ListWindowTest, RowsReadAPageAtATimeComeInTheStatementsOwnOrder)
 TEST_F(ListWindowTest, TheEngineSortsAsTheRowsHeldAreSorted)
 {
     fill(600);
-    const QString sql = QStringLiteral("select rowid as _rowid_, * from 销售");
+    // In rowid order, and in an index's order (equal rows keep that order).
+    for (const QString &sql : {QStringLiteral("select rowid as _rowid_, * from 销售"),
+                               QStringLiteral("select rowid as _rowid_, * from 销售 where 日期 >= '2024-01-02'")}) {
+    SCOPED_TRACE(sql.toStdString());
     Dataset held(&db, QStringLiteral("held"));
     Dataset windowed(&db, QStringLiteral("windowed"));
     // Keys: a text column with an index (walked by the engine, then checked),
@@ -181,6 +186,23 @@ TEST_F(ListWindowTest, TheEngineSortsAsTheRowsHeldAreSorted)
             ListOrderWork::distinctTexts = old;
             EXPECT_EQ(column(windowed, QStringLiteral("_rowid_")), expected) << distinct;
         }
+        // The first rows, handed over before the rest, are the order's own.
+        QList<ListSortKey> order;
+        for (const auto &k : keys)
+            order.append({k.first, held.isNumericColumn(held.fieldIndex(k.first)), k.second});
+        const auto statement = ListStatement::analyse(db, sql, {});
+        ASSERT_TRUE(statement);
+        std::atomic<bool> never{false};
+        QStringList first;
+        const auto ids = ListOrderWork::sortedOrder(db, *statement, SortOrder(order), never, [&](const RowIds &rows) {
+            // An index's walk that turns out out of order gives them again.
+            first.clear();
+            for (int i = 0; i < rows.size(); ++i)
+                first << QString::number(rows.at(i));
+        }, 25);
+        ASSERT_TRUE(ids);
+        EXPECT_EQ(first, expected.mid(0, 25));
+    }
     }
 }
 
@@ -239,6 +261,145 @@ TEST_F(ListWindowTest, FindSearchesTheRowsAsShownInTheListsOrder)
               column(list, QStringLiteral("售价")).indexOf(QStringLiteral("12.25")));
     EXPECT_EQ(find(QStringLiteral("12.250"), RowFind::Contains, -1), -1);
     EXPECT_EQ(find(QStringLiteral("无此行"), RowFind::Contains, 5), -1);
+}
+
+TEST_F(ListWindowTest, FindOnALongListGivesTheRowAHeldListGives)
+{
+    fill(600);
+    struct View {
+        const char *what;
+        QString sql;
+        QList<QPair<QString, bool>> sort;
+    };
+    const View views[] = {
+        {"its own order, not read yet", QStringLiteral("select rowid as _rowid_, * from 销售"), {}},
+        {"an index's order", QStringLiteral("select rowid as _rowid_, * from 销售 where 日期 > '2024-01-01'"), {}},
+        {"sorted", QStringLiteral("select rowid as _rowid_, * from 销售"),
+         {{QStringLiteral("机型"), false}, {QStringLiteral("售价"), true}}},
+    };
+    struct Search {
+        QString text;
+        RowFind::Match match;
+        bool caseSensitive;
+    };
+    const Search searches[] = {
+        {QStringLiteral("86"), RowFind::Contains, false},  {QStringLiteral("第1"), RowFind::Start, false},
+        {QStringLiteral("APPLE"), RowFind::Whole, false},  {QStringLiteral("Apple"), RowFind::Whole, true},
+        {QStringLiteral("12.5"), RowFind::Whole, false},   {QStringLiteral(".25"), RowFind::Contains, false},
+        {QStringLiteral("彩h"), RowFind::Contains, false}, {QStringLiteral("无此行"), RowFind::Contains, false},
+    };
+    const int nearRows = ListOrderWork::findNearRows;
+    for (const View &v : views) {
+        SCOPED_TRACE(v.what);
+        auto sorted = [&](Dataset &list) {
+            QList<QPair<int, bool>> keys;
+            for (const auto &k : v.sort)
+                keys.append({list.fieldIndex(k.first), k.second});
+            if (!keys.isEmpty()) {
+                list.sortRows(keys);
+                list.waitForRows();
+            }
+        };
+        const int batch = std::exchange(Dataset::batchSize, 100000);
+        Dataset held(&db, QStringLiteral("held"));
+        held.setSql(v.sql);
+        held.open();
+        Dataset::batchSize = batch;
+        sorted(held);
+        const int n = held.recordCount();
+        for (const Search &s : searches)
+            for (int after : {-1, 17, n / 2, n - 1})
+                for (int near : {0, 7}) {
+                    SCOPED_TRACE(QStringLiteral("%1 after %2, %3 near").arg(s.text).arg(after).arg(near).toStdString());
+                    RowFind f;
+                    f.text = s.text;
+                    f.match = s.match;
+                    f.caseSensitive = s.caseSensitive;
+                    f.after = after;
+                    int expected = -2;
+                    for (const QString &c : {QStringLiteral("备注"), QStringLiteral("机型"), QStringLiteral("售价")})
+                        f.columns << held.fieldIndex(c);
+                    ASSERT_TRUE(held.findRow(f, expected, {}));
+                    // Opened afresh each time: a list in its own order is searched before it is read.
+                    Dataset list(&db, QStringLiteral("list"));
+                    list.setSql(v.sql);
+                    list.open();
+                    ASSERT_TRUE(list.isWindowed());
+                    sorted(list);
+                    ListOrderWork::findNearRows = near;
+                    int found = -2;
+                    if (!list.findRow(f, found, [&](int row) { found = row; }))
+                        list.waitForRows();
+                    ListOrderWork::findNearRows = nearRows;
+                    EXPECT_EQ(found, expected);
+                }
+    }
+}
+
+// listfind() matches a cell on its bytes where it can: the answer must be the
+// one the cell as shown gives, whatever the cell and the text searched for.
+TEST(ListFind, MatchesEveryCellAsItIsShown)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("find.db"));
+    QFile(path).open(QIODevice::WriteOnly);
+    Database db;
+    db.open(path);
+    struct Value {
+        const char *what;
+        std::function<void(sqlite3_stmt *, int)> bind;
+    };
+    auto text = [](QByteArray bytes) {
+        return [bytes](sqlite3_stmt *st, int i) {
+            sqlite3_bind_text(st, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        };
+    };
+    auto real = [](double x) { return [x](sqlite3_stmt *st, int i) { sqlite3_bind_double(st, i, x); }; };
+    const Value values[] = {
+        {"ascii", text("Apple iKs 12")},
+        {"Kelvin sign", text("x\xe2\x84\xaaz")},
+        {"long s", text("pa\xc5\xbfs")},
+        {"accents", text("caf\xc3\xa9 CAF\xc3\x89")},
+        {"Chinese", text("\xe5\x8d\x8e\xe5\xbd\xa9H2")},
+        {"empty", text("")},
+        {"byte-order mark", text("\xef\xbb\xbf" "abc")},
+        {"broken UTF-8", text("\xe5\x8d" "abc\xc0\xaf")},
+        {"held-in-full mark", text("\xff" "12.5")},
+        {"a zero byte", text(QByteArray("a\0Kb", 4))},
+        {"whole number", [](sqlite3_stmt *st, int i) { sqlite3_bind_int64(st, i, -120045); }},
+        {"real", real(12.5)},
+        {"real of 17 digits", real(0.1 + 0.2)},
+        {"large real", real(1e20)},
+        {"negative zero", real(-0.0)},
+        {"blob", [](sqlite3_stmt *st, int i) { sqlite3_bind_blob(st, i, "ab\xffK", 4, SQLITE_TRANSIENT); }},
+        {"null", [](sqlite3_stmt *st, int i) { sqlite3_bind_null(st, i); }},
+    };
+    const QStringList needles = {
+        QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("S"), QStringLiteral("apple"),
+        QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("华"), QStringLiteral("12"), QStringLiteral("-12"),
+        QStringLiteral("0.3"), QStringLiteral("1e"), QStringLiteral("00000"), QStringLiteral("\u212a"),
+        QStringLiteral("\u017f"), QStringLiteral("abc"), QStringLiteral("0"), QString(QChar(0xfeff)) + "abc",
+    };
+    for (const Value &v : values)
+        for (const QString &needle : needles)
+            for (RowFind::Match match : {RowFind::Contains, RowFind::Whole, RowFind::Start})
+                for (bool cs : {false, true}) {
+                    sqlite3_stmt *st = db.prepare(QStringLiteral("select listfind(?1, ?2, ?3, ?4), ?1"));
+                    v.bind(st, 1);
+                    const QByteArray n = needle.toUtf8();
+                    sqlite3_bind_text(st, 2, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int(st, 3, int(match));
+                    sqlite3_bind_int(st, 4, cs ? 1 : 0);
+                    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+                    RowFind f;
+                    f.text = QString::fromUtf8(n);   // as it reaches the engine (a mark in front dropped)
+                    f.match = match;
+                    f.caseSensitive = cs;
+                    EXPECT_EQ(sqlite3_column_int(st, 0) != 0,
+                              f.matches(shownText(heldCell(sqlite3_column_value(st, 1)))))
+                        << v.what << " / " << needle.toStdString() << " / " << int(match) << " / " << cs;
+                    sqlite3_finalize(st);
+                }
 }
 
 TEST_F(ListWindowTest, APrintedListKeepsTheRowsItWasMadeOn)
