@@ -36,6 +36,9 @@ namespace {
 
 using bench::memoryMB;
 using bench::ms;
+using bench::paintCost;
+using bench::paintedWithin;
+using bench::topCell;
 
 double cpuSeconds()
 {
@@ -53,41 +56,6 @@ double idleWork(int forMs)
     QTimer::singleShot(forMs, &idle, &QEventLoop::quit);
     idle.exec();
     return (cpuSeconds() - before) * 1000;
-}
-
-// The text of the grid's first visible row in a column.
-QString topCell(DataGrid *grid, const QString &field)
-{
-    QTableView *v = grid->view();
-    const int row = std::max(0, v->rowAt(0));
-    return v->model()->index(row, grid->columnOf(field)).data().toString();
-}
-
-// Paints the grid until its top row shows (the rows may arrive from the
-// reading connection): the time taken.
-double paintedWithin(DataGrid *grid, const QString &field, const std::function<void()> &step)
-{
-    QElapsedTimer t;
-    t.start();
-    guard(step);
-    for (;;) {
-        grid->repaint();
-        if (!topCell(grid, field).isEmpty() || t.elapsed() > 60000)
-            break;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return ms(t);
-}
-
-// A repaint of the grid whose rows are held: what painting alone costs.
-double paintCost(DataGrid *grid)
-{
-    grid->repaint();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < 5; ++i)
-        grid->repaint();
-    return ms(t) / 5;
 }
 
 void line(const char *what, double ours, double engine, const char *unit = "ms")

@@ -1,7 +1,10 @@
 #pragma once
 // What the benches beside the bare engine share: timing, a private copy of a
 // makehistory database, and the bare engine (sqlite3 C API) on that copy.
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTableView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +22,7 @@
 #include <sqlite3.h>
 #include "app/startup.h"
 #include "bench/programfoldercopy.h"
+#include "platform/datagrid.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -27,6 +31,41 @@
 namespace bench {
 
 inline double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// The text of the grid's first visible row in a column.
+inline QString topCell(DataGrid *grid, const QString &field)
+{
+    QTableView *v = grid->view();
+    const int row = std::max(0, v->rowAt(0));
+    return v->model()->index(row, grid->columnOf(field)).data().toString();
+}
+
+// Paints the grid until its top row shows (the rows may arrive from the
+// reading connection): the time taken.
+inline double paintedWithin(DataGrid *grid, const QString &field, const std::function<void()> &step)
+{
+    QElapsedTimer t;
+    t.start();
+    guard(step);
+    for (;;) {
+        grid->repaint();
+        if (!topCell(grid, field).isEmpty() || t.elapsed() > 60000)
+            break;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return ms(t);
+}
+
+// A repaint of the grid whose rows are held: what painting alone costs.
+inline double paintCost(DataGrid *grid)
+{
+    grid->repaint();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 5; ++i)
+        grid->repaint();
+    return ms(t) / 5;
+}
 
 // Runs a step as a screen's command runs (an error is shown, not thrown) and times it.
 inline double timed(const std::function<void()> &step)

@@ -61,13 +61,7 @@ int RowIds::indexOf(qint64 id) const
     return it == m_small.end() ? -1 : int(it - m_small.begin());
 }
 
-void RowIds::sortAscending()
-{
-    if (m_wide)
-        std::sort(m_large.begin(), m_large.end());
-    else
-        std::sort(m_small.begin(), m_small.end());
-}
+void RowIds::sortAscending() { sortRange(0, size()); }
 
 bool RowIds::fitsNarrow(qint64 id) { return id >= 0 && id <= qint64(std::numeric_limits<quint32>::max()); }
 
@@ -96,10 +90,27 @@ void RowIds::sortRange(int from, int to)
     if (m_wide ? std::is_sorted(m_large.begin() + from, m_large.begin() + to)
                : std::is_sorted(m_small.begin() + from, m_small.begin() + to))
         return;
-    if (m_wide)
+    if (m_wide) {
         std::sort(m_large.begin() + from, m_large.begin() + to);
-    else
+        return;
+    }
+    if (to - from < 65536) {
         std::sort(m_small.begin() + from, m_small.begin() + to);
+        return;
+    }
+    // A long run (rowids read in an index's order) by its digits, 16 bits at a time.
+    std::vector<quint32> spare(size_t(to - from));
+    quint32 *in = m_small.data() + from, *out = spare.data();
+    for (int shift : {0, 16}) {
+        std::vector<size_t> start(65537, 0);
+        for (int i = 0; i < to - from; ++i)
+            ++start[((in[i] >> shift) & 0xffff) + 1];
+        for (size_t d = 1; d < start.size(); ++d)
+            start[d] += start[d - 1];
+        for (int i = 0; i < to - from; ++i)
+            out[start[(in[i] >> shift) & 0xffff]++] = in[i];
+        std::swap(in, out);
+    }
 }
 
 QVector<qint64> RowIds::slice(int from, int count) const
@@ -732,6 +743,7 @@ ListOrderWork::Found ListOrderWork::findRow(Database &db, const ListStatement &s
         // In its own order, not read yet: the order is read with a mark on
         // the rows that match, in one walk.
         auto ids = std::make_shared<RowIds>();
+        ids->reserve(count);
         std::vector<int> positions;
         std::vector<qint64> matched;
         const bool anyOrder = s.rowidOrder();

@@ -336,6 +336,29 @@ TEST_F(ListWindowTest, FindOnALongListGivesTheRowAHeldListGives)
     }
 }
 
+TEST(RowIds, SortsRunsShortAndLongNarrowAndWide)
+{
+    for (qint64 largest : {qint64(70000), qint64(3000000), qint64(1) << 40}) {
+        RowIds ids;
+        std::vector<qint64> expected;
+        // A long run in an index's order: scattered, with repeats and the extremes.
+        for (qint64 i = 0; i < 200000; ++i) {
+            const qint64 id = (i * 7919) % largest;
+            ids.append(id);
+            expected.push_back(id);
+        }
+        ids.append(0);
+        expected.push_back(0);
+        ids.sortRange(10, 150);
+        std::sort(expected.begin() + 10, expected.begin() + 150);
+        ids.sortAscending();
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(ids.size(), int(expected.size()));
+        for (int i = 0; i < ids.size(); ++i)
+            ASSERT_EQ(ids.at(i), expected[size_t(i)]) << largest << " at " << i;
+    }
+}
+
 // listfind() matches a cell on its bytes where it can: the answer must be the
 // one the cell as shown gives, whatever the cell and the text searched for.
 TEST(ListFind, MatchesEveryCellAsItIsShown)

@@ -1,0 +1,169 @@
+// The find dialog and sorts by a title without an index on the two longest
+// lists, through their screens, beside the bare engine on the same file: the
+// flexible sales query over all dates and the stock-in history over all dates.
+// A find looks, from the top, for the IMEI of a row far down the list (each
+// match kind; in the list's own order, then sorted); the bare engine scans the
+// same column for the same text. A sort shows its first screen (the bare
+// engine: `order by <title> limit 2000` plus a repaint), then knows its whole
+// order; its peak memory is the program's resident peak above what it held
+// before the title was clicked.
+//
+//   bench_find <history.db>     (a database made by makehistory)
+#include <QCheckBox>
+#include <QScrollBar>
+#include "app/currentoperator.h"
+#include "bench/benchsupport.h"
+#include "data/dataset.h"
+#include "data/dm1frm.h"
+#include "handset/rukumingxifrm.h"
+#include "handset/xiaoshoumingxifrm.h"
+
+namespace {
+
+using bench::memoryMB;
+using bench::ms;
+
+struct Kind {
+    const char *name;
+    GridFindMatch match;
+    // The text looked for, from the IMEI; the bare engine's scan for it.
+    QString (*text)(const QString &imei);
+    const char *scan;
+};
+
+const Kind kinds[] = {
+    {"part of the IMEI", GridFindMatch::Contains, [](const QString &imei) { return imei.mid(3, 10); },
+     "select rowid from %1 where instr(串码, ?) > 0"},
+    {"whole IMEI", GridFindMatch::Whole, [](const QString &imei) { return imei; },
+     "select rowid from %1 where +串码 = ?"},
+    {"start of the IMEI", GridFindMatch::Start, [](const QString &imei) { return imei.left(12); },
+     "select rowid from %1 where substr(串码, 1, 12) = ?"},
+};
+
+// From the top of the list to the found row made current: the time taken.
+double findFromTop(DataGrid *grid, Dataset *list, const QString &text, GridFindMatch match, int &found)
+{
+    list->first();
+    QApplication::processEvents();
+    bool done = false;
+    QElapsedTimer t;
+    t.start();
+    if (!grid->startFind(text, QStringLiteral("串码"), match, false, [&](bool) { done = true; }))
+        while (!done && t.elapsed() < 120000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double took = ms(t);
+    found = list->recNo();
+    return took;
+}
+
+void findAll(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &table, const QString &imei,
+             const char *order)
+{
+    for (const Kind &k : kinds) {
+        const QString text = k.text(imei);
+        for (int round = 0; round < 2; ++round) {
+            int found = -1;
+            const double ours = findFromTop(grid, list, text, k.match, found);
+            const double engine = bare.time(QString::fromUtf8(k.scan).arg(table), {text});
+            std::printf("  find %-18s %-10s %8.1f ms   bare engine scan %8.1f ms   ratio %.2f   row %d (%s)\n",
+                        k.name, order, ours, engine, engine > 0 ? ours / engine : 0.0, found,
+                        qPrintable(list->fieldAsString(QStringLiteral("串码"))));
+            std::fflush(stdout);
+        }
+    }
+}
+
+// A title clicked at the top of the list: first screen, whole order, peak memory.
+void sortBy(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &all, const QString &field, double own)
+{
+    list->first();
+    grid->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"))->setValue(0);
+    grid->repaint();
+    QApplication::processEvents();
+    const double before = memoryMB("VmRSS:");
+    bench::resetPeak();
+    bool seen = false;
+    const QMetaObject::Connection c = QObject::connect(list, &Dataset::rowsReordered, [&] { seen = true; });
+    QElapsedTimer clock;
+    clock.start();
+    grid->titleClicked(grid->columnOf(field), false);
+    while (!seen && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench::paintedWithin(grid, field, [] {});
+    const double first = ms(clock);
+    QObject::disconnect(c);
+    list->waitForRows();
+    const double whole = ms(clock);
+    const double peak = memoryMB("VmHWM:");
+    const double engine = bare.timeCells(all + QStringLiteral(" order by \"%1\"").arg(field), {}, Dataset::batchSize);
+    const double repaint = bench::paintCost(grid);
+    std::printf("  sorted by %-4s first screen %8.1f ms   bare engine first %d rows %8.1f ms + repaint %.1f ms   "
+                "ratio %.2f;   whole order %8.1f ms;   peak memory %.1f MB above before the click (%.1f MB above "
+                "the program's own)\n",
+                qPrintable(field), first, Dataset::batchSize, engine, repaint, first / (engine + repaint), whole,
+                peak - before, peak - own);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::ShopRun run("bench_find", argc, argv, {QStringLiteral("--sales"), QStringLiteral("1000000")});
+    if (run.path.isEmpty())
+        return 1;
+    createForms();
+    CurrentOperator::writeCarriers(QStringLiteral("系统管理员"));
+    bench::Bare bare(run.path);
+    Database &db = DM1->ADOConnection1;
+
+    struct List {
+        const char *what;
+        QString table;
+        QWidget *screen;
+        DataGrid *grid;
+        Dataset *list;
+        std::function<void()> showAll;
+        const char *numberField;
+    };
+    Tchukulinghuochaxun *q = chukulinghuochaxun;
+    Trukumingxi *s = rukumingxi;
+    const List lists[] = {
+        {"flexible sales query, all dates", QStringLiteral("出库明细"), q, q->DBGridEh1, DM1->ADOQuery45,
+         [&] {
+             q->CheckBox6->setChecked(true);
+             q->BitBtn1Click();
+         },
+         "售价"},
+        {"stock-in history, all dates", QStringLiteral("入库明细"), s, s->DBGridEh1, DM1->ADOQuery44,
+         [&] {
+             s->CheckBox1->setChecked(true);
+             s->BitBtn1Click();
+         },
+         "进价"},
+    };
+    for (const List &l : lists) {
+        l.screen->resize(1180, 720);
+        l.screen->show();
+        QApplication::processEvents();
+        const double own = memoryMB("VmRSS:");
+        guard(l.showAll);
+        l.list->waitForRows();
+        l.grid->waitForFooters();
+        const qint64 rows = db.scalar(QStringLiteral("select count(*) from %1").arg(l.table)).toLongLong();
+        // A row nine tenths of the way down.
+        const QString imei = db.scalar(QStringLiteral("select 串码 from %1 order by rowid limit 1 offset ?").arg(l.table),
+                                       {rows * 9 / 10});
+        std::printf("%s: %lld lines; looking for %s\n", l.what, rows, qPrintable(imei));
+        const QString all = QStringLiteral("select * from %1").arg(l.table);
+        findAll(bare, l.grid, l.list, l.table, imei, "own order");
+        sortBy(bare, l.grid, l.list, all, QStringLiteral("颜色"), own);
+        findAll(bare, l.grid, l.list, l.table, imei, "sorted");
+        sortBy(bare, l.grid, l.list, all, QString::fromUtf8(l.numberField), own);
+        l.screen->hide();
+    }
+    for (const Msg::Asked &a : run.messages.asked)
+        std::printf("  message: %s\n", qPrintable(a.text));
+    destroyForms();
+    return 0;
+}
