@@ -56,12 +56,19 @@ double findFromTop(DataGrid *grid, Dataset *list, const QString &text, GridFindM
     return took;
 }
 
+// Each kind twice; `fresh` (the list in its own order) reopens the list
+// first, so that its order is read by the find, as on a list just shown.
 void findAll(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &table, const QString &imei,
-             const char *order)
+             const char *order, const std::function<void()> &fresh)
 {
     for (const Kind &k : kinds) {
         const QString text = k.text(imei);
         for (int round = 0; round < 2; ++round) {
+            if (fresh) {
+                guard(fresh);
+                list->waitForRows();
+                grid->waitForFooters();
+            }
             int found = -1;
             const double ours = findFromTop(grid, list, text, k.match, found);
             const double engine = bare.time(QString::fromUtf8(k.scan).arg(table), {text});
@@ -156,9 +163,9 @@ int main(int argc, char **argv)
                                        {rows * 9 / 10});
         std::printf("%s: %lld lines; looking for %s\n", l.what, rows, qPrintable(imei));
         const QString all = QStringLiteral("select * from %1").arg(l.table);
-        findAll(bare, l.grid, l.list, l.table, imei, "own order");
+        findAll(bare, l.grid, l.list, l.table, imei, "own order", l.showAll);
         sortBy(bare, l.grid, l.list, all, QStringLiteral("颜色"), own);
-        findAll(bare, l.grid, l.list, l.table, imei, "sorted");
+        findAll(bare, l.grid, l.list, l.table, imei, "sorted", {});
         sortBy(bare, l.grid, l.list, all, QString::fromUtf8(l.numberField), own);
         l.screen->hide();
     }

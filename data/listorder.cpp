@@ -98,19 +98,43 @@ void RowIds::sortRange(int from, int to)
         std::sort(m_small.begin() + from, m_small.begin() + to);
         return;
     }
-    // A long run (rowids read in an index's order) by its digits, 16 bits at a time.
-    std::vector<quint32> spare(size_t(to - from));
-    quint32 *in = m_small.data() + from, *out = spare.data();
-    for (int shift : {0, 16}) {
-        std::vector<size_t> start(65537, 0);
-        for (int i = 0; i < to - from; ++i)
-            ++start[((in[i] >> shift) & 0xffff) + 1];
+    // A long run (rowids read in an index's order): each rowid a bit of a
+    // map when they lie close together, as a table's do, else by its digits.
+    quint32 *run = m_small.data() + from;
+    const size_t n = size_t(to - from);
+    const auto [low, high] = std::minmax_element(run, run + n);
+    const quint32 base = *low;
+    const size_t span = size_t(*high - base) + 1;
+    if (span / 8 <= n) {
+        std::vector<quint64> bits(span / 64 + 1, 0);
+        bool repeated = false;
+        for (size_t i = 0; i < n; ++i) {
+            const quint32 at = run[i] - base;
+            repeated = repeated || (bits[at / 64] >> (at % 64)) & 1;
+            bits[at / 64] |= quint64(1) << (at % 64);
+        }
+        if (!repeated) {
+            size_t out = 0;
+            for (size_t w = 0; w < bits.size(); ++w)
+                for (quint64 word = bits[w]; word; word &= word - 1)
+                    run[out++] = base + quint32(w * 64 + size_t(__builtin_ctzll(word)));
+            return;
+        }
+    }
+    std::vector<quint32> spare(n);
+    quint32 *in = run, *out = spare.data();
+    for (int shift : {0, 11, 22}) {
+        std::vector<size_t> start(2049, 0);
+        for (size_t i = 0; i < n; ++i)
+            ++start[((in[i] >> shift) & 0x7ff) + 1];
         for (size_t d = 1; d < start.size(); ++d)
             start[d] += start[d - 1];
-        for (int i = 0; i < to - from; ++i)
-            out[start[(in[i] >> shift) & 0xffff]++] = in[i];
+        for (size_t i = 0; i < n; ++i)
+            out[start[(in[i] >> shift) & 0x7ff]++] = in[i];
         std::swap(in, out);
     }
+    // Three passes leave the run in the spare.
+    std::copy(in, in + n, run);
 }
 
 QVector<qint64> RowIds::slice(int from, int count) const
