@@ -166,9 +166,9 @@ TEST_F(StartUp, WhatKeepsTheDatabaseFromOpeningIsSaidOnceAndNoLoginFollowsThatCa
         bool loginFollows;
     } cases[] = {
         {"full disk", fullDiskWithLog, {}, false, error, {full, QStringLiteral("数据库文件")}, false},
-        // Read as it stands, the file still without its log: the login
-        // works, and the settings say why they stay as they were.
-        {"full disk at the first start", fullDisk, {}, false, error, {full, QStringLiteral("myini.ini")}, true},
+        // The file still without its log cannot be given one: the program
+        // could not read beside its own writes.
+        {"full disk at the first start", fullDisk, {}, false, error, {full, QStringLiteral("数据库文件")}, false},
         {"first page damaged, header whole", zeroFirstPage(100), {}, false, error, {damaged, lastGood}, false},
         {"first page zeroed", zeroFirstPage(0), {}, false, error, {damaged, lastGood}, false},
         {"locked, quit", lock, {false}, false, Msg::Kind::Question, {held, QStringLiteral("重试")}, false},
