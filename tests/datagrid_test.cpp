@@ -339,6 +339,8 @@ TEST_F(DataGridTest, AReadingConnectionThatCannotOpenIsSaidAndTheListOpensOnceIt
     Msg::Script messages;
     EXPECT_FALSE(guard([&] { list.open(); }));
     ASSERT_EQ(messages.asked.size(), 1);
+    // The file named in the operator's words; the engine's for the details alone.
+    EXPECT_TRUE(messages.asked[0].text.contains(QDir::toNativeSeparators(db.path()))) << messages.lastText().toStdString();
     EXPECT_FALSE(messages.asked[0].text.contains(QStringLiteral("not a database"))) << messages.lastText().toStdString();
     EXPECT_TRUE(messages.asked[0].details.contains(QStringLiteral("file is not a database")))
         << messages.asked[0].details.toStdString();

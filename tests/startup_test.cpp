@@ -246,11 +246,11 @@ TEST_F(StartUp, ADiskThatFillsAtAnyWriteOfTheStartEndsItAsTheStartUpCheckDoes)
         QString told;
         bool loginFollows;
     };
+    ASSERT_GT(writes, 10);
     QList<Case> cases;
     for (int n = 1; n < writes; ++n)
         cases.append({n, full, false});
     cases.append({writes, QStringLiteral("myini.ini"), true});
-    ASSERT_GT(writes, 10);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.write);
         messages.clear();
