@@ -304,8 +304,6 @@ void Tmain::FormCreate()
     docked.fill(false);
     setMaintenanceHost({this, [this] { return Edit1->text(); }, [this] { return SaveDialog1FileName; },
                         [this] { N9->trigger(); }});
-    DM1->ADOConnection1.close();
-    openShopDatabase(DM1->ADOConnection1, databasePath());
 }
 
 void Tmain::FormShow()

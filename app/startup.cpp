@@ -114,10 +114,39 @@ void create(T *&instance, const char *name)
 }
 } // namespace
 
-void createForms()
+namespace {
+// Opens what the program works on before anything else does: what stands in
+// the way is said once, the same way for every connection, and no login
+// follows that could not work. A file held by another program may be tried
+// again.
+bool opensForWork(const std::function<void()> &open)
+{
+    for (;;) {
+        try {
+            open();
+            return true;
+        } catch (const ShopFileError &e) {
+            if (e.fault() != ShopFileFault::Locked) {
+                Msg::error(QStringLiteral("错误"), e.message() + QStringLiteral("\n本系统将退出。"), e.details());
+                return false;
+            }
+            if (!Msg::question(QStringLiteral("提示"),
+                               e.message() + QStringLiteral("\n点击“确定”重试，点击“取消”退出系统。")))
+                return false;
+        }
+    }
+}
+} // namespace
+
+bool createForms()
 {
     create(Form1, "Form1");
     DM1 = new TDM1;
+    // No form is made for a data module that cannot work.
+    if (!opensForWork([] { connectShopDatabase(DM1->ADOConnection1, databasePath()); })) {
+        destroyForms();
+        return false;
+    }
     create(mainForm, "main");
     create(dayinshezhi, "dayinshezhi");
     create(guanyu, "guanyu");
@@ -182,6 +211,7 @@ void createForms()
     create(caozuorumingxi, "caozuorumingxi");
     create(caozuochumingxi, "caozuochumingxi");
     create(chukulinghuochaxun, "chukulinghuochaxun");
+    return true;
 }
 
 void destroyForms()
@@ -197,49 +227,24 @@ void destroyForms()
     instanceResets().clear();
 }
 
-namespace {
-// Opens the database as the program will work on it, before anything else
-// does: what stands in the way is said once, and no login follows that could
-// not work. A file held by another program may be tried again.
-bool databaseOpens(const QString &path)
-{
-    for (;;) {
-        try {
-            Database probe;
-            openShopDatabase(probe, path);
-            return true;
-        } catch (const ShopFileError &e) {
-            if (e.fault() != ShopFileFault::Locked) {
-                Msg::error(QStringLiteral("错误"), e.message() + QStringLiteral("\n本系统将退出。"), e.details());
-                return false;
-            }
-            if (!Msg::question(QStringLiteral("提示"),
-                               e.message() + QStringLiteral("\n点击“确定”重试，点击“取消”退出系统。")))
-                return false;
-        }
-    }
-}
-} // namespace
-
 bool prepareDatabase()
 {
     const QString path = databasePath();
-    if (!databaseOpens(path))
+    int version = 0;
+    if (!opensForWork([&] {
+            Database probe;
+            openShopDatabase(probe, path);
+            version = schemaVersion(probe);
+        }))
         return false;
     try {
-        bool needed = false;
-        {
-            Database db;
-            db.open(path, true);
-            needed = schemaVersion(db) < latestSchemaVersion();
-        }
+        if (version > latestSchemaVersion())
+            throw DbError(schemaTooNewText(path, version));
         // A shop's years of history take a while to copy and upgrade; a file
         // half upgraded is no use, so this cannot be stopped.
-        if (needed)
+        if (version < latestSchemaVersion())
             ProgressWindow::run(QStringLiteral("正在升级数据库…"), false,
                                 [&](WorkProgress &p) { upgradeDatabaseFile(path, &p); });
-        else
-            upgradeDatabaseFile(path);
     } catch (const std::exception &e) {
         Msg::error(QStringLiteral("错误"), errorText(e), errorDetails(e));
         return false;
@@ -267,7 +272,10 @@ bool startShop()
         releaseProgramFolder();
         return false;
     }
-    createForms();
+    if (!createForms()) {
+        releaseProgramFolder();
+        return false;
+    }
     if (claim != FolderClaim::ReadOnly)
         guard([] { ShopSettings::settleSwitches(); });
     return true;

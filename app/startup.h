@@ -17,15 +17,18 @@ void prepareApplication();
 // newer than the program, or an upgrade that failed (the operator has been
 // told).
 bool prepareDatabase();
-// Creates every form once, hidden, in the fixed order.
-void createForms();
+// Creates every form once, hidden, in the fixed order, and opens the data
+// module's connection and its reading connection right after the data module.
+// False, with every form freed again, when those cannot be opened (said as
+// prepareDatabase says it).
+bool createForms();
 // Frees them again (tests).
 void destroyForms();
 // Claims the program's folder for this run, tidies what interrupted copies
 // left there, prepares the database, creates the forms and settles the
 // switches in the settings (not in a read-only folder, which is said once).
-// False when another copy runs on the folder (said, and nothing touched) or
-// the database could not be prepared.
+// False when another copy runs on the folder (said, and nothing touched), the
+// database could not be prepared or the program's connections opened.
 bool startShop();
 // Frees the forms and lets the folder go.
 void endShop();

@@ -1,5 +1,5 @@
 #include "data/backgroundreader.h"
-#include "data/database.h"
+#include "data/shopfilecheck.h"
 #include <chrono>
 #include <sqlite3.h>
 #ifdef __GLIBC__
@@ -23,8 +23,18 @@ int retryUnlessCancelled(void *flag, int tries)
 
 } // namespace
 
-BackgroundReader::BackgroundReader(const QString &path) : m_path(path)
+BackgroundReader::BackgroundReader(const QString &path)
 {
+    // Opened here, not on the worker: a reading connection that cannot be had
+    // is said to whoever asked for it, rather than each read coming back empty.
+    try {
+        m_db.open(path, true);
+        // A read-only connection meets damage at its first read only.
+        m_db.scalar(QStringLiteral("PRAGMA schema_version"));
+    } catch (const std::exception &e) {
+        const ShopFileFault fault = shopFileFault(e, path);
+        throw ShopFileError(fault, shopFileFaultText(fault, path), technicalText(e));
+    }
     m_thread = std::thread([this] { run(); });
 }
 
@@ -82,7 +92,6 @@ void BackgroundReader::wait(quint64 id)
 
 void BackgroundReader::run()
 {
-    Database db;
     for (;;) {
         Task task;
         {
@@ -95,27 +104,16 @@ void BackgroundReader::run()
             m_running.id = task.id;
             m_running.cancelled = task.cancelled;
         }
-        Database *connection = nullptr;
-        try {
-            if (!db.isOpen())
-                db.open(m_path, true);
-            connection = &db;
-        } catch (const std::exception &) {
-        }
         std::atomic<bool> &cancelled = *task.cancelled;
-        if (connection) {
-            sqlite3_progress_handler(db.handle(), 1000, stopWhenCancelled, &cancelled);
-            sqlite3_busy_handler(db.handle(), retryUnlessCancelled, &cancelled);
-        }
+        sqlite3_progress_handler(m_db.handle(), 1000, stopWhenCancelled, &cancelled);
+        sqlite3_busy_handler(m_db.handle(), retryUnlessCancelled, &cancelled);
         try {
-            task.work(connection, cancelled);
+            task.work(&m_db, cancelled);
         } catch (...) {
             // The work reports its own failures; nothing may escape the thread.
         }
-        if (connection) {
-            sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
-            sqlite3_busy_handler(db.handle(), nullptr, nullptr);
-        }
+        sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+        sqlite3_busy_handler(m_db.handle(), nullptr, nullptr);
 #ifdef __GLIBC__
         // What a long read took (a sort's keys, the engine's sorting) goes
         // back to the system rather than staying with this thread.
@@ -127,5 +125,4 @@ void BackgroundReader::run()
         }
         m_changed.notify_all();
     }
-    db.close();
 }

@@ -7,8 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-class Database;
+#include "data/database.h"
 
 // A worker thread with a reading connection of its own to one database file,
 // for long reads (footer sums) that must not hold up the window. Write-ahead
@@ -16,11 +15,13 @@ class Database;
 // Work runs one at a time, in the order posted.
 class BackgroundReader {
 public:
-    // Runs on the worker with its connection (nullptr when the file cannot be
-    // opened) and the flag that cancel() raises. It reaches objects of the
-    // window's thread only through queued calls, and those only while it runs.
+    // Runs on the worker with its connection and the flag that cancel()
+    // raises. It reaches objects of the window's thread only through queued
+    // calls, and those only while it runs.
     using Work = std::function<void(Database *db, const std::atomic<bool> &cancelled)>;
 
+    // Opens its connection before it starts: a file it cannot read throws
+    // ShopFileError saying why, with the engine's words in the details.
     explicit BackgroundReader(const QString &path);
     ~BackgroundReader();
     BackgroundReader(const BackgroundReader &) = delete;
@@ -42,7 +43,7 @@ private:
     void run();
     bool pending(quint64 id) const;
 
-    QString m_path;
+    Database m_db;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Task> m_queue;

@@ -172,18 +172,36 @@ void Database::open(const QString &path, bool readOnly)
         }
         readOnly = true;
     }
-    m_db = db;
-    m_path = path;
-    m_readOnly = readOnly;
-    sqlite3_busy_timeout(m_db, 3000);
-    sqlite3_extended_result_codes(m_db, 1);
-    registerListFunctions(m_db);
+    sqlite3_busy_timeout(db, 3000);
+    sqlite3_extended_result_codes(db, 1);
+    registerListFunctions(db);
     if (!readOnly) {
         // Kept in the file: every later connection reads beside the writer.
         // A large delete leaves no large -wal file behind once checkpointed.
-        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(m_db, "PRAGMA journal_size_limit=67108864", nullptr, nullptr, nullptr);
+        // A connection without them is not the one the program works on.
+        for (const auto &[pragma, expected] : {std::pair{"PRAGMA journal_mode=WAL", "wal"},
+                                               std::pair{"PRAGMA journal_size_limit=67108864", "67108864"}}) {
+            sqlite3_stmt *stmt = nullptr;
+            int rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_step(stmt);
+            const bool set = rc == SQLITE_ROW
+                && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), expected) == 0;
+            sqlite3_finalize(stmt);
+            if (!set) {
+                int code = rc == SQLITE_ROW ? SQLITE_CANTOPEN : rc;
+                const int cause = sqlite3_system_errno(db);
+                if ((code & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
+                    code = SQLITE_FULL;
+                const DbError e = engineError(code, QString::fromUtf8(sqlite3_errmsg(db)));
+                sqlite3_close(db);
+                throw e;
+            }
+        }
     }
+    m_db = db;
+    m_path = path;
+    m_readOnly = readOnly;
 }
 
 void Database::close()

@@ -109,7 +109,8 @@ public:
     void settleReaders();
 
     // The worker with a reading connection of its own to this file, made on
-    // first use and ended by close().
+    // first use and ended by close(). Throws ShopFileError when that
+    // connection cannot be opened; the next call tries again.
     std::shared_ptr<BackgroundReader> backgroundReader();
 
     // Test seam: called with each statement's text before it runs; may throw.

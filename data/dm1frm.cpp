@@ -48,48 +48,34 @@ Dataset *TDM1::query(int number) const
     return findChild<Dataset *>(QStringLiteral("ADOQuery%1").arg(number), Qt::FindDirectChildrenOnly);
 }
 
-namespace {
-// What the operator reads when the shop's own file cannot be opened.
-QString openFailureText(ShopFileFault fault, const QString &path)
-{
-    const QString shown = QDir::toNativeSeparators(path);
-    switch (fault) {
-    case ShopFileFault::Missing:
-        return QStringLiteral("找不到数据库文件“%1”。").arg(shown);
-    case ShopFileFault::Locked:
-        return QStringLiteral("数据库文件“%1”正被其他程序使用，请关闭那个程序后再试！").arg(shown);
-    case ShopFileFault::DiskFull:
-        return QStringLiteral("磁盘已满，不能打开数据库文件“%1”。请先腾出磁盘空间。").arg(shown);
-    case ShopFileFault::Damaged:
-        return QStringLiteral("数据库文件“%1”已损坏，不能打开！\n").arg(shown) + lastGoodBackupText()
-            + QStringLiteral("\n请尽快找专业人员检查。");
-    case ShopFileFault::Foreign:
-    case ShopFileFault::TooNew:
-        return QStringLiteral("“%1”不是本系统的数据库文件。").arg(shown);
-    case ShopFileFault::Failed:
-        break;
-    }
-    return QStringLiteral("无法打开数据库文件“%1”。").arg(shown);
-}
-} // namespace
-
 void openShopDatabase(Database &db, const QString &path, bool readOnly)
 {
     if (!QFileInfo(path).isFile())
-        throw ShopFileError(ShopFileFault::Missing, openFailureText(ShopFileFault::Missing, path));
+        throw ShopFileError(ShopFileFault::Missing, shopFileFaultText(ShopFileFault::Missing, path));
     try {
         db.open(path, readOnly);
         const QString n = db.scalar(QStringLiteral(
             "select count(*) from sqlite_master where type='table' and name in ('操作员','积分比例','库存资料')"));
         if (n != QLatin1String("3"))
-            throw ShopFileError(ShopFileFault::Foreign, openFailureText(ShopFileFault::Foreign, path));
+            throw ShopFileError(ShopFileFault::Foreign, shopFileFaultText(ShopFileFault::Foreign, path));
     } catch (const ShopFileError &) {
         db.close();
         throw;
     } catch (const std::exception &e) {
         db.close();
         const ShopFileFault fault = shopFileFault(e, path);
-        throw ShopFileError(fault, openFailureText(fault, path), technicalText(e));
+        throw ShopFileError(fault, shopFileFaultText(fault, path), technicalText(e));
+    }
+}
+
+void connectShopDatabase(Database &db, const QString &path)
+{
+    openShopDatabase(db, path);
+    try {
+        db.backgroundReader();
+    } catch (...) {
+        db.close();
+        throw;
     }
 }
 

@@ -35,5 +35,8 @@ extern TDM1 *DM1;
 // by another program, a full disk, damage (naming the last good backup), or a
 // file that is not a shop's database.
 void openShopDatabase(Database &db, const QString &path, bool readOnly = false);
+// Opens the program's own connection as openShopDatabase does, and proves its
+// reading connection (Database::backgroundReader): both or neither.
+void connectShopDatabase(Database &db, const QString &path);
 // Whether a file is a shop database (for restores).
 bool isShopDatabase(const QString &path);

@@ -112,6 +112,28 @@ ShopFileFault shopFileFault(const std::exception &e, const QString &path)
     }
 }
 
+QString shopFileFaultText(ShopFileFault fault, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (fault) {
+    case ShopFileFault::Missing:
+        return QStringLiteral("找不到数据库文件“%1”。").arg(shown);
+    case ShopFileFault::Locked:
+        return QStringLiteral("数据库文件“%1”正被其他程序使用，请关闭那个程序后再试！").arg(shown);
+    case ShopFileFault::DiskFull:
+        return QStringLiteral("磁盘已满，不能打开数据库文件“%1”。请先腾出磁盘空间。").arg(shown);
+    case ShopFileFault::Damaged:
+        return QStringLiteral("数据库文件“%1”已损坏，不能打开！\n").arg(shown) + lastGoodBackupText()
+            + QStringLiteral("\n请尽快找专业人员检查。");
+    case ShopFileFault::Foreign:
+    case ShopFileFault::TooNew:
+        return QStringLiteral("“%1”不是本系统的数据库文件。").arg(shown);
+    case ShopFileFault::Failed:
+        break;
+    }
+    return QStringLiteral("无法打开数据库文件“%1”。").arg(shown);
+}
+
 QString technicalText(const std::exception &e)
 {
     QStringList parts;

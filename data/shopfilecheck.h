@@ -38,6 +38,8 @@ private:
 
 // The kind of a failure met while reading or copying a database file (path).
 ShopFileFault shopFileFault(const std::exception &e, const QString &path);
+// What the operator reads when the shop's file (path) cannot be opened.
+QString shopFileFaultText(ShopFileFault fault, const QString &path);
 // Everything the error says, for the details of a box.
 QString technicalText(const std::exception &e);
 

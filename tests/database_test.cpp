@@ -176,7 +176,7 @@ TEST_F(DatabaseTest, EngineFailuresAreSaidInChineseTheEnginesOwnTextOnlyInTheDet
     g.write(QByteArray(8192, 'x'));
     g.close();
     Database damaged;
-    damaged.open(garbage);
+    damaged.open(garbage, true);
     const QString notOurs
         = QStringLiteral("数据库文件缺少本程序需要的表或字段，它可能不是本系统的数据库，或版本不符。");
     const QList<Case> cases = {

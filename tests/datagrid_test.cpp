@@ -14,6 +14,8 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "platform/datagrid.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/numbertext.h"
 #include <sqlite3.h>
 
@@ -308,6 +310,54 @@ TEST_F(DataGridTest, TheBackgroundReaderReadsBesideAWriteAndCloseLeavesTheFileWh
     Database copied;
     copied.open(copy, true);
     EXPECT_EQ(copied.scalar(QStringLiteral("select count(*) from 货物")), QStringLiteral("2"));
+}
+
+TEST_F(DataGridTest, AReadingConnectionThatCannotOpenIsSaidAndTheListOpensOnceItCan)
+{
+    {
+        Transaction t(db);
+        for (int i = 1; i <= 300; ++i)
+            add(QString::number(i), QStringLiteral("A"), 2, i);
+        t.commit();
+    }
+    BatchSize batch(100);
+    grid.setColumns({GridColumn(QStringLiteral("名称"), {}, GridFooter::count()),
+                     GridColumn(QStringLiteral("数量"), {}, GridFooter::sum())});
+    grid.setSource(&list);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // The program's connection holds the file's first page; on the disk it is spoilt.
+    db.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    db.scalar(QStringLiteral("select count(*) from 货物"));
+    QFile f(db.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray header = f.read(100);
+    f.seek(0);
+    f.write(QByteArray(100, '\0'));
+    f.flush();
+
+    Msg::Script messages;
+    EXPECT_FALSE(guard([&] { list.open(); }));
+    ASSERT_EQ(messages.asked.size(), 1);
+    // The file named in the operator's words; the engine's for the details alone.
+    EXPECT_TRUE(messages.asked[0].text.contains(QDir::toNativeSeparators(db.path()))) << messages.lastText().toStdString();
+    EXPECT_FALSE(messages.asked[0].text.contains(QStringLiteral("not a database"))) << messages.lastText().toStdString();
+    EXPECT_TRUE(messages.asked[0].details.contains(QStringLiteral("file is not a database")))
+        << messages.asked[0].details.toStdString();
+    EXPECT_EQ(grid.view()->model()->rowCount(), 0);
+
+    // Asked again once the file reads, the list has every row, sorts and finds.
+    f.seek(0);
+    f.write(header);
+    f.close();
+    list.open();
+    clickTitle(QStringLiteral("数量"));
+    clickTitle(QStringLiteral("数量"));
+    list.waitForRows();
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("名称")), QStringLiteral("300"));
+    EXPECT_EQ(shownNames().value(0), QStringLiteral("300"));
+    EXPECT_TRUE(grid.findNext(QStringLiteral("150")));
+    EXPECT_EQ(messages.asked.size(), 1);
 }
 
 TEST_F(DataGridTest, DeleteAfterSortingDeletesTheRowTheOperatorSelected)

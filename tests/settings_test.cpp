@@ -7,6 +7,7 @@
 #include "platform/inifile.h"
 #include "platform/statuswidgets.h"
 #include <QFile>
+#include <limits>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +157,16 @@ TEST_F(ShopFixture, OnAFullOrFailingDiskTheSettingsFileKeepsEveryByteAndTheOpera
         dayinshezhi->Edit1->setText(QStringLiteral("新店名"));
         click(dayinshezhi->BitBtn1);
     };
+    // A start with nothing to add to the settings tells how many writes the
+    // database takes first: the disk may fill at the settings' first write.
+    startProgram();
+    stopProgram();
+    int settingsWrite = 0;
+    {
+        const DiskFault counting(folder(), DiskFault::Full, std::numeric_limits<int>::max());
+        startProgram();
+        settingsWrite = counting.writes() + 1;
+    }
     const struct {
         const char *name;
         DiskFault::Kind fault;
@@ -163,8 +174,6 @@ TEST_F(ShopFixture, OnAFullOrFailingDiskTheSettingsFileKeepsEveryByteAndTheOpera
         bool atStart;
         QString why;
     } cases[] = {
-        // First, while the database is as delivered, without its log: on the
-        // full disk the start-up reads it and goes on as far as the settings.
         {"start-up adds the missing switch", DiskFault::Full, true, QStringLiteral("磁盘已满")},
         {"shop texts saved, disk full", DiskFault::Full, false, QStringLiteral("保存失败！\n磁盘已满")},
         {"shop texts saved, the disk fails its sync", DiskFault::SyncFails, false,
@@ -183,7 +192,7 @@ TEST_F(ShopFixture, OnAFullOrFailingDiskTheSettingsFileKeepsEveryByteAndTheOpera
         const QByteArray kept = readAll(ini);
         messages.clear();
         {
-            const DiskFault fault(folder(), c.fault);
+            const DiskFault fault(folder(), c.fault, c.atStart ? settingsWrite : 1);
             if (c.atStart)
                 startProgram();
             else

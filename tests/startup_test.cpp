@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <linux/capability.h>
 #include <sqlite3.h>
@@ -166,9 +167,9 @@ TEST_F(StartUp, WhatKeepsTheDatabaseFromOpeningIsSaidOnceAndNoLoginFollowsThatCa
         bool loginFollows;
     } cases[] = {
         {"full disk", fullDiskWithLog, {}, false, error, {full, QStringLiteral("数据库文件")}, false},
-        // Read as it stands, the file still without its log: the login
-        // works, and the settings say why they stay as they were.
-        {"full disk at the first start", fullDisk, {}, false, error, {full, QStringLiteral("myini.ini")}, true},
+        // The file still without its log cannot be given one: the program
+        // could not read beside its own writes.
+        {"full disk at the first start", fullDisk, {}, false, error, {full, QStringLiteral("数据库文件")}, false},
         {"first page damaged, header whole", zeroFirstPage(100), {}, false, error, {damaged, lastGood}, false},
         {"first page zeroed", zeroFirstPage(0), {}, false, error, {damaged, lastGood}, false},
         {"locked, quit", lock, {false}, false, Msg::Kind::Question, {held, QStringLiteral("重试")}, false},
@@ -209,6 +210,69 @@ TEST_F(StartUp, WhatKeepsTheDatabaseFromOpeningIsSaidOnceAndNoLoginFollowsThatCa
             EXPECT_TRUE(loginAsAdministrator());
         else
             EXPECT_TRUE(Forms::names().isEmpty()) << "a login form came up";
+    }
+}
+
+TEST_F(StartUp, ADiskThatFillsAtAnyWriteOfTheStartEndsItAsTheStartUpCheckDoes)
+{
+    const QString db = file(QStringLiteral("shouji.db"));
+    {
+        // As after the first day's work: the file keeps a write-ahead log.
+        Database withLog;
+        withLog.open(db);
+    }
+    int writes = 0;
+    {
+        const DiskFault counting(folder(), DiskFault::Full, std::numeric_limits<int>::max());
+        ASSERT_TRUE(startProgram());
+        writes = counting.writes();
+        stopProgram();
+    }
+    ASSERT_TRUE(messages.asked.isEmpty());
+    QFile::remove(file(QStringLiteral("myini.ini")));
+    const auto digest = [&] {
+        QFile f(db);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                           : QByteArray();
+    };
+    const QByteArray before = digest();
+    const QString full = QStringLiteral("磁盘已满，不能打开数据库文件“%1”。请先腾出磁盘空间。\n本系统将退出。")
+                             .arg(QDir::toNativeSeparators(db));
+
+    // The lock, the start-up check's connection, the program's own (its log's
+    // shared memory), then the settings: the disk fills at each in turn.
+    struct Case {
+        int write;
+        QString told;
+        bool loginFollows;
+    };
+    ASSERT_GT(writes, 10);
+    QList<Case> cases;
+    for (int n = 1; n < writes; ++n)
+        cases.append({n, full, false});
+    cases.append({writes, QStringLiteral("myini.ini"), true});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.write);
+        messages.clear();
+        bool started = false;
+        {
+            const DiskFault fills(folder(), DiskFault::Full, c.write);
+            started = startProgram();
+        }
+        ASSERT_EQ(messages.asked.size(), 1);
+        if (c.loginFollows)
+            EXPECT_TRUE(messages.asked[0].text.contains(c.told)) << messages.asked[0].text.toStdString();
+        else
+            EXPECT_EQ(messages.asked[0].text, c.told);
+        EXPECT_EQ(started, c.loginFollows);
+        if (c.loginFollows) {
+            EXPECT_TRUE(loginAsAdministrator());
+        } else {
+            EXPECT_TRUE(Forms::names().isEmpty()) << "a login form came up";
+            EXPECT_EQ(DM1, nullptr);
+        }
+        stopProgram();
+        EXPECT_EQ(digest(), before);
     }
 }
 
@@ -273,3 +337,4 @@ TEST_F(StartUp, AReadOnlyFolderIsSaidOnceAndNothingIsWrittenAtStart)
         EXPECT_EQ(snapshot(folder()), before);
     }
 }
+

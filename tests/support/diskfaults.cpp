@@ -17,6 +17,8 @@ std::atomic<bool> armed{false};
 std::mutex faultMutex;
 std::string faultFolder; // with a trailing slash
 DiskFault::Kind faultKind = DiskFault::Full;
+int fullFrom = 1;
+int writesSeen = 0;
 
 // Whether a call of this kind on the descriptor must fail; errno is set when so.
 bool fails(int fd, DiskFault::Kind kind)
@@ -31,7 +33,11 @@ bool fails(int fd, DiskFault::Kind kind)
         return false;
     target[n] = '\0';
     const std::lock_guard<std::mutex> lock(faultMutex);
-    if (faultKind != kind || std::strncmp(target, faultFolder.c_str(), faultFolder.size()) != 0)
+    if (std::strncmp(target, faultFolder.c_str(), faultFolder.size()) != 0)
+        return false;
+    if (kind == DiskFault::Full && ++writesSeen < fullFrom)
+        return false;
+    if (faultKind != kind)
         return false;
     errno = kind == DiskFault::Full ? ENOSPC : EIO;
     return true;
@@ -40,15 +46,23 @@ bool fails(int fd, DiskFault::Kind kind)
 template <class F> F real(const char *name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
 } // namespace
 
-DiskFault::DiskFault(const QString &folder, Kind kind)
+DiskFault::DiskFault(const QString &folder, Kind kind, int fromWrite)
 {
     const std::lock_guard<std::mutex> lock(faultMutex);
     faultFolder = QFile::encodeName(QDir(folder).canonicalPath()).toStdString() + "/";
     faultKind = kind;
+    fullFrom = fromWrite;
+    writesSeen = 0;
     armed = true;
 }
 
 DiskFault::~DiskFault() { armed = false; }
+
+int DiskFault::writes() const
+{
+    const std::lock_guard<std::mutex> lock(faultMutex);
+    return writesSeen;
+}
 
 extern "C" {
 ssize_t write(int fd, const void *buf, size_t count)
