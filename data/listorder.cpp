@@ -292,6 +292,47 @@ bool walkOrThrow(Database &db, const QString &sql, const QVariantList &params, c
     return go && !cancelled;
 }
 
+// listmarked(rows, rowid, marked): every row's rowid into the list's order,
+// the marked ones' also into their own list.
+constexpr const char *kMarkedRows = "listmarked";
+struct MarkedRows {
+    RowIds *ids;
+    std::vector<qint64> *marked;
+};
+
+void gatherMarked(sqlite3_context *, int, sqlite3_value **argv)
+{
+    auto *rows = static_cast<MarkedRows *>(sqlite3_value_pointer(argv[0], kMarkedRows));
+    if (!rows)
+        return;
+    const qint64 id = sqlite3_value_int64(argv[1]);
+    rows->ids->append(id);
+    if (sqlite3_value_int(argv[2]))
+        rows->marked->push_back(id);
+}
+
+void gatheredMarked(sqlite3_context *context) { sqlite3_result_null(context); }
+
+// The rows of a list in rowid order gathered by the engine itself, in no
+// order: each rowid into `ids`, those meeting the condition (its `?` bound to
+// conditionParams) also into `marked`. Handing each row over would cost more
+// than reading it. False when cancelled; throws when the engine fails.
+bool gatherRows(Database &db, const ListStatement &s, const QString &condition, const QVariantList &conditionParams,
+                RowIds &ids, std::vector<qint64> &marked, const std::atomic<bool> &cancelled)
+{
+    MarkedRows rows{&ids, &marked};
+    sqlite3_stmt *stmt = db.prepare(s.gatherMarked(condition), QVariantList{QVariant()} + conditionParams + s.whereParams());
+    sqlite3_bind_pointer(stmt, 1, &rows, kMarkedRows, nullptr);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && !cancelled) {
+        const DbError e = engineError(sqlite3_extended_errcode(db.handle()), QString::fromUtf8(sqlite3_errmsg(db.handle())));
+        sqlite3_finalize(stmt);
+        throw e;
+    }
+    sqlite3_finalize(stmt);
+    return !cancelled;
+}
+
 bool enginesSortIsWhole(Database &db, const QString &sql, const QVariantList &params)
 {
     try {
@@ -310,15 +351,22 @@ bool enginesSortIsWhole(Database &db, const QString &sql, const QVariantList &pa
 std::shared_ptr<RowIds> ListOrderWork::naturalOrder(Database &db, const ListStatement &s, const std::atomic<bool> &cancelled)
 {
     auto ids = std::make_shared<RowIds>();
-    const bool ok = walkRows(db, s.walk({}, true), s.whereParams(), cancelled, [&](sqlite3_stmt *stmt) {
+    if (s.rowidOrder()) {
+        std::vector<qint64> none;
+        try {
+            if (!gatherRows(db, s, QStringLiteral("0"), {}, *ids, none, cancelled))
+                return nullptr;
+        } catch (const std::exception &) {
+            return nullptr;
+        }
+        ids->sortAscending();
+        return ids;
+    }
+    const bool ok = walkRows(db, s.walk({}, false), s.whereParams(), cancelled, [&](sqlite3_stmt *stmt) {
         ids->append(sqlite3_column_int64(stmt, 0));
         return true;
     });
-    if (!ok)
-        return nullptr;
-    if (s.rowidOrder())
-        ids->sortAscending();
-    return ids;
+    return ok ? ids : nullptr;
 }
 
 namespace {
@@ -716,6 +764,7 @@ int ListOrderWork::findNearRows = 500;
 
 namespace {
 
+
 // A row whose rowid is among some, asked of every row in an order.
 class RowidSet {
 public:
@@ -771,19 +820,18 @@ ListOrderWork::Found ListOrderWork::findRow(Database &db, const ListStatement &s
         std::vector<int> positions;
         std::vector<qint64> matched;
         const bool anyOrder = s.rowidOrder();
-        if (!walkOrThrow(db, s.walkMarked(condition, true), findParams + s.whereParams(), cancelled,
-                      [&](sqlite3_stmt *stmt) {
-                          const qint64 id = sqlite3_column_int64(stmt, 0);
-                          if (sqlite3_column_int(stmt, 1)) {
-                              if (anyOrder)
-                                  matched.push_back(id);
-                              else
-                                  positions.push_back(ids->size());
-                          }
-                          ids->append(id);
-                          return true;
-                      }))
+        if (anyOrder) {
+            if (!gatherRows(db, s, condition, findParams, *ids, matched, cancelled))
+                return {};
+        } else if (!walkOrThrow(db, s.walkMarked(condition, false), findParams + s.whereParams(), cancelled,
+                                [&](sqlite3_stmt *stmt) {
+                                    if (sqlite3_column_int(stmt, 1))
+                                        positions.push_back(ids->size());
+                                    ids->append(sqlite3_column_int64(stmt, 0));
+                                    return true;
+                                })) {
             return {};
+        }
         if (anyOrder) {
             ids->sortAscending();
             std::sort(matched.begin(), matched.end());
@@ -1069,6 +1117,7 @@ void registerListFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, "listfind", 4, flags, nullptr, listFind, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "listtext", 1, flags, nullptr, listText, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "listnumber", 1, flags, nullptr, listNumber, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, kMarkedRows, 3, SQLITE_UTF8, nullptr, nullptr, gatherMarked, gatheredMarked, nullptr);
     sqlite3_create_collation_v2(db, "listorder", SQLITE_UTF8, nullptr, listCollate, nullptr);
 }
 

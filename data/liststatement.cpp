@@ -403,6 +403,12 @@ QString ListStatement::walkMarked(const QString &condition, bool anyOrder) const
     return sql;
 }
 
+QString ListStatement::gatherMarked(const QString &condition) const
+{
+    return QStringLiteral("select listmarked(?, _listrow_, (") + condition + QStringLiteral(")) from (\n")
+        + keyed(true) + QStringLiteral("\n)");
+}
+
 QString ListStatement::walkSorted(const QStringList &columns, const QString &orderTerms) const
 {
     QString sql = QStringLiteral("select _listrow_");
