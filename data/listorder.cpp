@@ -7,11 +7,11 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <charconv>
 #include <sqlite3.h>
 
 // ---- RowIds
@@ -764,7 +764,6 @@ int ListOrderWork::findNearRows = 500;
 
 namespace {
 
-
 // A row whose rowid is among some, asked of every row in an order.
 class RowidSet {
 public:
@@ -816,7 +815,7 @@ ListOrderWork::Found ListOrderWork::findRow(Database &db, const ListStatement &s
         // In its own order, not read yet: the order is read with a mark on
         // the rows that match, in one walk.
         auto ids = std::make_shared<RowIds>();
-        ids->reserve(count);
+        ids->reserve(std::max(count, 0));
         std::vector<int> positions;
         std::vector<qint64> matched;
         const bool anyOrder = s.rowidOrder();
