@@ -37,6 +37,10 @@ public:
         m_bar->setRange(0, 1000);
         m_bar->setMinimumWidth(320);
         layout->addWidget(m_bar);
+        // Room kept for a step without a length, so the window keeps its size.
+        m_step = new QLabel(this);
+        m_step->setMinimumHeight(m_step->fontMetrics().height());
+        layout->addWidget(m_step);
         if (stoppable) {
             m_stop = new QPushButton(QStringLiteral("取消"), this);
             // An Enter meant for the box before must not stop the work.
@@ -49,7 +53,14 @@ public:
 
     void refresh()
     {
-        m_bar->setValue(m_progress.permille());
+        const QString busy = m_progress.busyText();
+        m_step->setText(busy);
+        if (busy.isEmpty()) {
+            m_bar->setRange(0, 1000);
+            m_bar->setValue(m_progress.permille());
+        } else {
+            m_bar->setRange(0, 0);
+        }
         if (m_stop)
             m_stop->setEnabled(!m_stopping && m_progress.canStop());
     }
@@ -76,6 +87,7 @@ private:
 
     WorkProgress &m_progress;
     QProgressBar *m_bar = nullptr;
+    QLabel *m_step = nullptr;
     QPushButton *m_stop = nullptr;
     bool m_stopping = false;
 };
