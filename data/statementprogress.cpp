@@ -9,7 +9,9 @@
 
 double expectedSteps(Database &db, const QString &sql, const QVariantList &params, double rows)
 {
-    // A loop ends in a jump back to its top; what lies between runs once a row.
+    // A loop ends in a jump back to its top; what lies between runs once a
+    // row. The jump from the program's end back to its start (after opening
+    // the transaction) is no loop.
     const QueryResult program = db.query(QStringLiteral("EXPLAIN ") + sql, params);
     const int addr = program.column(QStringLiteral("addr"));
     const int opcode = program.column(QStringLiteral("opcode"));
@@ -20,7 +22,7 @@ double expectedSteps(Database &db, const QString &sql, const QVariantList &param
                                              QStringLiteral("SorterNext"), QStringLiteral("Goto")};
         const int at = op.value(addr).toInt();
         const int target = op.value(p2).toInt();
-        if (loopEnds.contains(op.value(opcode)) && target < at)
+        if (loopEnds.contains(op.value(opcode)) && target < at && target > 1)
             perRow += at - target + 1;
     }
     return double(program.rows.size()) + perRow * rows;
