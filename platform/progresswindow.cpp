@@ -111,6 +111,7 @@ bool run(const QString &text, bool stoppable, const std::function<void(WorkProgr
     Watch *watch = Watch::current();
     if (watch) {
         watch->shown << text;
+        watch->progress = &progress;
         if (watch->onShown)
             watch->onShown(&window);
     }
@@ -151,8 +152,11 @@ bool run(const QString &text, bool stoppable, const std::function<void(WorkProgr
         throw;
     }
     worker.join();
-    if (watch && !turned)
-        watch->loopTurnedWhileWorking = false;
+    if (watch) {
+        watch->progress = nullptr;
+        if (!turned)
+            watch->loopTurnedWhileWorking = false;
+    }
     window.hide();
     if (failure)
         std::rethrow_exception(failure);
