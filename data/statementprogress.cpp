@@ -21,9 +21,17 @@ double expectedSteps(Database &db, const QString &sql, const QVariantList &param
         static const QStringList loopEnds = {QStringLiteral("Next"), QStringLiteral("Prev"),
                                              QStringLiteral("SorterNext"), QStringLiteral("Goto")};
         const int at = op.value(addr).toInt();
-        const int target = op.value(p2).toInt();
-        if (loopEnds.contains(op.value(opcode)) && target < at && target > 1)
-            perRow += at - target + 1;
+        const int top = op.value(p2).toInt();
+        if (!loopEnds.contains(op.value(opcode)) || top >= at || top <= 1)
+            continue;
+        perRow += at - top + 1;
+        // What a loop does once only (opening the indexes it deletes from)
+        // it skips on every other row.
+        for (const QStringList &inner : program.rows) {
+            const int innerAt = inner.value(addr).toInt();
+            if (inner.value(opcode) == QLatin1String("Once") && innerAt > top && innerAt < at)
+                perRow -= qMax(0, inner.value(p2).toInt() - innerAt - 1);
+        }
     }
     return double(program.rows.size()) + perRow * rows;
 }
