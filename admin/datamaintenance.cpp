@@ -320,9 +320,9 @@ void deleteHistoryBefore(const QDate &day)
         return;
     const QString d = dayText(day);
     try {
-        // Measured on years of history: the deletes take about two thirds of
-        // the time, copying their log into the file the rest.
-        inTransactionBehindWindow(QStringLiteral("正在删除历史记录…"), 0.65, [&](Database &db, WorkProgress &p) {
+        // Measured on years of history: the deletes take some 85 % of the
+        // time, the commit and copying their log into the file the rest.
+        inTransactionBehindWindow(QStringLiteral("正在删除历史记录…"), 0.85, [&](Database &db, WorkProgress &p) {
             // Each delete's share is the engine's steps it will take.
             struct Delete {
                 QString sql;
@@ -330,14 +330,21 @@ void deleteHistoryBefore(const QDate &day)
             };
             QVector<Delete> deletes;
             double total = 0;
-            for (const DatedTable &h : kHistoryTables) {
-                const QString table = QString::fromUtf8(h.table), column = QString::fromUtf8(h.dateColumn);
-                const QString sql = QStringLiteral("delete from %1 where %2<?").arg(table, column);
-                const double rows
-                    = db.scalar(QStringLiteral("select count(*) from %1 where %2<?").arg(table, column), {d}).toDouble();
-                deletes.append({sql, expectedSteps(db, sql, {d}, rows)});
-                total += deletes.last().steps;
+            {
+                // Counting what goes reads the date indexes: a moment of its own.
+                const WorkProgress::Part counting(&p, 0, 0.03);
+                for (const DatedTable &h : kHistoryTables) {
+                    const QString table = QString::fromUtf8(h.table), column = QString::fromUtf8(h.dateColumn);
+                    const QString sql = QStringLiteral("delete from %1 where %2<?").arg(table, column);
+                    const double rows = db.scalar(QStringLiteral("select count(*) from %1 where %2<?").arg(table, column),
+                                                  {d})
+                                            .toDouble();
+                    deletes.append({sql, expectedSteps(db, sql, {d}, rows)});
+                    total += deletes.last().steps;
+                    p.setPartDone(double(deletes.size()) / std::size(kHistoryTables));
+                }
             }
+            const WorkProgress::Part deleting(&p, 0.03, 1);
             double done = 0;
             for (const Delete &del : std::as_const(deletes)) {
                 const WorkProgress::Part part(&p, done / total, (done + del.steps) / total);
