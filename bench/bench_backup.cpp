@@ -133,6 +133,7 @@ public:
             m_window = window;
             m_bar = window->findChild<QProgressBar *>();
             m_samples.append(QStringList{m_windows.shown.last()});
+            m_windowLongest.append({0, 0});
             m_shown = -1;
             m_still.start();
         };
@@ -151,16 +152,22 @@ public:
     }
     void print()
     {
-        for (const QStringList &samples : std::as_const(m_samples)) {
+        for (int w = 0; w < m_samples.size(); ++w) {
+            const QStringList &samples = m_samples[w];
             QStringList tenths;
             for (int i = 1; i <= 10 && samples.size() > 1; ++i)
                 tenths << samples.value(1 + (samples.size() - 2) * i / 10);
-            std::printf("  bar of \"%s\" at each tenth of its time: %s %%\n", qPrintable(samples.first()),
-                        qPrintable(tenths.join(QLatin1Char(' '))));
+            std::printf("  bar of \"%s\" at each tenth of its time: %s %%; stood longest %.1f s at %d %%\n",
+                        qPrintable(samples.first()), qPrintable(tenths.join(QLatin1Char(' '))),
+                        m_windowLongest[w].first / 1e3, m_windowLongest[w].second);
         }
-        m_samples.clear();
+        forgetSamples();
     }
-    void forgetSamples() { m_samples.clear(); }
+    void forgetSamples()
+    {
+        m_samples.clear();
+        m_windowLongest.clear();
+    }
 
 private:
     void sample()
@@ -178,6 +185,8 @@ private:
             m_still.start();
         }
         m_longest = std::max(m_longest, double(m_still.elapsed()));
+        if (m_still.elapsed() > m_windowLongest.last().first)
+            m_windowLongest.last() = {m_still.elapsed(), shown};
         m_samples.last() << (busy ? QStringLiteral("busy") : QString::number(shown));
         if (!stopAt.isEmpty() && m_samples.last().first() == stopAt && m_bar->value() >= 500) {
             stopAt.clear();
@@ -190,6 +199,8 @@ private:
     QPointer<QDialog> m_window;
     QPointer<QProgressBar> m_bar;
     QList<QStringList> m_samples;
+    // Each window's longest standstill (ms) and the per cent it stood at.
+    QList<std::pair<qint64, int>> m_windowLongest;
     QTimer m_timer;
     QElapsedTimer m_still;
     int m_shown = -1;
