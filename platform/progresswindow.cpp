@@ -149,6 +149,8 @@ bool run(const QString &text, bool stoppable, const std::function<void(WorkProgr
     } catch (...) {
         // The work is waited for whatever the loop met.
         worker.join();
+        if (watch)
+            watch->progress = nullptr;
         throw;
     }
     worker.join();
