@@ -172,7 +172,7 @@ void removeOnWorker(const QString &path, WorkProgress &p)
 {
     if (!QFile::exists(path))
         return;
-    const WorkProgress::Busy removing(&p, QStringLiteral("正在删除临时文件…"));
+    const WorkProgress::Busy removing(&p, kRemovingCopy);
     QFile::remove(path);
 }
 } // namespace

@@ -557,6 +557,8 @@ void backupDatabase(const QString &source, const QString &target, const QString 
         syncAndRename(temp, damage.isEmpty() ? target : ifDamaged, progress);
     } catch (...) {
         sqlite3_close(dest);
+        // Half a copy of years of history takes a while to let go.
+        const WorkProgress::Busy removing(progress, kRemovingCopy);
         removeWithSidecars(temp);
         throw;
     }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 const QString kWritingOut = QStringLiteral("正在把数据写入磁盘…");
+const QString kRemovingCopy = QStringLiteral("正在删除临时文件…");
 
 namespace {
 constexpr qint64 kCopyChunk = 1 << 20;

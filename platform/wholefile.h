@@ -56,6 +56,8 @@ void syncAndRename(const QString &made, const QString &target, WorkProgress *pro
 
 // What a step that only waits for the disk says.
 extern const QString kWritingOut;
+// What removing a copy left by a stop or a failure says.
+extern const QString kRemovingCopy;
 
 // Why writing a file failed, for the operator: the cause the system gave
 // (errno) in Chinese, naming the file.
