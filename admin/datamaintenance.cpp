@@ -323,10 +323,13 @@ void deleteHistoryBefore(const QDate &day)
         // Measured on years of history: the deletes take some 85 % of the
         // time, the commit and copying their log into the file the rest.
         inTransactionBehindWindow(QStringLiteral("正在删除历史记录…"), 0.85, [&](Database &db, WorkProgress &p) {
-            // Each delete's share is the engine's steps it will take.
+            // Each delete's share is what its rows cost: a row and its entry
+            // in every index of the table taken out. The engine's steps,
+            // cheap and dear alike, follow it within the delete.
             struct Delete {
                 QString sql;
                 double steps;
+                double cost;
             };
             QVector<Delete> deletes;
             double total = 0;
@@ -339,18 +342,20 @@ void deleteHistoryBefore(const QDate &day)
                     const double rows = db.scalar(QStringLiteral("select count(*) from %1 where %2<?").arg(table, column),
                                                   {d})
                                             .toDouble();
-                    deletes.append({sql, expectedSteps(db, sql, {d}, rows)});
-                    total += deletes.last().steps;
+                    const double indexes
+                        = db.scalar(QStringLiteral("select count(*) from pragma_index_list(?)"), {table}).toDouble();
+                    deletes.append({sql, expectedSteps(db, sql, {d}, rows), rows * (1 + indexes) + 1});
+                    total += deletes.last().cost;
                     p.setPartDone(double(deletes.size()) / std::size(kHistoryTables));
                 }
             }
             const WorkProgress::Part deleting(&p, 0.03, 1);
             double done = 0;
             for (const Delete &del : std::as_const(deletes)) {
-                const WorkProgress::Part part(&p, done / total, (done + del.steps) / total);
+                const WorkProgress::Part part(&p, done / total, (done + del.cost) / total);
                 const StatementProgress counting(db.handle(), &p, del.steps);
                 db.exec(del.sql, {d});
-                done += del.steps;
+                done += del.cost;
             }
         });
     } catch (const std::exception &e) {
