@@ -57,7 +57,11 @@ public:
         m_step->setText(busy);
         if (busy.isEmpty()) {
             m_bar->setRange(0, 1000);
-            m_bar->setValue(m_progress.permille());
+            const int permille = m_progress.permille();
+            m_bar->setValue(permille);
+            // Tenths of a per cent: on years of history a whole one can take
+            // seconds, and the bar would seem to stand still.
+            m_bar->setFormat(QStringLiteral("%1%").arg(permille / 10.0, 0, 'f', 1));
         } else {
             m_bar->setRange(0, 0);
         }
