@@ -122,8 +122,8 @@ void coldStart()
 }
 
 // What the progress windows' bars showed, sampled every 20 ms while each was
-// up: each window's bar at each tenth of its time, and the longest time the
-// per cent shown stood still (a busy bar moves). A window whose text is
+// up: each window's bar at each tenth of its time, and the longest time its
+// text stood still (a busy bar moves). A window whose text is
 // stopAt is stopped ("取消") once its bar reaches half way.
 class BarWatch {
 public:
@@ -134,7 +134,7 @@ public:
             m_bar = window->findChild<QProgressBar *>();
             m_samples.append(QStringList{m_windows.shown.last()});
             m_windowLongest.append({0, 0});
-            m_shown = -1;
+            m_text.clear();
             m_still.start();
         };
         m_timer.setInterval(20);
@@ -178,10 +178,11 @@ private:
             m_bar = nullptr;
             return;
         }
+        // What the operator sees: the bar's text (tenths of a per cent), or a busy bar.
         const bool busy = m_bar->maximum() == 0;
         const int shown = busy ? -2 : m_bar->value() / 10;
-        if (busy || shown != m_shown) {
-            m_shown = shown;
+        if (busy || m_bar->text() != m_text) {
+            m_text = m_bar->text();
             m_still.start();
         }
         m_longest = std::max(m_longest, double(m_still.elapsed()));
@@ -203,7 +204,7 @@ private:
     QList<std::pair<qint64, int>> m_windowLongest;
     QTimer m_timer;
     QElapsedTimer m_still;
-    int m_shown = -1;
+    QString m_text;
     double m_longest = 0;
 };
 
