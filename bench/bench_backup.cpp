@@ -22,7 +22,6 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <unistd.h>
-#include <optional>
 #include <vector>
 #include "admin/datamaintenance.h"
 #include "bench/benchsupport.h"

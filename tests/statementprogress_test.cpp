@@ -5,7 +5,6 @@
 #include "platform/progresswindow.h"
 #include "platform/wholefile.h"
 #include "platform/workprogress.h"
-#include <QCoreApplication>
 #include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
