@@ -2,9 +2,11 @@
 #include "admin/zhenglifrm.h"
 #include "rules/permissions.h"
 #include "data/dm1frm.h"
+#include "data/pagereads.h"
 #include "data/passwordhash.h"
 #include "data/programfolder.h"
 #include "data/shopfilecheck.h"
+#include "data/statementprogress.h"
 #include "platform/daytext.h"
 #include "platform/guard.h"
 #include "platform/filedialogs.h"
@@ -134,8 +136,10 @@ Copy copyDatabaseTo(const QString &target)
 
 // Deletes of years of history take seconds: they run in one transaction on a
 // worker's connection of its own, while the progress window keeps everything
-// else out; the program's connection sees them once committed.
-void inTransactionBehindWindow(const QString &text, const std::function<void(Database &, WorkProgress &)> &work)
+// else out; the program's connection sees them once committed. The work fills
+// workShare of the bar; the commit and copying its log into the file the rest.
+void inTransactionBehindWindow(const QString &text, double workShare,
+                               const std::function<void(Database &, WorkProgress &)> &work)
 {
     Database &program = DM1->ADOConnection1;
     // Lists still reading keep the rows they were opened on.
@@ -146,10 +150,30 @@ void inTransactionBehindWindow(const QString &text, const std::function<void(Dat
         Database db;
         db.open(path);
         db.beforeStatement = seam;
+        // The log is copied below with the bar, not unseen by the commit.
+        db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
         Transaction t(db);
-        work(db, p);
-        t.commit();
+        {
+            const WorkProgress::Part working(&p, 0, workShare);
+            work(db, p);
+        }
+        {
+            const WorkProgress::Busy writing(&p, kWritingOut);
+            t.commit();
+        }
+        const WorkProgress::Part copying(&p, workShare, 1);
+        copyLogIntoFile(db, &p);
     });
+}
+
+// Removes a file the operator's stop left, on the worker: a copy of the
+// database takes a while to let go.
+void removeOnWorker(const QString &path, WorkProgress &p)
+{
+    if (!QFile::exists(path))
+        return;
+    const WorkProgress::Busy removing(&p, kRemovingCopy);
+    QFile::remove(path);
 }
 } // namespace
 
@@ -220,7 +244,12 @@ void restoreDatabase()
         if (QFileInfo(source).canonicalFilePath() == QFileInfo(live).canonicalFilePath())
             throw ShopFileError(ShopFileFault::Foreign, QStringLiteral("所选文件就是正在使用的数据库"));
         if (!ProgressWindow::run(QStringLiteral("正在检查备份文件…"), true, [&](WorkProgress &p) {
-                takeInBackup(source, incoming, kAdministratorName, &p);
+                try {
+                    takeInBackup(source, incoming, kAdministratorName, &p);
+                } catch (...) {
+                    removeOnWorker(incoming, p);
+                    throw;
+                }
             })) {
             QFile::remove(incoming);
             return;
@@ -234,11 +263,16 @@ void restoreDatabase()
         // Every restore keeps the data it replaces under a name of its own.
         const QString safety = unusedName(live + QStringLiteral(".恢复前-"), QString());
         const bool done = ProgressWindow::run(QStringLiteral("正在保存恢复前的数据…"), true, [&](WorkProgress &p) {
-            keepReplacedData(live, safety, p);
-            // A stop asked for while the copy took its name is heeded here.
-            if (p.stopAsked()) {
-                QFile::remove(safety);
-                throw WorkStopped();
+            try {
+                keepReplacedData(live, safety, p);
+                // A stop asked for while the copy took its name is heeded here.
+                if (p.stopAsked()) {
+                    removeOnWorker(safety, p);
+                    throw WorkStopped();
+                }
+            } catch (...) {
+                removeOnWorker(incoming, p);
+                throw;
             }
             const WorkProgress::NoStopping replacing(&p);
             // The live file keeps its own permissions, whatever the backup's were.
@@ -247,7 +281,7 @@ void restoreDatabase()
             ProgressWindow::onWindowThread([] { DM1->ADOConnection1.close(); });
             // The old database stays whole until the new one takes its place
             // in one step; letting the old file's space go takes a while too.
-            syncAndRename(incoming, live);
+            syncAndRename(incoming, live, &p);
         });
         if (!done) {
             QFile::remove(incoming);
@@ -286,13 +320,42 @@ void deleteHistoryBefore(const QDate &day)
         return;
     const QString d = dayText(day);
     try {
-        inTransactionBehindWindow(QStringLiteral("正在删除历史记录…"), [&](Database &db, WorkProgress &p) {
-            int done = 0;
-            for (const DatedTable &h : kHistoryTables) {
-                db.exec(QStringLiteral("delete from %1 where %2<?")
-                            .arg(QString::fromUtf8(h.table), QString::fromUtf8(h.dateColumn)),
-                        {d});
-                p.setPartDone(double(++done) / std::size(kHistoryTables));
+        // Measured on years of history: the deletes take some 85 % of the
+        // time, the commit and copying their log into the file the rest.
+        inTransactionBehindWindow(QStringLiteral("正在删除历史记录…"), 0.85, [&](Database &db, WorkProgress &p) {
+            // Each delete's share is what its rows cost: a row and its entry
+            // in every index of the table taken out. The engine's steps,
+            // cheap and dear alike, follow it within the delete.
+            struct Delete {
+                QString sql;
+                double steps;
+                double cost;
+            };
+            QVector<Delete> deletes;
+            double total = 0;
+            {
+                // Counting what goes reads the date indexes: a moment of its own.
+                const WorkProgress::Part counting(&p, 0, 0.03);
+                for (const DatedTable &h : kHistoryTables) {
+                    const QString table = QString::fromUtf8(h.table), column = QString::fromUtf8(h.dateColumn);
+                    const QString sql = QStringLiteral("delete from %1 where %2<?").arg(table, column);
+                    const double rows = db.scalar(QStringLiteral("select count(*) from %1 where %2<?").arg(table, column),
+                                                  {d})
+                                            .toDouble();
+                    const double indexes
+                        = db.scalar(QStringLiteral("select count(*) from pragma_index_list(?)"), {table}).toDouble();
+                    deletes.append({sql, expectedSteps(db, sql, {d}, rows), rows * (1 + indexes) + 1});
+                    total += deletes.last().cost;
+                    p.setPartDone(double(deletes.size()) / std::size(kHistoryTables));
+                }
+            }
+            const WorkProgress::Part deleting(&p, 0.03, 1);
+            double done = 0;
+            for (const Delete &del : std::as_const(deletes)) {
+                const WorkProgress::Part part(&p, done / total, (done + del.cost) / total);
+                const StatementProgress counting(db.handle(), &p, del.steps);
+                db.exec(del.sql, {d});
+                done += del.cost;
             }
         });
     } catch (const std::exception &e) {
@@ -312,13 +375,20 @@ void initialiseData()
     if (!Msg::question(QStringLiteral("数据初始化"), QStringLiteral("确实进行数据初始化？该操作不可恢复！")))
         return;
     try {
-        const QString adminHash = hashPassword(initialAdminPassword());
-        inTransactionBehindWindow(QStringLiteral("正在初始化数据…"), [&](Database &db, WorkProgress &p) {
+        // Measured on years of history: emptying the tables takes about half
+        // the time, copying their log (every freed page wiped) the rest.
+        inTransactionBehindWindow(QStringLiteral("正在初始化数据…"), 0.5, [&](Database &db, WorkProgress &p) {
+            // Hashed here: the window's thread would wait for it.
+            const QString adminHash = hashPassword(initialAdminPassword());
             db.exec(QStringLiteral("update 积分比例 set 积分比例=1"));
-            int done = 0;
-            for (const char *table : kInitialisedTables) {
-                db.exec(QStringLiteral("delete from %1").arg(QString::fromUtf8(table)));
-                p.setPartDone(double(++done) / std::size(kInitialisedTables));
+            {
+                // Emptying a table is one step of the engine that walks all
+                // its pages: nearly every page of the file is read once.
+                const long long used = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()
+                                     - db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+                const PagesReadProgress reading(db.handle(), &p, used);
+                for (const char *table : kInitialisedTables)
+                    db.exec(QStringLiteral("delete from %1").arg(QString::fromUtf8(table)));
             }
             db.exec(QStringLiteral("insert into 操作员([操作员],[密码]) values(?,?)"), {kAdministratorName, adminHash});
         });

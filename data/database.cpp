@@ -572,9 +572,11 @@ void backupDatabase(const QString &source, const QString &target, const QString 
             throw engineError(closed, QString::fromUtf8(sqlite3_errstr(closed)));
         const WorkProgress::NoStopping whole(progress);
         // The copy is on the disk before it replaces anything.
-        syncAndRename(temp, damage.isEmpty() ? target : ifDamaged);
+        syncAndRename(temp, damage.isEmpty() ? target : ifDamaged, progress);
     } catch (...) {
         sqlite3_close(dest);
+        // Half a copy of years of history takes a while to let go.
+        const WorkProgress::Busy removing(progress, kRemovingCopy);
         removeWithSidecars(temp);
         throw;
     }

@@ -2,6 +2,7 @@
 #include "platform/workprogress.h"
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 #include <sqlite3.h>
 
@@ -12,6 +13,8 @@ struct PageTally {
     double firstPassShare = 0.5;
     sqlite3_int64 pageSize = 0;
     sqlite3_int64 pageCount = 0;
+    // The pages the work is expected to read; the file's pages when unset.
+    sqlite3_int64 expected = 0;
     int pass = 0;
     std::vector<bool> seen[2];
     sqlite3_int64 distinct[2] = {0, 0};
@@ -28,7 +31,7 @@ struct PageTally {
             return;
         mark[size_t(page)] = true;
         ++distinct[pass];
-        const double first = double(distinct[0]) / double(pageCount);
+        const double first = double(distinct[0]) / double(expected > 0 ? expected : pageCount);
         const double second = double(distinct[1]) / double(pageCount);
         progress->setPartDone(pass == 0 ? firstPassShare * first
                                         : firstPassShare + (1 - firstPassShare) * second);
@@ -37,9 +40,31 @@ struct PageTally {
     }
 };
 
+// What one thread has written into main files so far.
+struct WriteTally {
+    WorkProgress *progress = nullptr;
+    sqlite3_int64 expected = 0;
+    sqlite3_int64 written = 0;
+    QString syncText;
+    std::optional<WorkProgress::Busy> syncing;
+
+    void wrote()
+    {
+        ++written;
+        if (expected > 0 && !syncing)
+            progress->setPartDone(double(written) / double(expected));
+    }
+    void synced()
+    {
+        if (!syncing)
+            syncing.emplace(progress, syncText);
+    }
+};
+
 namespace {
 
 thread_local PageTally *t_tally = nullptr;
+thread_local WriteTally *t_writes = nullptr;
 
 sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_vfs;
@@ -64,10 +89,17 @@ int xRead(sqlite3_file *f, void *buf, int amount, sqlite3_int64 offset)
 }
 int xWrite(sqlite3_file *f, const void *buf, int amount, sqlite3_int64 offset)
 {
+    if (t_writes && own(f)->mainDb)
+        t_writes->wrote();
     return methods(f)->xWrite(real(f), buf, amount, offset);
 }
 int xTruncate(sqlite3_file *f, sqlite3_int64 size) { return methods(f)->xTruncate(real(f), size); }
-int xSync(sqlite3_file *f, int flags) { return methods(f)->xSync(real(f), flags); }
+int xSync(sqlite3_file *f, int flags)
+{
+    if (t_writes && own(f)->mainDb)
+        t_writes->synced();
+    return methods(f)->xSync(real(f), flags);
+}
 int xFileSize(sqlite3_file *f, sqlite3_int64 *size) { return methods(f)->xFileSize(real(f), size); }
 int xLock(sqlite3_file *f, int lock) { return methods(f)->xLock(real(f), lock); }
 int xUnlock(sqlite3_file *f, int lock) { return methods(f)->xUnlock(real(f), lock); }
@@ -216,5 +248,48 @@ IntegrityCheckProgress::~IntegrityCheckProgress()
         return;
     sqlite3_progress_handler(m_tally->db, 0, nullptr, nullptr);
     t_tally = nullptr;
+    delete m_tally;
+}
+
+PagesReadProgress::PagesReadProgress(sqlite3 *db, WorkProgress *progress, long long expectedPages)
+{
+    if (!progress || expectedPages <= 0)
+        return;
+    auto *t = m_tally = new PageTally;
+    t->db = db;
+    t->progress = progress;
+    // One pass only: every page counts towards the whole.
+    t->firstPassShare = 1;
+    t->pageSize = pragmaValue(db, "PRAGMA page_size");
+    t->pageCount = pragmaValue(db, "PRAGMA page_count");
+    t->expected = expectedPages;
+    t->seen[0].assign(size_t(qMax<sqlite3_int64>(t->pageCount, 0)), false);
+    t_tally = t;
+}
+
+PagesReadProgress::~PagesReadProgress()
+{
+    if (!m_tally)
+        return;
+    t_tally = nullptr;
+    delete m_tally;
+}
+
+PagesWrittenProgress::PagesWrittenProgress(WorkProgress *progress, long long expectedPages, const QString &syncText)
+{
+    if (!progress)
+        return;
+    m_tally = new WriteTally;
+    m_tally->progress = progress;
+    m_tally->expected = expectedPages;
+    m_tally->syncText = syncText;
+    t_writes = m_tally;
+}
+
+PagesWrittenProgress::~PagesWrittenProgress()
+{
+    if (!m_tally)
+        return;
+    t_writes = nullptr;
     delete m_tally;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 struct sqlite3;
 struct PageTally;
@@ -26,4 +27,34 @@ public:
 
 private:
     struct PageTally *m_tally = nullptr;
+};
+
+// For its lifetime, reports as the current part of progress how many of
+// expectedPages distinct pages of the main file this thread has read: work
+// that walks the file a page at a time in one step of the engine (emptying
+// a whole table) tells how far it has come.
+class PagesReadProgress {
+public:
+    PagesReadProgress(sqlite3 *db, WorkProgress *progress, long long expectedPages);
+    ~PagesReadProgress();
+    PagesReadProgress(const PagesReadProgress &) = delete;
+    PagesReadProgress &operator=(const PagesReadProgress &) = delete;
+
+private:
+    struct PageTally *m_tally = nullptr;
+};
+
+// For its lifetime, reports as the current part of progress how many of
+// expectedPages pages this thread has written into a main file (a
+// checkpoint copying the log into the file); once this thread syncs a main
+// file, the part shows as a step without a length (syncText) until it ends.
+class PagesWrittenProgress {
+public:
+    PagesWrittenProgress(WorkProgress *progress, long long expectedPages, const QString &syncText);
+    ~PagesWrittenProgress();
+    PagesWrittenProgress(const PagesWrittenProgress &) = delete;
+    PagesWrittenProgress &operator=(const PagesWrittenProgress &) = delete;
+
+private:
+    struct WriteTally *m_tally = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "data/schemaupgrade.h"
 #include "data/database.h"
+#include "data/statementprogress.h"
+#include "platform/wholefile.h"
 #include "platform/workprogress.h"
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 
@@ -96,12 +99,33 @@ void upgradeSchema(Database &db, WorkProgress *progress)
     if (from == latestSchemaVersion())
         return;
     const QStringList statements = upgradeStatements(from);
+    // An index over years of history takes seconds to build: each one fills
+    // a share of the bar by the engine's steps it will take, a round of them
+    // for each row of its table; the other statements take a moment.
+    QList<double> steps;
+    double total = 0;
+    for (const QString &sql : statements) {
+        static const QRegularExpression onTable(QStringLiteral("^CREATE INDEX .* ON ([^\\s(]+)\\s*\\("));
+        const QRegularExpressionMatch m = onTable.match(sql);
+        double expected = 0;
+        if (progress && m.hasMatch()) {
+            // The largest rowid: as good as a count, without reading the table.
+            const double rows = db.scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toDouble();
+            expected = expectedSteps(db, sql, {}, rows);
+        }
+        steps << expected;
+        total += expected + 1000;
+    }
+    double done = 0;
     for (int i = 0; i < statements.size(); ++i) {
+        const double cost = steps[i] + 1000;
+        const WorkProgress::Part part(progress, done / total, (done + cost) / total);
+        const StatementProgress counting(db.handle(), progress, steps[i]);
         db.exec(statements[i]);
-        if (progress)
-            progress->setPartDone(double(i + 1) / statements.size());
+        done += cost;
     }
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(latestSchemaVersion()));
+    const WorkProgress::Busy writing(progress, kWritingOut);
     t.commit();
 }
 
@@ -116,9 +140,11 @@ QString upgradeDatabaseFile(const QString &path, WorkProgress *progress)
         return QString();
     const QString copy
         = path + QStringLiteral(".升级前-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Shares measured on years of history: the copy, the steps that build
+    // indexes over it, then copying the new indexes from the log into the file.
+    constexpr double kCopied = 0.4, kStepped = 0.8;
     try {
-        // The copy is most of the time; the steps build indexes over the history.
-        const WorkProgress::Part copying(progress, 0, 0.4);
+        const WorkProgress::Part copying(progress, 0, kCopied);
         db.backupTo(copy, {}, progress);
     } catch (const std::exception &e) {
         throw DbError(
@@ -126,8 +152,14 @@ QString upgradeDatabaseFile(const QString &path, WorkProgress *progress)
             errorDetails(e));
     }
     try {
-        const WorkProgress::Part stepping(progress, 0.4, 1);
-        upgradeSchema(db, progress);
+        // The log is copied below with the bar, not unseen by the commit.
+        db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        {
+            const WorkProgress::Part stepping(progress, kCopied, kStepped);
+            upgradeSchema(db, progress);
+        }
+        const WorkProgress::Part copyingLog(progress, kStepped, 1);
+        copyLogIntoFile(db, progress);
     } catch (const std::exception &e) {
         throw DbError(QStringLiteral("数据库“%1”升级失败，文件保持原样（升级前的副本：“%2”）：%3")
                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy), errorText(e)),

@@ -2,6 +2,7 @@
 #include "data/database.h"
 #include "data/programfolder.h"
 #include "data/schemaupgrade.h"
+#include "data/statementprogress.h"
 #include "platform/workprogress.h"
 #include <QDir>
 #include <QFile>
@@ -204,7 +205,14 @@ void checkShopDatabase(const QString &copy, const QString &administrator, WorkPr
         db.open(copy);
         // A file the engine cannot read at all says so here, before the check.
         db.scalar(QStringLiteral("select count(*) from sqlite_master"));
-        const QString problems = integrityProblems(db.handle(), IntegrityCheck::Full, progress);
+        // A backup of an earlier version is upgraded after its check: on years
+        // of history the steps take about a quarter of the whole.
+        const double checkShare = schemaVersion(db) < latestSchemaVersion() ? 0.75 : 1;
+        QString problems;
+        {
+            const WorkProgress::Part checking(progress, 0, checkShare);
+            problems = integrityProblems(db.handle(), IntegrityCheck::Full, progress);
+        }
         if (!problems.isEmpty())
             throw ShopFileError(ShopFileFault::Damaged, QString(), problems);
         const int version = schemaVersion(db);
@@ -227,7 +235,15 @@ void checkShopDatabase(const QString &copy, const QString &administrator, WorkPr
             throw ShopFileError(ShopFileFault::Foreign,
                                 QStringLiteral("缺少表或字段：") + missing.mid(0, 5).join(QStringLiteral("、")));
         try {
-            upgradeSchema(db);
+            const WorkProgress::Part upgrading(progress, checkShare, 1);
+            // The log is copied below with the bar, not unseen by the commit.
+            db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+            {
+                const WorkProgress::Part stepping(progress, 0, 0.7);
+                upgradeSchema(db, progress);
+            }
+            const WorkProgress::Part copyingLog(progress, 0.7, 1);
+            copyLogIntoFile(db, progress);
         } catch (const DbError &e) {
             // What the steps need and the file has not.
             if ((e.code() & 0xff) == SQLITE_ERROR)

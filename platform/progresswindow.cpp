@@ -37,6 +37,10 @@ public:
         m_bar->setRange(0, 1000);
         m_bar->setMinimumWidth(320);
         layout->addWidget(m_bar);
+        // Room kept for a step without a length, so the window keeps its size.
+        m_step = new QLabel(this);
+        m_step->setMinimumHeight(m_step->fontMetrics().height());
+        layout->addWidget(m_step);
         if (stoppable) {
             m_stop = new QPushButton(QStringLiteral("取消"), this);
             // An Enter meant for the box before must not stop the work.
@@ -49,7 +53,18 @@ public:
 
     void refresh()
     {
-        m_bar->setValue(m_progress.permille());
+        const QString busy = m_progress.busyText();
+        m_step->setText(busy);
+        if (busy.isEmpty()) {
+            m_bar->setRange(0, 1000);
+            const int permille = m_progress.permille();
+            m_bar->setValue(permille);
+            // Tenths of a per cent: on years of history a whole one can take
+            // seconds, and the bar would seem to stand still.
+            m_bar->setFormat(QStringLiteral("%1%").arg(permille / 10.0, 0, 'f', 1));
+        } else {
+            m_bar->setRange(0, 0);
+        }
         if (m_stop)
             m_stop->setEnabled(!m_stopping && m_progress.canStop());
     }
@@ -76,6 +91,7 @@ private:
 
     WorkProgress &m_progress;
     QProgressBar *m_bar = nullptr;
+    QLabel *m_step = nullptr;
     QPushButton *m_stop = nullptr;
     bool m_stopping = false;
 };
@@ -99,6 +115,7 @@ bool run(const QString &text, bool stoppable, const std::function<void(WorkProgr
     Watch *watch = Watch::current();
     if (watch) {
         watch->shown << text;
+        watch->progress = &progress;
         if (watch->onShown)
             watch->onShown(&window);
     }
@@ -136,11 +153,16 @@ bool run(const QString &text, bool stoppable, const std::function<void(WorkProgr
     } catch (...) {
         // The work is waited for whatever the loop met.
         worker.join();
+        if (watch)
+            watch->progress = nullptr;
         throw;
     }
     worker.join();
-    if (watch && !turned)
-        watch->loopTurnedWhileWorking = false;
+    if (watch) {
+        watch->progress = nullptr;
+        if (!turned)
+            watch->loopTurnedWhileWorking = false;
+    }
     window.hide();
     if (failure)
         std::rethrow_exception(failure);

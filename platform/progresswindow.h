@@ -31,6 +31,8 @@ public:
     // Whether the window's event loop turned while the work ran, for every window.
     bool loopTurnedWhileWorking = true;
     std::function<void(QDialog *)> onShown;
+    // The work's progress while its window is up.
+    WorkProgress *progress = nullptr;
 };
 
 } // namespace ProgressWindow

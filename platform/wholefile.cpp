@@ -1,5 +1,6 @@
 #include "platform/wholefile.h"
 #include "platform/apperror.h"
+#include "platform/workprogress.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+const QString kWritingOut = QStringLiteral("正在把数据写入磁盘…");
+const QString kRemovingCopy = QStringLiteral("正在删除临时文件…");
 
 namespace {
 constexpr qint64 kCopyChunk = 1 << 20;
@@ -180,15 +184,21 @@ void copyWholeFile(const QString &from, const QString &to)
     out.commit();
 }
 
-void syncAndRename(const QString &made, const QString &target)
+void syncAndRename(const QString &made, const QString &target, WorkProgress *progress)
 {
     const bool targetKept = QFileInfo::exists(target);
     const int fd = ::open(nativeName(made).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throwWriteFailure(errno, target, targetKept);
-    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    int synced;
+    {
+        const WorkProgress::Busy busy(progress, kWritingOut);
+        synced = ::fsync(fd) == 0 ? 0 : errno;
+    }
     ::close(fd);
     if (synced)
         throwWriteFailure(synced, target, targetKept);
+    // The replaced file's space goes back to the disk inside the rename.
+    const WorkProgress::Busy busy(progress, targetKept ? QStringLiteral("正在替换原来的文件…") : kWritingOut);
     renameOver(made, target, targetKept);
 }

@@ -47,9 +47,17 @@ private:
 void writeWholeFile(const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> whenNew = {});
 // A file's bytes as they are, copied as above.
 void copyWholeFile(const QString &from, const QString &to);
+class WorkProgress;
+
 // Puts a file another writer made beside its target (the engine's copy of a
-// database) in place: synced, then renamed over the target.
-void syncAndRename(const QString &made, const QString &target);
+// database) in place: synced, then renamed over the target. With progress,
+// both show as steps without a length.
+void syncAndRename(const QString &made, const QString &target, WorkProgress *progress = nullptr);
+
+// What a step that only waits for the disk says.
+extern const QString kWritingOut;
+// What removing a copy left by a stop or a failure says.
+extern const QString kRemovingCopy;
 
 // Why writing a file failed, for the operator: the cause the system gave
 // (errno) in Chinese, naming the file.

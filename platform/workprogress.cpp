@@ -37,3 +37,26 @@ void WorkProgress::checkStop() const
     if (stopAsked())
         throw WorkStopped();
 }
+
+WorkProgress::Busy::Busy(WorkProgress *p, const QString &text) : m_p(p)
+{
+    if (!m_p)
+        return;
+    const std::lock_guard<std::mutex> lock(m_p->m_busyLock);
+    m_before = m_p->m_busyText;
+    m_p->m_busyText = text;
+}
+
+WorkProgress::Busy::~Busy()
+{
+    if (!m_p)
+        return;
+    const std::lock_guard<std::mutex> lock(m_p->m_busyLock);
+    m_p->m_busyText = m_before;
+}
+
+QString WorkProgress::busyText() const
+{
+    const std::lock_guard<std::mutex> lock(m_busyLock);
+    return m_busyText;
+}

@@ -1,7 +1,9 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
 #include <atomic>
 #include <exception>
+#include <mutex>
 
 // How far a long piece of work on a worker thread has come, and whether the
 // operator asked it to stop. The worker reports; the window's thread reads.
@@ -41,6 +43,22 @@ public:
         double m_to = 1;
     };
 
+    // While one lives, the step under way has no length to tell (a sync, a
+    // file let go): the window shows a moving bar and the step's own text in
+    // place of a percentage that would stand still.
+    class Busy {
+    public:
+        Busy(WorkProgress *p, const QString &text);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+    private:
+        WorkProgress *m_p;
+        QString m_before;
+    };
+    // The text of the step under way that has no length; empty when none.
+    QString busyText() const;
+
     // While one lives, a stop asked for waits: the steps inside must not be
     // left half done (a copy taking its name).
     class NoStopping {
@@ -60,6 +78,8 @@ private:
     std::atomic<int> m_permille{0};
     std::atomic<bool> m_stopAsked{false};
     std::atomic<int> m_noStopping{0};
+    mutable std::mutex m_busyLock;
+    QString m_busyText;
 };
 
 // Thrown by work that stopped because the operator asked it to; whatever it

@@ -7,6 +7,7 @@
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
 #include "platform/progresswindow.h"
+#include "platform/wholefile.h"
 #include <QDialog>
 #include <QDateEdit>
 #include <QFile>
@@ -590,6 +591,43 @@ TEST_F(DataMaintenance, InitialisationEmptiesEverythingOrNothing)
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(操作员) from 操作员")), kAdministratorName);
     restartProgram();
     EXPECT_TRUE(loginAsAdministrator());
+}
+
+// Both end by writing everything to the disk, a step of no known length: the
+// window shows it moving, with its text, rather than a bar standing still.
+TEST_F(DataMaintenance, HistoryDeletionAndInitialisationShowTheirCommitAsABusyStep)
+{
+    for (int offset : {-400, -1, 0})
+        exec(QStringLiteral("insert into 出库明细(出库日期) values(?)"), {day(offset)});
+    ASSERT_TRUE(loginAsAdministrator());
+    const struct {
+        const char *name;
+        std::function<void()> run;
+        QString said;
+    } cases[] = {
+        {"history deletion",
+         [&] {
+             trigger(QStringLiteral("N10"));
+             click(zhengli->BitBtn1);
+         },
+         QStringLiteral("历史记录删除成功!")},
+        {"initialisation", [&] { trigger(QStringLiteral("N31")); }, QStringLiteral("数据初始化成功!")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressWindow::Watch windows;
+        QStringList busyAtCommit;
+        DM1->ADOConnection1.beforeStatement = [&](const QString &sql) {
+            if (sql == QStringLiteral("COMMIT") && windows.progress)
+                busyAtCommit << windows.progress->busyText();
+        };
+        messages.clear();
+        c.run();
+        DM1->ADOConnection1.beforeStatement = nullptr;
+        EXPECT_EQ(messages.lastText(), c.said);
+        EXPECT_EQ(busyAtCommit, QStringList{kWritingOut});
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 出库明细")), QStringLiteral("0"));
 }
 
 TEST_F(DataMaintenance, OnlyTheAdministratorDeletesHistoryOrInitialises)
