@@ -140,6 +140,9 @@ int main(int argc, char **argv)
          [&] {
              q->CheckBox6->setChecked(true);
              q->BitBtn1Click();
+             // The screen's figures are read beside the list first: the find
+             // is timed on its own.
+             q->waitForFigures();
          },
          "售价"},
         {"stock-in history, all dates", QStringLiteral("入库明细"), s, s->DBGridEh1, DM1->ADOQuery44,
