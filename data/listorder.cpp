@@ -250,6 +250,190 @@ std::vector<int> SortOrder::rank(const std::vector<QByteArray> &texts) const
     return rankOf;
 }
 
+// ---- matching a search
+
+namespace {
+
+// Code points that case folding ties to another: besides ASCII letters, a
+// text free of them matches regardless of case exactly where its bytes do.
+struct FoldTables {
+    std::vector<bool> cased = std::vector<bool>(0x110000, false);
+    // UTF-8 of the code points outside ASCII that fold into it (a Kelvin sign).
+    std::vector<QByteArray> intoAscii;
+};
+
+const FoldTables &foldTables()
+{
+    static const FoldTables tables = [] {
+        FoldTables t;
+        for (char32_t c = 0; c < 0x110000; ++c) {
+            const char32_t f = QChar::toCaseFolded(c);
+            if (f == c)
+                continue;
+            t.cased[c] = true;
+            t.cased[f] = true;
+            if (c >= 0x80 && f < 0x80)
+                t.intoAscii.push_back(QString::fromUcs4(&c, 1).toUtf8());
+        }
+        return t;
+    }();
+    return tables;
+}
+
+bool validUtf8(const unsigned char *p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more;
+        char32_t cp;
+        if (c >= 0xc2 && c <= 0xdf) {
+            more = 1;
+            cp = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2;
+            cp = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i <= more)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[i + k] & 0xc0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + k] & 0x3f);
+        }
+        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10ffff)) || (cp >= 0xd800 && cp < 0xe000))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// A search as listfind() runs it: a cell as shown, matched as RowFind
+// matches it. Cells whose text is their bytes (text, whole numbers, most
+// real numbers) are matched on the bytes when the text searched for lets
+// that give the same answer; any other is shown and matched in full.
+class CellFind {
+public:
+    CellFind(const QString &text, RowFind::Match match, bool caseSensitive)
+    {
+        m_find.text = text;
+        m_find.match = match;
+        m_find.caseSensitive = caseSensitive;
+        m_needle = text.toUtf8();
+        m_bytes = !text.isEmpty() && QString::fromUtf8(m_needle) == text;
+        if (!m_bytes || caseSensitive)
+            return;
+        const FoldTables &t = foldTables();
+        for (char32_t c : text.toUcs4())
+            if (c >= 0x80 && t.cased[c])
+                m_bytes = false;
+        for (char &c : m_needle)
+            c = lowerAscii(c);
+    }
+
+    bool matches(sqlite3_value *v) const
+    {
+        if (m_bytes) {
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL:
+                return matchBytes("", 0);
+            case SQLITE_INTEGER: {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(v)).ptr;
+                return matchBytes(digits, end - digits);
+            }
+            case SQLITE_FLOAT: {
+                char shown[32];
+                const int n = shortestShown(sqlite3_value_double(v), shown);
+                if (n > 0)
+                    return matchBytes(shown, n);
+                break;
+            }
+            case SQLITE_TEXT: {
+                const auto *p = sqlite3_value_text(v);
+                const qsizetype n = sqlite3_value_bytes(v);
+                if (plain(p, n))
+                    return matchBytes(reinterpret_cast<const char *>(p), n);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return m_find.matches(shownText(heldCell(v)));
+    }
+
+private:
+    // Whether the text's bytes are the text as shown, each character matching
+    // as its bytes do.
+    bool plain(const unsigned char *p, qsizetype n) const
+    {
+        unsigned char high = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            high |= p[i];
+        if (high < 0x80)
+            return true;
+        // Not UTF-8 (a number held in full begins so), or a mark read as none.
+        if (!validUtf8(p, n) || (n >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf))
+            return false;
+        if (!m_find.caseSensitive) {
+            const std::string_view text(reinterpret_cast<const char *>(p), size_t(n));
+            for (const QByteArray &c : foldTables().intoAscii)
+                if (text.find(std::string_view(c.constData(), size_t(c.size()))) != std::string_view::npos)
+                    return false;
+        }
+        return true;
+    }
+
+    bool equalAt(const char *p) const
+    {
+        const qsizetype m = m_needle.size();
+        if (m_find.caseSensitive)
+            return std::memcmp(p, m_needle.constData(), size_t(m)) == 0;
+        for (qsizetype i = 0; i < m; ++i)
+            if (lowerAscii(p[i]) != m_needle[i])
+                return false;
+        return true;
+    }
+
+    bool matchBytes(const char *p, qsizetype n) const
+    {
+        const qsizetype m = m_needle.size();
+        switch (m_find.match) {
+        case RowFind::Whole:
+            return n == m && equalAt(p);
+        case RowFind::Start:
+            return n >= m && equalAt(p);
+        case RowFind::Contains:
+            break;
+        }
+        if (m_find.caseSensitive)
+            return std::string_view(p, size_t(n)).find(std::string_view(m_needle.constData(), size_t(m)))
+                != std::string_view::npos;
+        const char first = m_needle[0];
+        for (qsizetype i = 0; i + m <= n; ++i)
+            if (lowerAscii(p[i]) == first && equalAt(p + i))
+                return true;
+        return false;
+    }
+
+    RowFind m_find;
+    QByteArray m_needle;   // UTF-8; ASCII letters lowered when case is ignored
+    bool m_bytes = false;
+};
+
+} // namespace
+
 // ---- the work
 
 int ListOrderWork::distinctTexts = 200000;
@@ -292,36 +476,46 @@ bool walkOrThrow(Database &db, const QString &sql, const QVariantList &params, c
     return go && !cancelled;
 }
 
-// listmarked(rows, rowid, marked): every row's rowid into the list's order,
-// the marked ones' also into their own list.
+// listmarked(rows, rowid, values...): every row's rowid into the list's
+// order; the rowids of the rows marked also into their own list. A row is
+// marked by its one value, or, given a search, when one of its values matches.
 constexpr const char *kMarkedRows = "listmarked";
 struct MarkedRows {
     RowIds *ids;
     std::vector<qint64> *marked;
+    const CellFind *find;
 };
 
-void gatherMarked(sqlite3_context *, int, sqlite3_value **argv)
+void gatherMarked(sqlite3_context *, int argc, sqlite3_value **argv)
 {
     auto *rows = static_cast<MarkedRows *>(sqlite3_value_pointer(argv[0], kMarkedRows));
-    if (!rows)
+    if (!rows || argc < 3)
         return;
     const qint64 id = sqlite3_value_int64(argv[1]);
     rows->ids->append(id);
-    if (sqlite3_value_int(argv[2]))
+    bool marked = false;
+    for (int i = 2; i < argc && !marked; ++i)
+        marked = rows->find ? rows->find->matches(argv[i]) : sqlite3_value_int(argv[i]) != 0;
+    if (marked)
         rows->marked->push_back(id);
 }
 
 void gatheredMarked(sqlite3_context *context) { sqlite3_result_null(context); }
 
 // The rows of a list in rowid order gathered by the engine itself, in no
-// order: each rowid into `ids`, those meeting the condition (its `?` bound to
-// conditionParams) also into `marked`. Handing each row over would cost more
-// than reading it. False when cancelled; throws when the engine fails.
-bool gatherRows(Database &db, const ListStatement &s, const QString &condition, const QVariantList &conditionParams,
+// order: each rowid into `ids`, those whose cells in `columns` match the
+// search (none without one) also into `marked`. Handing each row over would
+// cost more than reading it. False when cancelled; throws when the engine fails.
+bool gatherRows(Database &db, const ListStatement &s, const QStringList &columns, const CellFind *find,
                 RowIds &ids, std::vector<qint64> &marked, const std::atomic<bool> &cancelled)
 {
-    MarkedRows rows{&ids, &marked};
-    sqlite3_stmt *stmt = db.prepare(s.gatherMarked(condition), QVariantList{QVariant()} + conditionParams + s.whereParams());
+    MarkedRows rows{&ids, &marked, find};
+    QStringList values;
+    for (const QString &c : columns)
+        values << ListStatement::quoted(c);
+    if (!find || values.isEmpty())
+        values = QStringList{QStringLiteral("0")};
+    sqlite3_stmt *stmt = db.prepare(s.gatherMarked(values.join(QStringLiteral(", "))), QVariantList{QVariant()} + s.whereParams());
     sqlite3_bind_pointer(stmt, 1, &rows, kMarkedRows, nullptr);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && !cancelled) {
@@ -354,7 +548,7 @@ std::shared_ptr<RowIds> ListOrderWork::naturalOrder(Database &db, const ListStat
     if (s.rowidOrder()) {
         std::vector<qint64> none;
         try {
-            if (!gatherRows(db, s, QStringLiteral("0"), {}, *ids, none, cancelled))
+            if (!gatherRows(db, s, {}, nullptr, *ids, none, cancelled))
                 return nullptr;
         } catch (const std::exception &) {
             return nullptr;
@@ -820,7 +1014,8 @@ ListOrderWork::Found ListOrderWork::findRow(Database &db, const ListStatement &s
         std::vector<qint64> matched;
         const bool anyOrder = s.rowidOrder();
         if (anyOrder) {
-            if (!gatherRows(db, s, condition, findParams, *ids, matched, cancelled))
+            const CellFind cells(find.text, find.match, find.caseSensitive);
+            if (!gatherRows(db, s, columns, &cells, *ids, matched, cancelled))
                 return {};
         } else if (!walkOrThrow(db, s.walkMarked(condition, false), findParams + s.whereParams(), cancelled,
                                 [&](sqlite3_stmt *stmt) {
@@ -894,184 +1089,6 @@ ListOrderWork::Found ListOrderWork::findRow(Database &db, const ListStatement &s
 
 namespace {
 
-// Code points that case folding ties to another: besides ASCII letters, a
-// text free of them matches regardless of case exactly where its bytes do.
-struct FoldTables {
-    std::vector<bool> cased = std::vector<bool>(0x110000, false);
-    // UTF-8 of the code points outside ASCII that fold into it (a Kelvin sign).
-    std::vector<QByteArray> intoAscii;
-};
-
-const FoldTables &foldTables()
-{
-    static const FoldTables tables = [] {
-        FoldTables t;
-        for (char32_t c = 0; c < 0x110000; ++c) {
-            const char32_t f = QChar::toCaseFolded(c);
-            if (f == c)
-                continue;
-            t.cased[c] = true;
-            t.cased[f] = true;
-            if (c >= 0x80 && f < 0x80)
-                t.intoAscii.push_back(QString::fromUcs4(&c, 1).toUtf8());
-        }
-        return t;
-    }();
-    return tables;
-}
-
-bool validUtf8(const unsigned char *p, qsizetype n)
-{
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int more;
-        char32_t cp;
-        if (c >= 0xc2 && c <= 0xdf) {
-            more = 1;
-            cp = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            more = 2;
-            cp = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            more = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i <= more)
-            return false;
-        for (int k = 1; k <= more; ++k) {
-            if ((p[i + k] & 0xc0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3f);
-        }
-        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10ffff)) || (cp >= 0xd800 && cp < 0xe000))
-            return false;
-        i += more + 1;
-    }
-    return true;
-}
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// A search as listfind() runs it: a cell as shown, matched as RowFind
-// matches it. Cells whose text is their bytes (text, whole numbers, most
-// real numbers) are matched on the bytes when the text searched for lets
-// that give the same answer; any other is shown and matched in full.
-class CellFind {
-public:
-    CellFind(const QString &text, RowFind::Match match, bool caseSensitive)
-    {
-        m_find.text = text;
-        m_find.match = match;
-        m_find.caseSensitive = caseSensitive;
-        m_needle = text.toUtf8();
-        m_bytes = !text.isEmpty() && QString::fromUtf8(m_needle) == text;
-        if (!m_bytes || caseSensitive)
-            return;
-        const FoldTables &t = foldTables();
-        for (char32_t c : text.toUcs4())
-            if (c >= 0x80 && t.cased[c])
-                m_bytes = false;
-        for (char &c : m_needle)
-            c = lowerAscii(c);
-    }
-
-    bool matches(sqlite3_value *v) const
-    {
-        if (m_bytes) {
-            switch (sqlite3_value_type(v)) {
-            case SQLITE_NULL:
-                return matchBytes("", 0);
-            case SQLITE_INTEGER: {
-                char digits[24];
-                const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(v)).ptr;
-                return matchBytes(digits, end - digits);
-            }
-            case SQLITE_FLOAT: {
-                char shown[32];
-                const int n = shortestShown(sqlite3_value_double(v), shown);
-                if (n > 0)
-                    return matchBytes(shown, n);
-                break;
-            }
-            case SQLITE_TEXT: {
-                const auto *p = sqlite3_value_text(v);
-                const qsizetype n = sqlite3_value_bytes(v);
-                if (plain(p, n))
-                    return matchBytes(reinterpret_cast<const char *>(p), n);
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        return m_find.matches(shownText(heldCell(v)));
-    }
-
-private:
-    // Whether the text's bytes are the text as shown, each character matching
-    // as its bytes do.
-    bool plain(const unsigned char *p, qsizetype n) const
-    {
-        unsigned char high = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            high |= p[i];
-        if (high < 0x80)
-            return true;
-        // Not UTF-8 (a number held in full begins so), or a mark read as none.
-        if (!validUtf8(p, n) || (n >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf))
-            return false;
-        if (!m_find.caseSensitive) {
-            const std::string_view text(reinterpret_cast<const char *>(p), size_t(n));
-            for (const QByteArray &c : foldTables().intoAscii)
-                if (text.find(std::string_view(c.constData(), size_t(c.size()))) != std::string_view::npos)
-                    return false;
-        }
-        return true;
-    }
-
-    bool equalAt(const char *p) const
-    {
-        const qsizetype m = m_needle.size();
-        if (m_find.caseSensitive)
-            return std::memcmp(p, m_needle.constData(), size_t(m)) == 0;
-        for (qsizetype i = 0; i < m; ++i)
-            if (lowerAscii(p[i]) != m_needle[i])
-                return false;
-        return true;
-    }
-
-    bool matchBytes(const char *p, qsizetype n) const
-    {
-        const qsizetype m = m_needle.size();
-        switch (m_find.match) {
-        case RowFind::Whole:
-            return n == m && equalAt(p);
-        case RowFind::Start:
-            return n >= m && equalAt(p);
-        case RowFind::Contains:
-            break;
-        }
-        if (m_find.caseSensitive)
-            return std::string_view(p, size_t(n)).find(std::string_view(m_needle.constData(), size_t(m)))
-                != std::string_view::npos;
-        const char first = m_needle[0];
-        for (qsizetype i = 0; i + m <= n; ++i)
-            if (lowerAscii(p[i]) == first && equalAt(p + i))
-                return true;
-        return false;
-    }
-
-    RowFind m_find;
-    QByteArray m_needle;   // UTF-8; ASCII letters lowered when case is ignored
-    bool m_bytes = false;
-};
-
 void listFind(sqlite3_context *context, int, sqlite3_value **argv)
 {
     // The text searched for is read once per statement.
@@ -1116,7 +1133,7 @@ void registerListFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, "listfind", 4, flags, nullptr, listFind, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "listtext", 1, flags, nullptr, listText, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "listnumber", 1, flags, nullptr, listNumber, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, kMarkedRows, 3, SQLITE_UTF8, nullptr, nullptr, gatherMarked, gatheredMarked, nullptr);
+    sqlite3_create_function_v2(db, kMarkedRows, -1, SQLITE_UTF8, nullptr, nullptr, gatherMarked, gatheredMarked, nullptr);
     sqlite3_create_collation_v2(db, "listorder", SQLITE_UTF8, nullptr, listCollate, nullptr);
 }
 

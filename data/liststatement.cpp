@@ -403,10 +403,10 @@ QString ListStatement::walkMarked(const QString &condition, bool anyOrder) const
     return sql;
 }
 
-QString ListStatement::gatherMarked(const QString &condition) const
+QString ListStatement::gatherMarked(const QString &values) const
 {
-    return QStringLiteral("select listmarked(?, _listrow_, (") + condition + QStringLiteral(")) from (\n")
-        + keyed(true) + QStringLiteral("\n)");
+    return QStringLiteral("select listmarked(?, _listrow_, ") + values + QStringLiteral(") from (\n") + keyed(true)
+        + QStringLiteral("\n)");
 }
 
 QString ListStatement::walkSorted(const QStringList &columns, const QString &orderTerms) const

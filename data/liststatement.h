@@ -60,9 +60,10 @@ public:
     // The rowid and whether the row meets the condition, in the list's order
     // or in none when `anyOrder`; the condition's `?` come before whereParams().
     QString walkMarked(const QString &condition, bool anyOrder) const;
-    // The same gathered in one row by listmarked() (its first `?` the
-    // gathering, then the condition's, then whereParams()), in no order.
-    QString gatherMarked(const QString &condition) const;
+    // The rowid and the given values (expressions on the list's columns, no
+    // `?`) of every row gathered in one row by listmarked(), in no order: its
+    // first `?` is the gathering, then whereParams().
+    QString gatherMarked(const QString &values) const;
     // Rows of the given rowids (a `?` each) that meet a further condition on
     // the list's columns (its `?` after them).
     QString rowsByIdWhere(int count, const QString &condition) const;
