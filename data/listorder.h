@@ -21,7 +21,9 @@ struct RowFind;
 // listfind(value, text, match, case) - whether a cell as shown matches a
 // search (RowFind's match and case sensitivity);
 // listtext(value), listnumber(value) and the collation listorder - a cell as
-// a sort by titles orders it (SortOrder).
+// a sort by titles orders it (SortOrder);
+// listmarked(rows, rowid, values...) - an aggregate that gathers a list's
+// rowids into the work's own memory (a bound pointer), for the work below.
 void registerListFunctions(sqlite3 *db);
 
 // The rowids of a list's rows in the order it shows them: 4 bytes a row while
