@@ -10,7 +10,6 @@
 //
 //   bench_find <history.db>     (a database made by makehistory)
 #include <QCheckBox>
-#include <QScrollBar>
 #include "app/currentoperator.h"
 #include "bench/benchsupport.h"
 #include "data/dataset.h"
@@ -84,23 +83,10 @@ void findAll(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &ta
 void sortBy(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &all, const QString &field, double own)
 {
     list->first();
-    grid->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"))->setValue(0);
-    grid->repaint();
     QApplication::processEvents();
     const double before = memoryMB("VmRSS:");
     bench::resetPeak();
-    bool seen = false;
-    const QMetaObject::Connection c = QObject::connect(list, &Dataset::rowsReordered, [&] { seen = true; });
-    QElapsedTimer clock;
-    clock.start();
-    grid->titleClicked(grid->columnOf(field), false);
-    while (!seen && clock.elapsed() < 120000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    bench::paintedWithin(grid, field, [] {});
-    const double first = ms(clock);
-    QObject::disconnect(c);
-    list->waitForRows();
-    const double whole = ms(clock);
+    const auto [first, whole] = bench::clickTitle(grid, list, field);
     const double peak = memoryMB("VmHWM:");
     const double engine = bare.timeCells(all + QStringLiteral(" order by \"%1\"").arg(field), {}, Dataset::batchSize);
     const double repaint = bench::paintCost(grid);
@@ -119,7 +105,8 @@ int main(int argc, char **argv)
     bench::ShopRun run("bench_find", argc, argv, {QStringLiteral("--sales"), QStringLiteral("1000000")});
     if (run.path.isEmpty())
         return 1;
-    createForms();
+    if (!createForms())
+        return 1;
     CurrentOperator::writeCarriers(QStringLiteral("系统管理员"));
     bench::Bare bare(run.path);
     Database &db = DM1->ADOConnection1;

@@ -153,30 +153,11 @@ int main(int argc, char **argv)
     };
     exportAll("export of every sale line, in the list's order, as CSV", {});
 
-    bar->setValue(0);
-    struct Title {
-        const char *field;
-    };
     for (const char *field : {"出库日期", "串码", "机型", "经手人", "颜色", "售价"}) {
         const QString f = QString::fromUtf8(field);
-        // The operator at the top of the list clicks a title: the time until
-        // the top screen shows the new order.
+        // The operator at the top of the list clicks a title.
         list->first();
-        bar->setValue(0);
-        grid->repaint();
-        double firstPage = 0;
-        QElapsedTimer clock;
-        bool seen = false;
-        QMetaObject::Connection c = QObject::connect(list, &Dataset::rowsReordered, [&] { seen = true; });
-        clock.start();
-        grid->titleClicked(grid->columnOf(f), false);
-        while (!seen && clock.elapsed() < 120000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        paintedWithin(grid, f, [] {});
-        firstPage = ms(clock);
-        QObject::disconnect(c);
-        list->waitForRows();
-        const double whole = ms(clock);
+        const auto [firstPage, whole] = bench::clickTitle(grid, list, f);
         const double engine = bare.timeCells(all + QStringLiteral(" order by \"%1\"").arg(f), {}, Dataset::batchSize);
         const double repaint = paintCost(grid);
         std::printf("sorted by %-8s first screen %8.1f ms, whole order %8.1f ms   bare engine first %d rows %8.1f ms"

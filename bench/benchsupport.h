@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTableView>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include "app/startup.h"
 #include "bench/programfoldercopy.h"
 #include "platform/datagrid.h"
+#include "platform/rowsource.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -54,6 +56,31 @@ inline double paintedWithin(DataGrid *grid, const QString &field, const std::fun
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return ms(t);
+}
+
+// A title clicked with the grid at its top (the caller makes the first row
+// current): the time until the top screen shows the new order, and until the
+// whole order is known.
+struct TitleClick {
+    double firstScreen;
+    double wholeOrder;
+};
+inline TitleClick clickTitle(DataGrid *grid, RowSource *list, const QString &field)
+{
+    grid->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"))->setValue(0);
+    grid->repaint();
+    bool seen = false;
+    const QMetaObject::Connection c = QObject::connect(list, &RowSource::rowsReordered, [&] { seen = true; });
+    QElapsedTimer clock;
+    clock.start();
+    grid->titleClicked(grid->columnOf(field), false);
+    while (!seen && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    paintedWithin(grid, field, [] {});
+    const double first = ms(clock);
+    QObject::disconnect(c);
+    list->waitForRows();
+    return {first, ms(clock)};
 }
 
 // A repaint of the grid whose rows are held: what painting alone costs.

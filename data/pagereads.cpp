@@ -226,20 +226,32 @@ void installPageReadCounting()
     });
 }
 
-IntegrityCheckProgress::IntegrityCheckProgress(sqlite3 *db, WorkProgress *progress, double firstPassShare)
+namespace {
+// A tally of the pages this thread reads from db's file over `passes` passes,
+// each distinct page counted once a pass; expected: pages of the first pass,
+// the file's when 0.
+PageTally *startTally(sqlite3 *db, WorkProgress *progress, double firstPassShare, sqlite3_int64 expected, int passes)
 {
-    if (!progress)
-        return;
-    auto *t = m_tally = new PageTally;
+    auto *t = new PageTally;
     t->db = db;
     t->progress = progress;
     t->firstPassShare = firstPassShare;
     t->pageSize = pragmaValue(db, "PRAGMA page_size");
     t->pageCount = pragmaValue(db, "PRAGMA page_count");
-    for (auto &mark : t->seen)
-        mark.assign(size_t(qMax<sqlite3_int64>(t->pageCount, 0)), false);
+    t->expected = expected;
+    for (int pass = 0; pass < passes; ++pass)
+        t->seen[pass].assign(size_t(qMax<sqlite3_int64>(t->pageCount, 0)), false);
     t_tally = t;
-    sqlite3_progress_handler(db, 1000, onSteps, t);
+    return t;
+}
+} // namespace
+
+IntegrityCheckProgress::IntegrityCheckProgress(sqlite3 *db, WorkProgress *progress, double firstPassShare)
+{
+    if (!progress)
+        return;
+    m_tally = startTally(db, progress, firstPassShare, 0, 2);
+    sqlite3_progress_handler(db, 1000, onSteps, m_tally);
 }
 
 IntegrityCheckProgress::~IntegrityCheckProgress()
@@ -255,16 +267,8 @@ PagesReadProgress::PagesReadProgress(sqlite3 *db, WorkProgress *progress, long l
 {
     if (!progress || expectedPages <= 0)
         return;
-    auto *t = m_tally = new PageTally;
-    t->db = db;
-    t->progress = progress;
     // One pass only: every page counts towards the whole.
-    t->firstPassShare = 1;
-    t->pageSize = pragmaValue(db, "PRAGMA page_size");
-    t->pageCount = pragmaValue(db, "PRAGMA page_count");
-    t->expected = expectedPages;
-    t->seen[0].assign(size_t(qMax<sqlite3_int64>(t->pageCount, 0)), false);
-    t_tally = t;
+    m_tally = startTally(db, progress, 1, expectedPages, 1);
 }
 
 PagesReadProgress::~PagesReadProgress()

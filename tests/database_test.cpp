@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/shopfixture.h"
 #include "support/walsyncfailure.h"
 #include "data/backgroundreader.h"
 #include "data/backgroundsums.h"
@@ -19,10 +20,7 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("t.db"));
-        sqlite3 *raw = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &raw);
-        sqlite3_exec(raw, "create table 颜色(颜色 text collate nocase, 数量 real)", nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
+        writeDatabaseFile(path, "create table 颜色(颜色 text collate nocase, 数量 real)");
         db.open(path);
     }
     QTemporaryDir dir;

@@ -349,14 +349,8 @@ TEST_F(DataMaintenance, RestoreTakesOnlyAWholeShopBackupAndChangesNothingOtherwi
         return path;
     };
     const QString lookAlike = file(QStringLiteral("lookalike.bak"));
-    {
-        sqlite3 *raw = nullptr;
-        sqlite3_open(QFile::encodeName(lookAlike).constData(), &raw);
-        sqlite3_exec(raw, "create table 操作员(操作员, 密码); create table 积分比例(积分比例); create table 库存资料(串码);"
-                          "insert into 操作员 values('系统管理员', '1')",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
-    }
+    writeDatabaseFile(lookAlike, "create table 操作员(操作员, 密码); create table 积分比例(积分比例); create table 库存资料(串码);"
+                                 "insert into 操作员 values('系统管理员', '1')");
     QFile text(file(QStringLiteral("notes.bak")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a database");

@@ -5,7 +5,6 @@
 #include "platform/xlsreader.h"
 #include <QFile>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 
 TEST(ExportFileName, AppendsTheEntrysExtensionUnlessTheNameEndsInIt)
 {
@@ -33,13 +32,9 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("t.db"));
-        sqlite3 *raw = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &raw);
-        sqlite3_exec(raw, "create table 库存(串码 text, 机型 text, 进价 real);"
-                          "insert into 库存 values('860000000000001','华辰X5',1200);"
-                          "insert into 库存 values('860000000000002','青橙Q9',800.5);",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
+        writeDatabaseFile(path, "create table 库存(串码 text, 机型 text, 进价 real);"
+                                "insert into 库存 values('860000000000001','华辰X5',1200);"
+                                "insert into 库存 values('860000000000002','青橙Q9',800.5);");
         db.open(path);
         list = new Dataset(&db, QStringLiteral("list"));
         list->setSql(QStringLiteral("select * from 库存"));

@@ -140,10 +140,7 @@ TEST_F(StartUp, WhatKeepsTheDatabaseFromOpeningIsSaidOnceAndNoLoginFollowsThatCa
     };
     const Arrange otherDatabase = [&] {
         QFile::remove(db);
-        sqlite3 *other = nullptr;
-        sqlite3_open(QFile::encodeName(db).constData(), &other);
-        sqlite3_exec(other, "create table notes(line); insert into notes values('x')", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        writeDatabaseFile(db, "create table notes(line); insert into notes values('x')");
         return nullptr;
     };
     const Arrange missing = [&] {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/shopfixture.h"
 #include "data/database.h"
 #include "data/pagereads.h"
 #include "data/statementprogress.h"
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
-#include <sqlite3.h>
 
 namespace {
 // A small history: sale lines over a year, a date index and the prices.
@@ -24,13 +24,8 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("t.db"));
-        sqlite3 *raw = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &raw);
-        sqlite3_exec(raw,
-                     "create table 出库明细(出库日期 text collate nocase, 机型 text collate nocase, 售价 real);"
-                     "create index idx_日期 on 出库明细(出库日期);",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
+        writeDatabaseFile(path, "create table 出库明细(出库日期 text collate nocase, 机型 text collate nocase, 售价 real);"
+                                "create index idx_日期 on 出库明细(出库日期);");
         db.open(path);
         Transaction t(db);
         const QDate first(2023, 1, 1);

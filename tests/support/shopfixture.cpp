@@ -13,8 +13,17 @@
 #include <QFile>
 #include <QPixmap>
 #include <QProcess>
+#include <sqlite3.h>
 
 QString deliveredDatabase() { return QStringLiteral(SHOUJI_DELIVERED_DB); }
+
+void writeDatabaseFile(const QString &path, const char *sql)
+{
+    sqlite3 *raw = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &raw);
+    sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+}
 
 
 void ShopFixture::SetUp()

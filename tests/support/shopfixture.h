@@ -81,3 +81,5 @@ bool saveScreenshot(QWidget *widget, const QString &name);
 // The text of a PDF as pdftotext reads it, laid out as on the page; empty when unreadable.
 QString pdfText(const QString &path);
 QString deliveredDatabase();
+// Makes a database file at path by running sql on it, outside the program's own connection.
+void writeDatabaseFile(const QString &path, const char *sql);
