@@ -440,25 +440,16 @@ int ListOrderWork::distinctTexts = 200000;
 
 namespace {
 
-// Steps a walk to its end; false when it was cancelled or failed.
-template <class Row>
-bool walkRows(Database &db, const QString &sql, const QVariantList &params, const std::atomic<bool> &cancelled, Row row)
+// The engine's error on a statement, which is let go.
+[[noreturn]] void failStatement(Database &db, sqlite3_stmt *stmt)
 {
-    sqlite3_stmt *stmt = nullptr;
-    try {
-        stmt = db.prepare(sql, params);
-    } catch (const std::exception &) {
-        return false;
-    }
-    int rc;
-    bool go = true;
-    while (go && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        go = !cancelled && row(stmt);
+    const DbError e = engineError(sqlite3_extended_errcode(db.handle()), QString::fromUtf8(sqlite3_errmsg(db.handle())));
     sqlite3_finalize(stmt);
-    return go && rc == SQLITE_DONE && !cancelled;
+    throw e;
 }
 
-// The same, throwing when the engine failed; false when cancelled.
+// Steps a walk to its end; false when it was cancelled or a row stopped it,
+// throws when the engine failed.
 template <class Row>
 bool walkOrThrow(Database &db, const QString &sql, const QVariantList &params, const std::atomic<bool> &cancelled, Row row)
 {
@@ -467,13 +458,21 @@ bool walkOrThrow(Database &db, const QString &sql, const QVariantList &params, c
     bool go = true;
     while (go && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
         go = !cancelled && row(stmt);
-    if (go && rc != SQLITE_DONE && !cancelled) {
-        const DbError e = engineError(sqlite3_extended_errcode(db.handle()), QString::fromUtf8(sqlite3_errmsg(db.handle())));
-        sqlite3_finalize(stmt);
-        throw e;
-    }
+    if (go && rc != SQLITE_DONE && !cancelled)
+        failStatement(db, stmt);
     sqlite3_finalize(stmt);
     return go && !cancelled;
+}
+
+// The same, false when the engine failed too.
+template <class Row>
+bool walkRows(Database &db, const QString &sql, const QVariantList &params, const std::atomic<bool> &cancelled, Row row)
+{
+    try {
+        return walkOrThrow(db, sql, params, cancelled, row);
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 // listmarked(rows, rowid, values...): every row's rowid into the list's
@@ -517,12 +516,8 @@ bool gatherRows(Database &db, const ListStatement &s, const QStringList &columns
         values = QStringList{QStringLiteral("0")};
     sqlite3_stmt *stmt = db.prepare(s.gatherMarked(values.join(QStringLiteral(", "))), QVariantList{QVariant()} + s.whereParams());
     sqlite3_bind_pointer(stmt, 1, &rows, kMarkedRows, nullptr);
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW && !cancelled) {
-        const DbError e = engineError(sqlite3_extended_errcode(db.handle()), QString::fromUtf8(sqlite3_errmsg(db.handle())));
-        sqlite3_finalize(stmt);
-        throw e;
-    }
+    if (sqlite3_step(stmt) != SQLITE_ROW && !cancelled)
+        failStatement(db, stmt);
     sqlite3_finalize(stmt);
     return !cancelled;
 }
@@ -1017,7 +1012,7 @@ ListOrderWork::Found ListOrderWork::findRow(Database &db, const ListStatement &s
             const CellFind cells(find.text, find.match, find.caseSensitive);
             if (!gatherRows(db, s, columns, &cells, *ids, matched, cancelled))
                 return {};
-        } else if (!walkOrThrow(db, s.walkMarked(condition, false), findParams + s.whereParams(), cancelled,
+        } else if (!walkOrThrow(db, s.walkMarked(condition), findParams + s.whereParams(), cancelled,
                                 [&](sqlite3_stmt *stmt) {
                                     if (sqlite3_column_int(stmt, 1))
                                         positions.push_back(ids->size());

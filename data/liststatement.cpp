@@ -394,13 +394,10 @@ QString ListStatement::matching(const QString &condition) const
     return QStringLiteral("select _listrow_ from (\n") + keyed(true) + QStringLiteral("\n) where ") + condition;
 }
 
-QString ListStatement::walkMarked(const QString &condition, bool anyOrder) const
+QString ListStatement::walkMarked(const QString &condition) const
 {
-    QString sql = QStringLiteral("select _listrow_, (") + condition + QStringLiteral(") from (\n") + keyed(true)
-        + QStringLiteral("\n)");
-    if (!anyOrder || !m_rowidOrder)
-        sql += QStringLiteral(" order by ") + order();
-    return sql;
+    return QStringLiteral("select _listrow_, (") + condition + QStringLiteral(") from (\n") + keyed(true)
+        + QStringLiteral("\n) order by ") + order();
 }
 
 QString ListStatement::gatherMarked(const QString &values) const

@@ -57,9 +57,9 @@ public:
     // The rowids of the rows that meet a further condition on the list's
     // columns (its `?` after whereParams()), in no particular order.
     QString matching(const QString &condition) const;
-    // The rowid and whether the row meets the condition, in the list's order
-    // or in none when `anyOrder`; the condition's `?` come before whereParams().
-    QString walkMarked(const QString &condition, bool anyOrder) const;
+    // The rowid and whether the row meets the condition, in the list's order;
+    // the condition's `?` come before whereParams().
+    QString walkMarked(const QString &condition) const;
     // The rowid and the given values (expressions on the list's columns, no
     // `?`) of every row gathered in one row by listmarked(), in no order: its
     // first `?` is the gathering, then whereParams().
