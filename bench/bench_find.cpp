@@ -39,18 +39,22 @@ const Kind kinds[] = {
      "select rowid from %1 where substr(串码, 1, 12) = ?"},
 };
 
-// From the top of the list to the found row made current: the time taken.
-double findFromTop(DataGrid *grid, Dataset *list, const QString &text, GridFindMatch match, int &found)
+// From the top of the list to the found row made current: the time taken,
+// and the window's longest wait meanwhile.
+double findFromTop(DataGrid *grid, Dataset *list, const QString &text, GridFindMatch match, int &found, double &wait)
 {
     list->first();
     QApplication::processEvents();
     bool done = false;
+    bench::StallWatch watch;
+    watch.start();
     QElapsedTimer t;
     t.start();
     if (!grid->startFind(text, QStringLiteral("串码"), match, false, [&](bool) { done = true; }))
         while (!done && t.elapsed() < 120000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
     const double took = ms(t);
+    wait = watch.stop();
     found = list->recNo();
     return took;
 }
@@ -69,11 +73,13 @@ void findAll(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &ta
                 grid->waitForFooters();
             }
             int found = -1;
-            const double ours = findFromTop(grid, list, text, k.match, found);
+            double wait = 0;
+            const double ours = findFromTop(grid, list, text, k.match, found, wait);
             const double engine = bare.time(QString::fromUtf8(k.scan).arg(table), {text});
-            std::printf("  find %-18s %-10s %8.1f ms   bare engine scan %8.1f ms   ratio %.2f   row %d (%s)\n",
+            std::printf("  find %-18s %-10s %8.1f ms   bare engine scan %8.1f ms   ratio %.2f   row %d (%s)   "
+                        "window's longest wait %.0f ms\n",
                         k.name, order, ours, engine, engine > 0 ? ours / engine : 0.0, found,
-                        qPrintable(list->fieldAsString(QStringLiteral("串码"))));
+                        qPrintable(list->fieldAsString(QStringLiteral("串码"))), wait);
             std::fflush(stdout);
         }
     }
@@ -86,15 +92,15 @@ void sortBy(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &all
     QApplication::processEvents();
     const double before = memoryMB("VmRSS:");
     bench::resetPeak();
-    const auto [first, whole] = bench::clickTitle(grid, list, field);
+    const auto [first, whole, wait] = bench::clickTitle(grid, list, field);
     const double peak = memoryMB("VmHWM:");
     const double engine = bare.timeCells(all + QStringLiteral(" order by \"%1\"").arg(field), {}, Dataset::batchSize);
     const double repaint = bench::paintCost(grid);
     std::printf("  sorted by %-4s first screen %8.1f ms   bare engine first %d rows %8.1f ms + repaint %.1f ms   "
                 "ratio %.2f;   whole order %8.1f ms;   peak memory %.1f MB above before the click (%.1f MB above "
-                "the program's own)\n",
+                "the program's own);   window's longest wait %.0f ms\n",
                 qPrintable(field), first, Dataset::batchSize, engine, repaint, first / (engine + repaint), whole,
-                peak - before, peak - own);
+                peak - before, peak - own, wait);
     std::fflush(stdout);
 }
 

@@ -157,13 +157,13 @@ int main(int argc, char **argv)
         const QString f = QString::fromUtf8(field);
         // The operator at the top of the list clicks a title.
         list->first();
-        const auto [firstPage, whole] = bench::clickTitle(grid, list, f);
+        const auto [firstPage, whole, wait] = bench::clickTitle(grid, list, f);
         const double engine = bare.timeCells(all + QStringLiteral(" order by \"%1\"").arg(f), {}, Dataset::batchSize);
         const double repaint = paintCost(grid);
         std::printf("sorted by %-8s first screen %8.1f ms, whole order %8.1f ms   bare engine first %d rows %8.1f ms"
-                    " + repaint %.1f ms   ratio %.2f   memory above own %.1f MB\n",
+                    " + repaint %.1f ms   ratio %.2f   memory above own %.1f MB   window's longest wait %.0f ms\n",
                     field, firstPage, whole, Dataset::batchSize, engine, repaint, firstPage / (engine + repaint),
-                    memoryMB("VmRSS:") - own);
+                    memoryMB("VmRSS:") - own, wait);
         std::fflush(stdout);
     }
     const double sortedEnd = paintedWithin(grid, QStringLiteral("串码"), [&] { bar->setValue(bar->maximum()); });

@@ -58,31 +58,6 @@ inline double paintedWithin(DataGrid *grid, const QString &field, const std::fun
     return ms(t);
 }
 
-// A title clicked with the grid at its top (the caller makes the first row
-// current): the time until the top screen shows the new order, and until the
-// whole order is known.
-struct TitleClick {
-    double firstScreen;
-    double wholeOrder;
-};
-inline TitleClick clickTitle(DataGrid *grid, RowSource *list, const QString &field)
-{
-    grid->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"))->setValue(0);
-    grid->repaint();
-    bool seen = false;
-    const QMetaObject::Connection c = QObject::connect(list, &RowSource::rowsReordered, [&] { seen = true; });
-    QElapsedTimer clock;
-    clock.start();
-    grid->titleClicked(grid->columnOf(field), false);
-    while (!seen && clock.elapsed() < 120000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    paintedWithin(grid, field, [] {});
-    const double first = ms(clock);
-    QObject::disconnect(c);
-    list->waitForRows();
-    return {first, ms(clock)};
-}
-
 // A repaint of the grid whose rows are held: what painting alone costs.
 inline double paintCost(DataGrid *grid)
 {
@@ -158,6 +133,35 @@ private:
     QElapsedTimer m_since;
     double m_worst = 0;
 };
+
+// A title clicked with the grid at its top (the caller makes the first row
+// current): the time until the top screen shows the new order, and until the
+// whole order is known.
+struct TitleClick {
+    double firstScreen;
+    double wholeOrder;
+    double longestWait;   // the window's, until the first screen
+};
+inline TitleClick clickTitle(DataGrid *grid, RowSource *list, const QString &field)
+{
+    grid->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"))->setValue(0);
+    grid->repaint();
+    bool seen = false;
+    const QMetaObject::Connection c = QObject::connect(list, &RowSource::rowsReordered, [&] { seen = true; });
+    StallWatch watch;
+    watch.start();
+    QElapsedTimer clock;
+    clock.start();
+    grid->titleClicked(grid->columnOf(field), false);
+    while (!seen && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    paintedWithin(grid, field, [] {});
+    const double first = ms(clock);
+    const double wait = watch.stop();
+    QObject::disconnect(c);
+    list->waitForRows();
+    return {first, ms(clock), wait};
+}
 
 // The whole program, off screen, on a private copy of the history named on the
 // command line (see programfoldercopy.h), with every box, dialog and preview
