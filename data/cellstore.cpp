@@ -2,6 +2,7 @@
 #include "platform/numbertext.h"
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <sqlite3.h>
@@ -196,9 +197,10 @@ double cellNumber(const QByteArray &cell)
     const char *begin = cell.constData(), *end = begin + cell.size();
     double value = 0;
     const auto [at, error] = std::from_chars(begin, end, value);
-    if (error == std::errc() && at == end)
-        return value;
-    return cell.toDouble();
+    if (error != std::errc() || at != end)
+        value = cell.toDouble();
+    // "nan" and "inf" spell no number: they would order apart on every path.
+    return std::isfinite(value) ? value : 0;
 }
 
 double sqlNumber(const QByteArray &cell)

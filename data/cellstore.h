@@ -64,6 +64,6 @@ QByteArray heldCell(sqlite3_value *value);
 // A held cell as SQLite's total() reads it: the number its text begins with,
 // after blanks; no number in front counts as 0; empty cells add nothing.
 double sqlNumber(const QByteArray &cell);
-// A held cell as a number for ordering: the whole text read as a number, 0
-// when it is not one.
+// A held cell as a number for ordering: the whole text read as a finite
+// number, 0 when it is not one ("nan", "inf" and numbers too large included).
 double cellNumber(const QByteArray &cell);

@@ -378,9 +378,15 @@ QString Database::scalar(const QString &sql, const QVariantList &params)
 void Database::begin()
 {
     exec(QStringLiteral("BEGIN IMMEDIATE"));
+    // Taken once the transaction has begun: others' commits before it count.
+    m_lastTransaction = {changeMark(), {-1, -1}};
 }
 
-void Database::commit() { run(QStringLiteral("COMMIT"), {}, true); }
+void Database::commit()
+{
+    run(QStringLiteral("COMMIT"), {}, true);
+    m_lastTransaction.second = changeMark();
+}
 
 void Database::failCommit()
 {
@@ -429,6 +435,13 @@ QPair<qint64, qint64> Database::changeMark() const
     unsigned int version = 0;
     sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
     return {sqlite3_total_changes64(m_db), qint64(version)};
+}
+
+QPair<qint64, qint64> Database::changeMarkNow()
+{
+    if (m_db && sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "PRAGMA data_version", nullptr, nullptr, nullptr);
+    return changeMark();
 }
 
 namespace {

@@ -90,8 +90,16 @@ public:
     int changes() const;
     qint64 lastInsertId() const;
     // Changes made on this connection and committed by others, to tell
-    // whether something read earlier may be out of date.
+    // whether something read earlier may be out of date. Others' commits count
+    // from this connection's next read on.
     QPair<qint64, qint64> changeMark() const;
+    // The same, with others' commits counted up to now: outside a transaction
+    // a read is begun and ended to see them.
+    QPair<qint64, qint64> changeMarkNow();
+    // The marks just after the last transaction began and just after it
+    // committed ({-1, -1} until it has): what was read at the first and found
+    // unchanged at the second has missed nothing but that transaction.
+    QPair<QPair<qint64, qint64>, QPair<qint64, qint64>> lastTransaction() const { return m_lastTransaction; }
 
     // Copies this connection's file as backupDatabase does.
     void backupTo(const QString &target, const QString &ifDamaged = {}, WorkProgress *progress = nullptr);
@@ -128,6 +136,7 @@ private:
     QString m_path;
     bool m_readOnly = false;
     std::shared_ptr<BackgroundReader> m_reader;
+    QPair<QPair<qint64, qint64>, QPair<qint64, qint64>> m_lastTransaction{{-1, -1}, {-1, -1}};
     struct Reader { void *key; std::function<void()> finish; };
     QVector<Reader> m_readers;
 };

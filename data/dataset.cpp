@@ -77,6 +77,10 @@ void Dataset::close()
     m_ids.reset();
     m_idsWhole = false;
     m_sorted = false;
+    m_sortShown.reset();
+    m_sortWanted.reset();
+    m_sortFromTop = false;
+    m_refreshing = false;
     m_pos = 0;
     m_bof = true;
     if (wasActive)
@@ -252,6 +256,12 @@ bool Dataset::orderKnown() const { return m_ids && (m_idsWhole || !m_sorted); }
 
 bool Dataset::ensureRow(int row) const
 {
+    if (m_window.holds(row))
+        return true;
+    // Rows are read only for the database the list shows.
+    followDatabase();
+    if (m_refreshing)
+        return false;
     bool held = false;
     try {
         held = m_window.ensure(row, m_count, m_ids.get(), !m_sorted);
@@ -259,6 +269,13 @@ bool Dataset::ensureRow(int row) const
         // Shown empty; the error shows where the row is read for a screen.
     }
     endRunSoon();
+    // The read may be the first to see another program's commit, and the
+    // page then rows the list does not have.
+    if (held && m_db->changeMark() != m_dbMark) {
+        m_window.clear();
+        followDatabase();
+        return false;
+    }
     return held;
 }
 
@@ -277,13 +294,25 @@ void Dataset::endRunSoon() const
 
 void Dataset::requireRow(int row)
 {
+    settle();
+    if (m_window.holds(row))
+        return;
     if (m_window.ensure(row, m_count, m_ids.get(), !m_sorted)) {
         endRunSoon();
-        return;
+        if (m_db->changeMark() == m_dbMark)
+            return;
+        // The page read saw another program's commit: read again with the list.
+        m_window.clear();
+        settle();
+        if (m_window.ensure(row, m_count, m_ids.get(), !m_sorted))
+            return;
     }
     // The row is known only from the list's order as rowids.
+    if (m_sortJob)
+        waitFor(m_sortJob);
     if (m_orderJob)
         waitFor(m_orderJob);
+    settle();
     if (!m_ids && !m_sorted) {
         std::atomic<bool> never{false};
         m_ids = ListOrderWork::naturalOrder(*m_db, *m_list, never);
@@ -316,6 +345,15 @@ qint64 Dataset::rowRowid(int row) const
     return ensureRow(row) ? m_window.rowid(row) : 0;
 }
 
+qint64 Dataset::currentRowid() const
+{
+    if (m_pos < 0 || m_pos >= loadedRows())
+        return 0;
+    if (m_window.holds(m_pos))
+        return m_window.rowid(m_pos);
+    return orderKnown() && m_pos < m_ids->size() ? m_ids->at(m_pos) : 0;
+}
+
 void Dataset::requestCount()
 {
     const std::shared_ptr<const ListStatement> list = m_list;
@@ -326,16 +364,38 @@ void Dataset::requestCount()
             std::lock_guard lock(job.mutex);
             job.count = t ? t->rows : -1;
         },
-        [this](Job &job) {
-            m_countJob = nullptr;
-            if (m_count >= 0)
-                return;
-            // Written to since it was asked: the count may or may not hold the write.
-            if (job.mark != databaseMark())
-                requestCount();
-            else if (job.count >= 0)
-                setCount(job.count);
-        });
+        [this](Job &job) { countArrived(job); });
+}
+
+void Dataset::countArrived(Job &job)
+{
+    m_countJob = nullptr;
+    // Written to since it was asked: the count may or may not hold the write.
+    if (job.mark != databaseMark()) {
+        if (m_refreshing || databaseMark() != m_dbMark)
+            refresh();
+        else
+            requestCount();
+        return;
+    }
+    if (m_refreshing) {
+        // The list in its own order as the database now stands (a count that
+        // failed leaves the length shown).
+        m_refreshing = false;
+        m_dbMark = job.mark;
+        m_window.clear();
+        m_ids.reset();
+        m_idsWhole = false;
+        m_sorted = false;
+        m_sortShown.reset();
+        if (job.count >= 0)
+            m_count = job.count;
+        m_pos = std::min(m_pos, loadedRows());
+        emit rowsRefreshed();
+    } else if (m_count < 0 && job.count >= 0) {
+        setCount(job.count);
+    }
+    resumeWaiting();
 }
 
 void Dataset::setCount(int count)
@@ -350,10 +410,14 @@ void Dataset::setCount(int count)
 
 void Dataset::requireCount()
 {
-    if (!m_windowed || m_count >= 0)
+    if (!m_windowed)
+        return;
+    settle();
+    if (m_count >= 0)
         return;
     if (m_countJob)
         waitFor(m_countJob);
+    settle();
     if (m_count >= 0)
         return;
     const std::optional<QString> sql = countAndSumSql(m_sql, {});
@@ -365,7 +429,7 @@ void Dataset::requireCount()
 
 void Dataset::requestNaturalOrder() const
 {
-    if (!m_windowed || m_sorted || m_ids || m_orderJob)
+    if (!m_windowed || m_sorted || m_ids || m_orderJob || m_refreshing)
         return;
     auto *self = const_cast<Dataset *>(this);
     const std::shared_ptr<const ListStatement> list = m_list;
@@ -377,6 +441,10 @@ void Dataset::requestNaturalOrder() const
         },
         [self](Job &job) {
             self->m_orderJob = nullptr;
+            if (job.mark != self->databaseMark() || job.mark != self->m_dbMark) {
+                self->followDatabase();
+                return;
+            }
             if (!job.ids || self->m_sorted || self->m_ids)
                 return;
             self->m_ids = job.ids;
@@ -384,6 +452,73 @@ void Dataset::requestNaturalOrder() const
             if (self->loadedRows() > 0)
                 emit self->rowsChanged(0, self->loadedRows() - 1);
         });
+}
+
+// ---- following the database
+
+void Dataset::followDatabase() const
+{
+    if (!m_windowed || m_refreshing || databaseMark() == m_dbMark)
+        return;
+    try {
+        const_cast<Dataset *>(this)->refresh();
+    } catch (const std::exception &) {
+        // The reading connection cannot be had: what needs it says so.
+    }
+}
+
+void Dataset::refresh()
+{
+    // The rows held stay shown, with their count and footers, until the new
+    // ones are known; none is read meanwhile.
+    m_refreshing = true;
+    if (m_countJob)
+        cancelJob(m_countJob);
+    if (m_orderJob)
+        cancelJob(m_orderJob);
+    if (m_sortJob)
+        cancelJob(m_sortJob);
+    try {
+        if (m_sortWanted)
+            postSort();
+        else
+            requestCount();
+    } catch (...) {
+        m_refreshing = false;
+        throw;
+    }
+}
+
+void Dataset::settle()
+{
+    if (!m_windowed)
+        return;
+    // Called for every row a screen walks through: another program's commit
+    // counts from this connection's next read (requireRow).
+    if (!m_refreshing && m_db->changeMark() != m_dbMark)
+        refresh();
+    while (m_refreshing) {
+        Job *job = m_sortJob ? m_sortJob : m_countJob;
+        if (!job)
+            break;
+        waitFor(job);
+    }
+}
+
+void Dataset::resumeWaiting()
+{
+    if (!m_windowed || m_refreshing)
+        return;
+    if (databaseMark() != m_dbMark) {
+        followDatabase();
+        return;
+    }
+    for (TotalsWait &w : m_totals)
+        if (!w.job)
+            w.job = postTotals(w.columns);
+    // A find searches the order a sort under way is about to show.
+    if (m_pendingFind && !m_sortJob)
+        postFind();
 }
 
 // ---- work on the reading connection
@@ -475,8 +610,10 @@ void Dataset::cancelJobs()
             reader->cancel(job->task);
     m_jobs.clear();
     m_orderJob = nullptr;
+    m_sortJob = nullptr;
     m_countJob = nullptr;
     m_findJob = nullptr;
+    m_pendingFind.reset();
     m_totals.clear();
 }
 
@@ -497,7 +634,7 @@ int Dataset::rowsHeld() const { return m_windowed ? m_window.rowsHeld() : m_cell
 
 void Dataset::waitForRows()
 {
-    while (Job *job = m_countJob ? m_countJob : m_orderJob ? m_orderJob : m_findJob)
+    while (Job *job = m_countJob ? m_countJob : m_sortJob ? m_sortJob : m_orderJob ? m_orderJob : m_findJob)
         waitFor(job);
 }
 
@@ -655,17 +792,24 @@ void Dataset::deleteCurrent()
 bool Dataset::dropRow(qint64 rowid)
 {
     if (m_windowed) {
+        // Whether the caller's transaction, which deleted the row, is all the
+        // database saw since the list was read.
+        const auto last = m_db->lastTransaction();
+        const bool followed = !m_refreshing
+            && (m_dbMark == databaseMark() || (m_dbMark == last.first && databaseMark() == last.second));
         int row = -1;
-        if (m_pos < loadedRows() && rowRowid(m_pos) == rowid)
+        if (currentRowid() == rowid)
             row = m_pos;
         else if (orderKnown())
             row = m_ids->indexOf(rowid);
-        if (row < 0)
+        if (row < 0) {
+            followDatabase();
             return false;
-        // A sort under way is let finish, to take the row out of its order; the
-        // list's own order is read again when it is next needed.
-        if (m_orderJob && m_sorted)
-            waitFor(m_orderJob);
+        }
+        // An order under way is read again without the row.
+        const bool sorting = m_sortJob != nullptr;
+        if (m_sortJob)
+            cancelJob(m_sortJob);
         if (m_orderJob)
             cancelJob(m_orderJob);
         if (m_ids) {
@@ -685,6 +829,14 @@ bool Dataset::dropRow(qint64 rowid)
         if (m_pos > row || (m_pos >= loadedRows() && m_pos > 0))
             --m_pos;
         emit currentRowChanged(m_pos);
+        if (!followed) {
+            // Something else changed too: the list is read again as the database stands.
+            refresh();
+        } else {
+            m_dbMark = databaseMark();
+            if (sorting)
+                postSort();
+        }
         return true;
     }
     if (m_rowidColumn < 0)
@@ -724,56 +876,146 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
     for (const ListSortKey &k : std::as_const(order))
         if (fieldIndex(k.column) != m_columns.indexOf(k.column))
             throw DbError(QStringLiteral("%1: 列“%2”重名，不能排序").arg(objectName(), k.column));
+    m_sortWanted = std::make_shared<const SortOrder>(order);
+    m_sortFromTop = true;
+    if (m_sortJob)
+        cancelJob(m_sortJob);
     if (m_orderJob)
         cancelJob(m_orderJob);
-    // The row current now stays current wherever the order puts it.
-    const qint64 current = m_pos < loadedRows() ? rowRowid(m_pos) : 0;
+    // Written to since the list was read: the sort reads it again.
+    if (m_refreshing || databaseMark() != m_dbMark) {
+        m_refreshing = true;
+        if (m_countJob)
+            cancelJob(m_countJob);
+    }
+    try {
+        postSort();
+    } catch (...) {
+        m_sortWanted = m_sortShown;
+        m_sortFromTop = false;
+        if (m_refreshing) {
+            m_refreshing = false;
+            followDatabase();
+        }
+        throw;
+    }
+}
+
+void Dataset::postSort()
+{
+    const std::shared_ptr<const SortOrder> sort = m_sortWanted;
     const std::shared_ptr<const ListStatement> list = m_list;
-    const SortOrder sort(order);
-    const int firstCount = RowWindow::pageRows * 2;
-    m_orderJob = post(
-        [this, list, sort, firstCount, current](Database &db, const std::atomic<bool> &cancelled, Job &job) {
+    // A sort read again for rows written since keeps the current row, which
+    // the first rows need not hold: only the whole order is shown.
+    const int firstCount = m_sortFromTop ? RowWindow::pageRows * 2 : 0;
+    m_sortJob = post(
+        [this, list, sort, firstCount](Database &db, const std::atomic<bool> &cancelled, Job &job) {
             std::shared_ptr<RowIds> ids = ListOrderWork::sortedOrder(
-                db, *list, sort, cancelled,
-                [&](const RowIds &first) {
+                db, *list, *sort, cancelled,
+                [&](const RowIds &first, int rows) {
                     // The first screen of the new order shows before the rest is read.
                     auto partial = std::make_shared<RowIds>(first);
                     const quint64 id = job.id;
                     QMetaObject::invokeMethod(
-                        this,
-                        [this, partial, id, current] {
-                            if (!m_orderJob || m_orderJob->id != id)
-                                return;
-                            m_ids = partial;
-                            m_idsWhole = false;
-                            m_sorted = true;
-                            m_window.clear();
-                            const int at = current ? partial->indexOf(current) : -1;
-                            if (at >= 0)
-                                m_pos = at;
-                            emit rowsReordered();
-                        },
-                        Qt::QueuedConnection);
+                        this, [this, partial, rows, id] { firstRowsArrived(id, partial, rows); }, Qt::QueuedConnection);
                 },
                 firstCount);
             std::lock_guard lock(job.mutex);
             job.ids = std::move(ids);
         },
-        [this, current](Job &job) {
-            m_orderJob = nullptr;
-            if (!job.ids)
-                return;
-            m_ids = job.ids;
-            m_idsWhole = true;
-            m_sorted = true;
-            m_window.clear();
-            if (current) {
-                const int at = m_ids->indexOf(current);
-                if (at >= 0)
-                    m_pos = at;
-            }
+        [this](Job &job) { sortArrived(job); });
+}
+
+void Dataset::firstRowsArrived(quint64 job, const std::shared_ptr<RowIds> &first, int rows)
+{
+    if (!m_sortJob || m_sortJob->id != job || !m_sortFromTop)
+        return;
+    const QPair<qint64, qint64> mark = m_sortJob->mark;
+    // Written to since: the whole order decides.
+    if (databaseMark() != mark)
+        return;
+    const bool sameRows = !m_refreshing && mark == m_dbMark;
+    // Other rows than those shown show only with their count.
+    if (!sameRows && rows < 0)
+        return;
+    m_ids = first;
+    m_idsWhole = false;
+    m_sorted = true;
+    m_sortShown = m_sortWanted;
+    m_sortFromTop = false;
+    m_window.clear();
+    m_pos = 0;
+    m_bof = true;
+    if (sameRows && (rows < 0 || rows == m_count)) {
+        emit rowsReordered();
+        return;
+    }
+    m_refreshing = false;
+    m_dbMark = mark;
+    if (m_countJob)
+        cancelJob(m_countJob);
+    m_count = rows;
+    emit rowsRefreshed();
+    emit currentRowChanged(m_pos);
+}
+
+void Dataset::sortArrived(Job &job)
+{
+    m_sortJob = nullptr;
+    if (job.mark != databaseMark()) {
+        // Written to while it sorted: sorted again.
+        refresh();
+        return;
+    }
+    if (!job.ids) {
+        if (m_sortFromTop && !m_refreshing && job.mark == m_dbMark) {
+            // The engine failed on a sort not shown yet: the list stays as it is.
+            m_sortWanted = m_sortShown;
+            m_sortFromTop = false;
+            resumeWaiting();
+            return;
+        }
+        // The order shown cannot be had for these rows: the list's own order.
+        m_sortWanted.reset();
+        m_sortFromTop = false;
+        refresh();
+        return;
+    }
+    const qint64 current = m_sortFromTop ? 0 : currentRowid();
+    const bool partShown = !m_sortFromTop && m_sorted && !m_idsWhole;
+    const bool sameRows = !m_refreshing && job.mark == m_dbMark && job.ids->size() == m_count;
+    m_ids = job.ids;
+    m_idsWhole = true;
+    m_sorted = true;
+    m_sortShown = m_sortWanted;
+    m_window.clear();
+    m_count = m_ids->size();
+    m_dbMark = job.mark;
+    m_refreshing = false;
+    // The order counted the list.
+    if (m_countJob)
+        cancelJob(m_countJob);
+    if (m_sortFromTop) {
+        m_sortFromTop = false;
+        m_pos = 0;
+        m_bof = true;
+        if (sameRows) {
             emit rowsReordered();
-        });
+        } else {
+            emit rowsRefreshed();
+            emit currentRowChanged(m_pos);
+        }
+    } else {
+        const int at = current ? m_ids->indexOf(current) : -1;
+        m_pos = std::min(at >= 0 ? at : m_pos, m_count);
+        if (!sameRows)
+            emit rowsRefreshed();
+        else if (partShown)
+            emit rowsChanged(0, m_count - 1);
+        else
+            emit rowsReordered();
+    }
+    resumeWaiting();
 }
 
 void Dataset::sortHeld(const QList<QPair<int, bool>> &keys)
@@ -787,7 +1029,6 @@ void Dataset::sortHeld(const QList<QPair<int, bool>> &keys)
             columns << k.first;
         }
     const SortOrder sort(order);
-    const int current = m_pos < int(m_order.size()) ? m_order[size_t(m_pos)] : -1;
     const size_t stored = size_t(m_cells.rowCount());
     std::vector<std::vector<double>> numbers(size_t(columns.size()));
     std::vector<std::vector<int>> ranks(size_t(columns.size()));
@@ -814,6 +1055,9 @@ void Dataset::sortHeld(const QList<QPair<int, bool>> &keys)
         for (int &r : ranks[size_t(k)])
             r = rankOf[size_t(r)];
     }
+    // Rows held are in the statement's order: equal rows keep it, whatever
+    // order was shown before.
+    std::sort(m_order.begin(), m_order.end());
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         for (int k = 0; k < columns.size(); ++k) {
             int cmp;
@@ -829,12 +1073,18 @@ void Dataset::sortHeld(const QList<QPair<int, bool>> &keys)
         }
         return false;
     });
-    if (current >= 0)
-        m_pos = int(std::find(m_order.begin(), m_order.end(), current) - m_order.begin());
+    m_pos = 0;
+    m_bof = true;
     emit rowsReordered();
 }
 
 // ---- finding
+
+struct Dataset::PendingFind {
+    RowFind find;
+    QStringList columns;
+    std::function<void(int)> ready;
+};
 
 bool Dataset::findRow(const RowFind &find, int &found, std::function<void(int)> ready)
 {
@@ -842,6 +1092,7 @@ bool Dataset::findRow(const RowFind &find, int &found, std::function<void(int)> 
         return RowSource::findRow(find, found, std::move(ready));
     if (m_findJob)
         cancelJob(m_findJob);
+    m_pendingFind.reset();
     QStringList columns;
     for (int c : find.columns)
         if (c >= 0 && c < m_columns.size() && fieldIndex(m_columns[c]) == c)
@@ -850,14 +1101,26 @@ bool Dataset::findRow(const RowFind &find, int &found, std::function<void(int)> 
         found = -1;
         return true;
     }
-    // The search runs in the order shown: the order's rowids, read first when
-    // the list is in its statement's order and they are not known yet.
+    // The search runs in the order shown, among the rows shown: once a sort
+    // under way is shown, and once rows written since are read.
+    m_pendingFind = std::make_shared<PendingFind>(PendingFind{find, columns, std::move(ready)});
+    followDatabase();
+    resumeWaiting();
+    return false;
+}
+
+void Dataset::postFind()
+{
+    const std::shared_ptr<PendingFind> pending = std::move(m_pendingFind);
+    m_pendingFind.reset();
     requireCount();
-    if (m_sorted && !m_idsWhole && m_orderJob)
-        waitFor(m_orderJob);
+    // The order's rowids; null while the list is in its own order and they
+    // are not known: the search reads them.
     const std::shared_ptr<const RowIds> shown = m_ids;
     const std::shared_ptr<const ListStatement> list = m_list;
     const int count = m_count;
+    const RowFind find = pending->find;
+    const QStringList columns = pending->columns;
     m_findJob = post(
         [list, shown, count, find, columns](Database &db, const std::atomic<bool> &cancelled, Job &job) {
             ListOrderWork::Found f;
@@ -870,30 +1133,28 @@ bool Dataset::findRow(const RowFind &find, int &found, std::function<void(int)> 
             job.found = f.row;
             job.ids = std::move(f.natural);
         },
-        [this, ready](Job &job) {
+        [this, pending](Job &job) {
             m_findJob = nullptr;
+            if (job.mark != databaseMark() || job.mark != m_dbMark) {
+                // The rows changed while it searched: searched again among those shown next.
+                m_pendingFind = pending;
+                followDatabase();
+                resumeWaiting();
+                return;
+            }
             // The list's own order, read for the search, is kept for scrolling.
             if (job.ids && !m_ids && !m_sorted && !m_orderJob) {
                 m_ids = job.ids;
                 m_idsWhole = true;
             }
-            if (ready)
-                ready(job.found);
+            if (pending->ready)
+                pending->ready(job.found);
         });
-    return false;
 }
 
 // ---- totals
 
-QPair<qint64, qint64> Dataset::databaseMark() const
-{
-    sqlite3 *h = m_db->handle();
-    if (!h)
-        return {-1, -1};
-    unsigned int version = 0;
-    sqlite3_file_control(h, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    return {sqlite3_total_changes64(h), qint64(version)};
-}
+QPair<qint64, qint64> Dataset::databaseMark() const { return m_db->changeMarkNow(); }
 
 RowTotals Dataset::loadedTotals(const QVector<int> &sumColumns)
 {
@@ -934,6 +1195,8 @@ RowTotals Dataset::totals(const QVector<int> &sumColumns)
 {
     const std::optional<QString> sql = totalsStatement(sumColumns);
     if (m_windowed) {
+        // Of the rows shown: read again first when the database changed.
+        settle();
         const std::optional<RowTotals> t = sql ? countAndSum(*m_db, *sql, m_params, int(sumColumns.size())) : std::nullopt;
         if (!t)
             m_db->fail();
@@ -982,41 +1245,54 @@ bool Dataset::requestTotals(const QVector<int> &sumColumns, RowTotals &now,
     TotalsWait wait;
     wait.columns = sumColumns;
     wait.ready.push_back(std::move(ready));
+    m_totals.push_back(std::move(wait));
+    if (!m_windowed) {
+        m_totals.back().job = postTotals(sumColumns);
+        return false;
+    }
+    // A long list's footers are of the rows it shows: asked once it shows
+    // the database as it stands.
+    followDatabase();
+    resumeWaiting();
+    return false;
+}
+
+Dataset::Job *Dataset::postTotals(const QVector<int> &sumColumns)
+{
     const QVariantList params = m_params;
     const int sums = int(sumColumns.size());
-    const QString statement = *sql;
-    wait.job = post(
+    const QString statement = totalsStatement(sumColumns).value_or(QString());
+    return post(
         [statement, params, sums](Database &db, const std::atomic<bool> &, Job &job) {
             std::optional<RowTotals> t = countAndSum(db, statement, params, sums);
             std::lock_guard lock(job.mutex);
             job.totals = std::move(t);
         },
         [this, sumColumns](Job &job) { deliverTotals(sumColumns, job.totals, job.mark); });
-    m_totals.push_back(std::move(wait));
-    return false;
 }
 
 void Dataset::deliverTotals(const QVector<int> &columns, const std::optional<RowTotals> &t, QPair<qint64, qint64> mark)
 {
-    std::vector<std::function<void(const RowTotals &)>> ready;
-    for (auto it = m_totals.begin(); it != m_totals.end(); ++it)
-        if (it->columns == columns) {
-            ready = std::move(it->ready);
-            m_totals.erase(it);
-            break;
-        }
+    auto wait
+        = std::find_if(m_totals.begin(), m_totals.end(), [&](const TotalsWait &w) { return w.columns == columns; });
+    if (wait == m_totals.end())
+        return;
     RowTotals totals;
     if (m_windowed) {
-        // A long list is read as the database stands: a write since the
-        // question is counted again.
-        if (t && mark == databaseMark())
-            totals = *t;
-        else
-            totals = this->totals(columns);
+        // Of other rows than the list shows now: asked again of those.
+        if (mark != databaseMark() || mark != m_dbMark) {
+            wait->job = nullptr;
+            followDatabase();
+            resumeWaiting();
+            return;
+        }
+        totals = t ? *t : this->totals(columns);
     } else {
         // A write since the request may or may not be in what the worker read.
         totals = t && mark == databaseMark() ? *t : loadedTotals(columns);
     }
+    const std::vector<std::function<void(const RowTotals &)>> ready = std::move(wait->ready);
+    m_totals.erase(wait);
     for (const auto &r : ready)
         if (r)
             r(totals);
@@ -1025,9 +1301,17 @@ void Dataset::deliverTotals(const QVector<int> &columns, const std::optional<Row
 void Dataset::waitForTotals()
 {
     while (!m_totals.empty()) {
-        const std::size_t before = m_totals.size();
-        waitFor(m_totals.front().job);
-        if (m_totals.size() == before)
+        settle();
+        resumeWaiting();
+        Job *job = m_totals.front().job;
+        if (!job) {
+            // Cannot be asked (no reading connection): nothing comes.
+            m_totals.erase(m_totals.begin());
+            continue;
+        }
+        waitFor(job);
+        // Nothing came of it.
+        if (!m_totals.empty() && m_totals.front().job == job)
             m_totals.erase(m_totals.begin());
     }
 }

@@ -16,6 +16,7 @@ class BackgroundReader;
 class Database;
 class ListStatement;
 class RowIds;
+class SortOrder;
 struct sqlite3_stmt;
 
 // A query on the shared connection, as the screens use it: a statement with
@@ -27,7 +28,11 @@ struct sqlite3_stmt;
 // - a long list of one table's rows holds only a window of them (rowwindow.h),
 //   read from the engine as they are shown or asked for; it is counted and
 //   sorted by the engine (listorder.h) on the database's reading connection
-//   (backgroundreader.h), beside the window;
+//   (backgroundreader.h), beside the window. It shows one set of rows: its
+//   count, footers, order and finds are of the rows it shows. Once the
+//   database changed, the next of them to be read (a page, a sort, a find,
+//   the footers) reads the list again as the database stands; until the new
+//   count and order are known the rows held stay and no other is read;
 // - any other statement (a grouping, a join) is read from its start as far as
 //   it is asked for, and what was read is held.
 //
@@ -106,8 +111,10 @@ public:
     bool isNumericColumn(int column) const override;
     int currentRow() const override { return m_pos; }
     void setCurrentRow(int row) override;
-    // A long list is sorted by the engine beside the window: the order
-    // arrives later (rowsReordered), and a newer sort or query cancels it.
+    // Rows equal on the keys keep the list's own order; the first row of the
+    // new order is current. A long list is sorted by the engine beside the
+    // window: the order arrives later (rowsReordered), and a newer sort or
+    // query cancels it.
     void sortRows(const QList<QPair<int, bool>> &keys) override;
     // Counted and summed by SQLite over the statement, so a long list need not
     // be read; by the rows held once a short list is held whole or the
@@ -134,6 +141,7 @@ private:
     class Snapshot;
     class HeldTable;
     struct Feed;
+    struct PendingFind;
 
     // ---- rows held (a short list, or a statement read from its start)
     void fetch(int rows);
@@ -150,12 +158,28 @@ private:
     void requireRow(int row);
     void requireCount();
     void requestCount();
+    void countArrived(Job &job);
     void setCount(int count);
     void requestNaturalOrder() const;
     void endRunSoon() const;
     QByteArray rowCell(int row, int column) const;
     qint64 rowRowid(int row) const;
+    // The current row's rowid when it is known without reading; 0 otherwise.
+    qint64 currentRowid() const;
     bool orderKnown() const;
+
+    // ---- following the database
+    // Reads the list again when the database changed since it was read.
+    void followDatabase() const;
+    void refresh();
+    // Waits until the list shows the database as it stands.
+    void settle();
+    // Starts what waited for the list to be read again.
+    void resumeWaiting();
+    void postSort();
+    void firstRowsArrived(quint64 job, const std::shared_ptr<RowIds> &first, int rows);
+    void sortArrived(Job &job);
+    void postFind();
 
     // ---- work on the reading connection
     Job *post(const std::function<void(Database &, const std::atomic<bool> &, Job &)> &work,
@@ -167,7 +191,9 @@ private:
 
     // ---- totals
     std::optional<QString> totalsStatement(const QVector<int> &sumColumns) const;
+    Job *postTotals(const QVector<int> &sumColumns);
     void deliverTotals(const QVector<int> &columns, const std::optional<RowTotals> &t, QPair<qint64, qint64> mark);
+    // The database as it stands now, another program's last commit included.
     QPair<qint64, qint64> databaseMark() const;
 
     Database *m_db;
@@ -198,14 +224,25 @@ private:
     std::shared_ptr<RowIds> m_ids;
     bool m_idsWhole = false;
     bool m_sorted = false;
+    // The sort the rows are shown in, and the one asked for (being read, or
+    // read again); the first row of one asked for and not shown yet is current.
+    std::shared_ptr<const SortOrder> m_sortShown;
+    std::shared_ptr<const SortOrder> m_sortWanted;
+    bool m_sortFromTop = false;
     mutable bool m_endRunScheduled = false;
 
+    // The database as the rows shown were read (a long list), or as the
+    // list was opened.
     QPair<qint64, qint64> m_dbMark{-1, -1};
+    // The database changed and the list is being read again.
+    bool m_refreshing = false;
 
     std::vector<std::unique_ptr<Job>> m_jobs;
-    mutable Job *m_orderJob = nullptr;
+    mutable Job *m_orderJob = nullptr; // the list's own order
+    Job *m_sortJob = nullptr;
     Job *m_countJob = nullptr;
     Job *m_findJob = nullptr;
+    std::shared_ptr<PendingFind> m_pendingFind;
     struct TotalsWait {
         QVector<int> columns;
         std::vector<std::function<void(const RowTotals &)>> ready;

@@ -223,9 +223,12 @@ std::shared_ptr<const ExportTable> Dataset::heldRows(const QStringList &fields, 
         return table;
     };
     if (m_windowed) {
-        // A sort under way is finished first: the report prints the order shown.
-        if (m_orderJob)
-            waitFor(m_orderJob);
+        // The rows as the database stands, and a sort under way finished: the
+        // report prints the order shown.
+        settle();
+        if (m_sortJob)
+            waitFor(m_sortJob);
+        settle();
         std::shared_ptr<const RowIds> ids = m_sorted || (m_ids && m_idsWhole) ? m_ids : nullptr;
         auto own = std::make_unique<Database>();
         own->open(m_db->path(), true);

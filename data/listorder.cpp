@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -186,7 +187,11 @@ int compareShown(const QByteArray &a, const QByteArray &b)
     // Digits alone order the same in every collation.
     if (byteOrder() || (digitsOnly(a) && digitsOnly(b)))
         return compareBytes(a, b);
-    const int c = collator().compare(QString::fromUtf8(a), QString::fromUtf8(b));
+    const QString x = QString::fromUtf8(a), y = QString::fromUtf8(b);
+    // The collator puts an empty text before any other, where its sort keys
+    // (a held list's order) let one of characters it ignores equal it.
+    const int c
+        = x.isEmpty() || y.isEmpty() ? collator().sortKey(x).compare(collator().sortKey(y)) : collator().compare(x, y);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 } // namespace
@@ -563,8 +568,8 @@ namespace {
 // The engine walks an index in the keys' order; the walk is taken as it
 // comes while every row follows the one before it in the sort's own order.
 std::shared_ptr<RowIds> walkInOrder(Database &db, const ListStatement &s, const SortOrder &order,
-                                    const std::atomic<bool> &cancelled,
-                                    const std::function<void(const RowIds &)> &firstRows, int firstCount, bool &followed)
+                                    const std::atomic<bool> &cancelled, const ListOrderWork::FirstRows &firstRows,
+                                    int firstCount, bool &followed)
 {
     QStringList columns;
     QStringList terms;
@@ -604,7 +609,7 @@ std::shared_ptr<RowIds> walkInOrder(Database &db, const ListStatement &s, const 
         previousId = id;
         ids->append(id);
         if (firstRows && ids->size() == firstCount)
-            firstRows(*ids);
+            firstRows(*ids, -1);
         return true;
     });
     return ok && followed ? ids : nullptr;
@@ -678,17 +683,11 @@ public:
         std::vector<int> byValue(m_numbers.size());
         for (size_t i = 0; i < byValue.size(); ++i)
             byValue[i] = int(i);
-        // Not a number comes last; it equals nothing.
-        auto before = [&](int a, int b) {
-            const double x = m_numbers[size_t(a)], y = m_numbers[size_t(b)];
-            return std::isnan(y) ? !std::isnan(x) : x < y;
-        };
+        auto before = [&](int a, int b) { return m_numbers[size_t(a)] < m_numbers[size_t(b)]; };
         std::sort(byValue.begin(), byValue.end(), before);
         std::vector<int> rankOf(byValue.size());
         for (size_t i = 0, r = 0; i < byValue.size(); ++i) {
             if (i > 0 && before(byValue[i - 1], byValue[i]))
-                ++r;
-            else if (i > 0 && std::isnan(m_numbers[size_t(byValue[i])]))
                 ++r;
             rankOf[size_t(byValue[i])] = int(r);
         }
@@ -696,6 +695,7 @@ public:
     }
 
 private:
+    // The number a sort by titles reads in the cell (SortOrder::numberKey).
     static double numberOf(sqlite3_value *v)
     {
         double x;
@@ -706,7 +706,10 @@ private:
             x = double(sqlite3_value_int64(v));
             break;
         case SQLITE_FLOAT:
+            // Shown as "inf", which is no number.
             x = sqlite3_value_double(v);
+            if (!std::isfinite(x))
+                x = 0;
             break;
         case SQLITE_TEXT: {
             const int size = sqlite3_value_bytes(v);
@@ -722,10 +725,8 @@ private:
             break;
         }
         }
-        // One value for 0 and -0, one for every kind of not-a-number.
-        if (x == 0)
-            return 0;
-        return std::isnan(x) ? std::numeric_limits<double>::quiet_NaN() : x;
+        // One value for 0 and -0.
+        return x == 0 ? 0 : x;
     }
 
     // The cell as shown: a text's own bytes, read in place.
@@ -774,8 +775,8 @@ private:
 // the order; a second puts every row at its value's place, in the list's order
 // among equal rows.
 std::shared_ptr<RowIds> sortHere(Database &db, const ListStatement &s, const SortOrder &order,
-                                 const std::atomic<bool> &cancelled,
-                                 const std::function<void(const RowIds &)> &firstRows, int firstCount)
+                                 const std::atomic<bool> &cancelled, const ListOrderWork::FirstRows &firstRows,
+                                 int firstCount)
 {
     const int n = int(order.keys().size());
     QStringList columns;
@@ -866,7 +867,7 @@ std::shared_ptr<RowIds> sortHere(Database &db, const ListStatement &s, const Sor
         shown.reserve(firstCount);
         for (const Entry &e : first)
             shown.append(e.rowid);
-        firstRows(shown);
+        firstRows(shown, int(rows));
     }
     first = {};
 
@@ -933,7 +934,7 @@ std::shared_ptr<RowIds> sortHere(Database &db, const ListStatement &s, const Sor
 
 std::shared_ptr<RowIds> ListOrderWork::sortedOrder(Database &db, const ListStatement &s, const SortOrder &order,
                                                    const std::atomic<bool> &cancelled,
-                                                   const std::function<void(const RowIds &)> &firstRows, int firstCount)
+                                                   const ListOrderWork::FirstRows &firstRows, int firstCount)
 {
     // Only a list in rowid order can tell from the walk alone that equal rows
     // kept their order.
@@ -1089,9 +1090,11 @@ void listFind(sqlite3_context *context, int, sqlite3_value **argv)
     // The text searched for is read once per statement.
     auto *find = static_cast<CellFind *>(sqlite3_get_auxdata(context, 1));
     if (!find) {
-        find = new CellFind(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
-                                              sqlite3_value_bytes(argv[1])),
-                            RowFind::Match(sqlite3_value_int(argv[2])), sqlite3_value_int(argv[3]) != 0);
+        // The text as typed: a mark it begins with is searched for too.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = utf8(
+            QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1])));
+        find = new CellFind(text, RowFind::Match(sqlite3_value_int(argv[2])), sqlite3_value_int(argv[3]) != 0);
         sqlite3_set_auxdata(context, 1, find, [](void *p) { delete static_cast<CellFind *>(p); });
         find = static_cast<CellFind *>(sqlite3_get_auxdata(context, 1));
         if (!find) {

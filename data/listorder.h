@@ -90,15 +90,17 @@ namespace ListOrderWork {
 extern int distinctTexts;
 // The list in its own order.
 std::shared_ptr<RowIds> naturalOrder(Database &db, const ListStatement &s, const std::atomic<bool> &cancelled);
+// The first rows of an order and the rows of the whole list, -1 when not
+// known yet.
+using FirstRows = std::function<void(const RowIds &first, int rows)>;
 // The list sorted by the keys, `firstRows` handed the first `firstCount` rows
 // of the order as soon as they are known. When the engine can walk the rows
 // in that order (an index), the walk is taken as it comes, checked against the
 // order; otherwise, or when the check fails, the rows are sorted here: one
 // reading of the keys finds the first rows and counts each key's values, a
-// second puts every row in its place.
+// second puts every row in its place. Equal rows keep the list's own order.
 std::shared_ptr<RowIds> sortedOrder(Database &db, const ListStatement &s, const SortOrder &order,
-                                    const std::atomic<bool> &cancelled,
-                                    const std::function<void(const RowIds &)> &firstRows, int firstCount);
+                                    const std::atomic<bool> &cancelled, const FirstRows &firstRows, int firstCount);
 
 // Rows next to the current one looked at by their rowids before the whole
 // list is searched.

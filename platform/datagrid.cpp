@@ -185,6 +185,12 @@ void DataGrid::setSource(RowSource *source)
             if (RowSource *s = this->source())
                 followSource(s->currentRow());
         });
+        // Read again for a change to the database: the view stays where it is.
+        connect(source, &RowSource::rowsRefreshed, this, [this] {
+            scheduleFooters();
+            if (RowSource *s = this->source())
+                showSourceRow(s->currentRow(), false);
+        });
     }
     sourceReset();
 }
@@ -365,10 +371,13 @@ void DataGrid::selectCurrentInWindow()
     --m_syncing;
 }
 
-void DataGrid::followSource(int row)
+void DataGrid::followSource(int row) { showSourceRow(row, true); }
+
+void DataGrid::showSourceRow(int row, bool scroll)
 {
     if (m_sourceModel->isWindowed()) {
-        scrollToRow(row);
+        if (scroll)
+            scrollToRow(row);
         selectCurrentInWindow();
         return;
     }
@@ -382,9 +391,11 @@ void DataGrid::followSource(int row)
                 ++column;
         }
         const QModelIndex index = m_model->index(row, column);
-        if (index.isValid()) {
+        // A view moves to a new current row by itself.
+        if (index.isValid() && (scroll || sm->currentIndex().row() != row)) {
             sm->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            m_view->scrollTo(index);
+            if (scroll)
+                m_view->scrollTo(index);
         }
     } else {
         // Past the end (or no rows): no row is current.

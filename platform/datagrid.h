@@ -155,6 +155,7 @@ private:
     void layoutChanged(bool reset);
     void applyColumnState();
     void followSource(int row);
+    void showSourceRow(int row, bool scroll);
     void viewRowChanged(int row);
     // A very long list shown through a window of rows (RowSourceModel).
     int windowRows() const;

@@ -93,6 +93,10 @@ signals:
     void rowsReordered();
     // Rows whose cells could not be read when asked for can be now.
     void rowsChanged(int first, int last);
+    // The list was read again as its database now stands: its length, cells
+    // and totals may all have changed; currentRow() is where the current row
+    // now is.
+    void rowsRefreshed();
 
 protected:
     int findLoaded(const RowFind &find);
@@ -124,8 +128,10 @@ inline int RowSource::findLoaded(const RowFind &find)
             break;
     }
     const int n = loadedRows();
+    // From past the last row the search starts at the top.
+    const int after = find.after < n ? find.after : -1;
     for (int i = 0; i < n; ++i) {
-        const int row = (find.after + 1 + i) % n;
+        const int row = (after + 1 + i) % n;
         for (int c : find.columns)
             if (find.matches(cellText(row, c)))
                 return row;

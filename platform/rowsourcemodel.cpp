@@ -44,6 +44,7 @@ void RowSourceModel::setSource(RowSource *source)
         // The same rows in another order: every cell changes, nothing else.
         connect(m_source, &RowSource::rowsReordered, this, [this] { windowChanged(0, m_rows - 1); });
         connect(m_source, &RowSource::rowsChanged, this, &RowSourceModel::windowChanged);
+        connect(m_source, &RowSource::rowsRefreshed, this, &RowSourceModel::refreshed);
         connect(m_source, &QObject::destroyed, this, &RowSourceModel::rebuild);
     }
     rebuild();
@@ -69,6 +70,27 @@ void RowSourceModel::rebuild()
     endResetModel();
     if (m_windowed || total != m_rows)
         emit totalChanged();
+}
+
+void RowSourceModel::refreshed()
+{
+    const int rows = m_source ? m_source->loadedRows() : 0;
+    if (m_windowed || rows > windowFrom) {
+        // The window stays where it is.
+        rebuild();
+        return;
+    }
+    // Rows come and go at the end, so that the views keep their place.
+    if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else if (rows < m_rows) {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    }
+    windowChanged(0, m_rows - 1);
 }
 
 void RowSourceModel::windowChanged(int first, int last)

@@ -45,6 +45,7 @@ signals:
 
 private:
     void rebuild();
+    void refreshed();
     void windowChanged(int first, int last);
     QPointer<RowSource> m_source;
     QVector<int> m_columns;

@@ -377,11 +377,11 @@ TEST_F(DataGridTest, DeleteAfterSortingDeletesTheRowTheOperatorSelected)
     EXPECT_EQ(list.currentRow(), 2);
     EXPECT_EQ(list.fieldAsString(QStringLiteral("名称")), QStringLiteral("丙"));
 
-    // Sorting keeps the same record current, now where it is shown.
+    // A sort shows the new order from its top, its first row current.
     clickTitle(QStringLiteral("价格"));
     EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("甲")}));
-    EXPECT_EQ(selectedRow(), 1);
-    EXPECT_EQ(list.fieldAsString(QStringLiteral("名称")), QStringLiteral("丙"));
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(list.fieldAsString(QStringLiteral("名称")), QStringLiteral("乙"));
     clickTitle(QStringLiteral("价格"));
     EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙"), QStringLiteral("乙")}));
     ASSERT_EQ(grid.sortKeys().size(), 1);

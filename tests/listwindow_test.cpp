@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCollator>
+#include <QLocale>
+#include <random>
 #include <QTemporaryDir>
 #include "data/database.h"
 #include "data/dataset.h"
@@ -20,6 +22,13 @@
 #include <QWheelEvent>
 
 namespace {
+
+// Lists sort text as the shop's own Chinese does, where characters the
+// collation ignores are equal to nothing at all.
+[[maybe_unused]] const bool chineseOrder = [] {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    return true;
+}();
 
 struct Limits {
     int batch = Dataset::batchSize, page = RowWindow::pageRows, kept = RowWindow::pagesKept,
@@ -194,29 +203,31 @@ TEST_F(ListWindowTest, TheEngineSortsAsTheRowsHeldAreSorted)
         ASSERT_TRUE(statement);
         std::atomic<bool> never{false};
         QStringList first;
-        const auto ids = ListOrderWork::sortedOrder(db, *statement, SortOrder(order), never, [&](const RowIds &rows) {
-            // An index's walk that turns out out of order gives them again.
-            first.clear();
-            for (int i = 0; i < rows.size(); ++i)
-                first << QString::number(rows.at(i));
-        }, 25);
+        const auto ids = ListOrderWork::sortedOrder(
+            db, *statement, SortOrder(order), never,
+            [&](const RowIds &rows, int) {
+                // An index's walk that turns out out of order gives them again.
+                first.clear();
+                for (int i = 0; i < rows.size(); ++i)
+                    first << QString::number(rows.at(i));
+            },
+            25);
         ASSERT_TRUE(ids);
         EXPECT_EQ(first, expected.mid(0, 25));
     }
     }
 }
 
-TEST_F(ListWindowTest, ASortKeepsTheCurrentRowAndDeletesFollowTheWindow)
+TEST_F(ListWindowTest, ASortShowsItsTopAndDeletesFollowTheWindow)
 {
     fill(300);
     Dataset list(&db, QStringLiteral("list"));
     list.setSql(QStringLiteral("select rowid as _rowid_, * from 销售"));
     list.open();
     list.moveTo(250);
-    const QString note = list.fieldAsString(QStringLiteral("备注"));
     list.sortRows({{list.fieldIndex(QStringLiteral("串码")), true}});
     list.waitForRows();
-    EXPECT_EQ(list.fieldAsString(QStringLiteral("备注")), note);
+    EXPECT_EQ(list.recNo(), 0);
 
     // Deleting the current row far into the list: the rows after it move up.
     list.moveTo(200);
@@ -398,10 +409,13 @@ TEST(ListFind, MatchesEveryCellAsItIsShown)
         {"null", [](sqlite3_stmt *st, int i) { sqlite3_bind_null(st, i); }},
     };
     const QStringList needles = {
-        QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("S"), QStringLiteral("apple"),
-        QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("华"), QStringLiteral("12"), QStringLiteral("-12"),
-        QStringLiteral("0.3"), QStringLiteral("1e"), QStringLiteral("00000"), QStringLiteral("\u212a"),
-        QStringLiteral("\u017f"), QStringLiteral("abc"), QStringLiteral("0"), QString(QChar(0xfeff)) + "abc",
+        QStringLiteral("a"),     QStringLiteral("A"),      QStringLiteral("k"),
+        QStringLiteral("S"),     QStringLiteral("apple"),  QStringLiteral("é"),
+        QStringLiteral("É"),     QStringLiteral("华"),     QStringLiteral("12"),
+        QStringLiteral("-12"),   QStringLiteral("0.3"),    QStringLiteral("1e"),
+        QStringLiteral("00000"), QStringLiteral("\u212a"), QStringLiteral("\u017f"),
+        QStringLiteral("abc"),   QStringLiteral("0"),      QString(QChar(0xfeff)) + "abc",
+        QString(QChar(0xfeff)),
     };
     for (const Value &v : values)
         for (const QString &needle : needles)
@@ -415,7 +429,7 @@ TEST(ListFind, MatchesEveryCellAsItIsShown)
                     sqlite3_bind_int(st, 4, cs ? 1 : 0);
                     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
                     RowFind f;
-                    f.text = QString::fromUtf8(n);   // as it reaches the engine (a mark in front dropped)
+                    f.text = needle; // as typed, a mark in front included
                     f.match = match;
                     f.caseSensitive = cs;
                     EXPECT_EQ(sqlite3_column_int(st, 0) != 0,
@@ -533,6 +547,222 @@ TEST_F(ListWindowTest, AGridShowsAVeryLongListThroughAWindowOfRows)
     saveScreenshot(&grid, QStringLiteral("DataGridWindow"));
     // An export writes every row, not the window.
     EXPECT_EQ(grid.exportTable()->rowCount(), 300);
+}
+
+// The same rows opened as a long list and held whole agree on the rows shown,
+// the count, the footers, the order of every sort and the row every find lands
+// on, also when rows were written after the long list opened (the held list is
+// then opened on the rows as they stand).
+TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
+{
+    db.exec(QStringLiteral("create table 进货 (日期 text, 机型 text collate nocase, 颜色 text collate nocase, "
+                           "进价 real, 备注 text)"));
+    db.exec(QStringLiteral("create index idx_进货_机型 on 进货(机型)"));
+    db.exec(QStringLiteral("create index idx_进货_日期 on 进货(日期)"));
+    // Cells that have parted the two before: ties, characters the collation
+    // ignores beside an empty cell, numbers as text, a mark in front, letters
+    // that fold into ASCII, texts that are no number in a number column.
+    const QVariantList texts = {QString(),
+                                QVariant(),
+                                QStringLiteral("a"),
+                                QStringLiteral("A"),
+                                QStringLiteral("b"),
+                                QStringLiteral("华彩"),
+                                QStringLiteral("星辰"),
+                                QStringLiteral("\u0001"),
+                                QStringLiteral("\u00ad"),
+                                QStringLiteral("\u200b"),
+                                QStringLiteral("10"),
+                                QStringLiteral("9"),
+                                QStringLiteral("\ufeffabc"),
+                                QStringLiteral("abc"),
+                                QStringLiteral("\u212a"),
+                                QStringLiteral("k"),
+                                QStringLiteral("pa\u017fs"),
+                                QString(300, QLatin1Char('x'))};
+    const QVariantList prices = {5.0,
+                                 5,
+                                 0.0,
+                                 -0.0,
+                                 12.5,
+                                 0.1 + 0.2,
+                                 QVariant(),
+                                 QString(),
+                                 QStringLiteral("nan"),
+                                 QStringLiteral("inf"),
+                                 QStringLiteral("-inf"),
+                                 QStringLiteral("12.5"),
+                                 QStringLiteral("abc"),
+                                 1e20};
+    std::mt19937 random(20261213);
+    auto pick = [&](const QVariantList &pool) { return pool[int(random() % pool.size())]; };
+    auto add = [&](Database &to, int rows) {
+        Transaction t(to);
+        for (int i = 0; i < rows; ++i)
+            to.exec(QStringLiteral("insert into 进货 values(?, ?, ?, ?, ?)"),
+                    {QStringLiteral("2024-02-%1").arg(1 + int(random() % 4), 2, 10, QLatin1Char('0')), pick(texts),
+                     pick(texts), pick(prices), pick(texts)});
+        t.commit();
+    };
+    // Written behind the list's back: by the program, then by another program.
+    auto write = [&] {
+        add(db, 7);
+        db.exec(QStringLiteral("update 进货 set 颜色 = ? where rowid = (select max(rowid) from 进货)"), {pick(texts)});
+        Database other;
+        other.open(dir.filePath(QStringLiteral("list.db")));
+        add(other, 3);
+        other.exec(QStringLiteral("delete from 进货 where rowid in (select rowid from 进货 limit 2)"));
+    };
+    auto held = [&](const QString &statement) {
+        const int batch = std::exchange(Dataset::batchSize, 100000);
+        auto list = std::make_unique<Dataset>(&db, QStringLiteral("held"));
+        list->setSql(statement);
+        list->open();
+        Dataset::batchSize = batch;
+        return list;
+    };
+    auto sortBy = [](Dataset &list, const QList<QPair<QString, bool>> &keys) {
+        QList<QPair<int, bool>> columns;
+        for (const auto &k : keys)
+            columns.append({list.fieldIndex(k.first), k.second});
+        list.sortRows(columns);
+        list.waitForRows();
+    };
+    auto find = [](Dataset &list, const QString &text, RowFind::Match match, bool cs, int after) {
+        RowFind f;
+        for (const QString &c : {QStringLiteral("机型"), QStringLiteral("颜色"), QStringLiteral("进价")})
+            f.columns << list.fieldIndex(c);
+        f.text = text;
+        f.match = match;
+        f.caseSensitive = cs;
+        f.after = after;
+        int found = -2;
+        if (!list.findRow(f, found, [&](int row) { found = row; }))
+            list.waitForRows();
+        return found;
+    };
+    auto footers = [](Dataset &list) {
+        RowTotals t;
+        bool arrived = list.requestTotals({list.fieldIndex(QStringLiteral("进价"))}, t, [&](const RowTotals &r) {
+            t = r;
+            arrived = true;
+        });
+        if (!arrived)
+            list.waitForTotals();
+        return QStringLiteral("%1 rows, %2").arg(t.rows).arg(t.sums.value(0), 0, 'g', 12);
+    };
+    // Both lists alike: every row as shown in order, and the footers.
+    auto expectAlike = [&](Dataset &list, Dataset &whole) {
+        EXPECT_EQ(list.recordCount(), whole.recordCount());
+        EXPECT_EQ(column(list, QStringLiteral("_rowid_")), column(whole, QStringLiteral("_rowid_")));
+        EXPECT_EQ(footers(list), footers(whole));
+    };
+    auto expectSameFinds = [&](Dataset &list, Dataset &whole) {
+        const int n = whole.recordCount();
+        for (const QString &needle :
+             {QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("\ufeffabc"), QString(QChar(0xfeff)),
+              QStringLiteral("5"), QStringLiteral("nan"), QStringLiteral("\u00ad"), QStringLiteral("华")})
+            for (RowFind::Match match : {RowFind::Contains, RowFind::Whole, RowFind::Start})
+                for (bool cs : {false, true})
+                    for (int after : {-1, int(random() % n), n - 1, n}) {
+                        SCOPED_TRACE(QStringLiteral("find %1, %2, %3, after %4")
+                                         .arg(needle)
+                                         .arg(int(match))
+                                         .arg(cs)
+                                         .arg(after)
+                                         .toStdString());
+                        EXPECT_EQ(find(list, needle, match, cs, after), find(whole, needle, match, cs, after));
+                    }
+    };
+
+    // Click sequences as the grid gives them: a title clicked again turns round.
+    const QList<QList<QList<QPair<QString, bool>>>> clicks = {
+        {{{QStringLiteral("机型"), true}}, {{QStringLiteral("机型"), false}}, {{QStringLiteral("进价"), true}}},
+        {{{QStringLiteral("颜色"), true}}, {{QStringLiteral("颜色"), true}, {QStringLiteral("进价"), false}}},
+        {{{QStringLiteral("备注"), false}}, {{QStringLiteral("日期"), true}, {QStringLiteral("机型"), true}}},
+    };
+    const int engine = ListOrderWork::distinctTexts;
+    for (const QString &statement : {QStringLiteral("select rowid as _rowid_, * from 进货"),
+                                     QStringLiteral("select rowid as _rowid_, * from 进货 where 日期 >= '2024-02-02'")})
+        for (int rows : {57, 70}) {
+            SCOPED_TRACE(QStringLiteral("%1: %2 rows").arg(statement).arg(rows).toStdString());
+            db.exec(QStringLiteral("delete from 进货"));
+            add(db, rows);
+            {
+                SCOPED_TRACE("in its own order");
+                Dataset list(&db, QStringLiteral("list"));
+                list.setSql(statement);
+                list.open();
+                ASSERT_TRUE(list.isWindowed());
+                write();
+                const auto whole = held(statement);
+                expectSameFinds(list, *whole);
+                expectAlike(list, *whole);
+            }
+            // Keys of many distinct values are sorted by the engine itself.
+            for (int distinct : {engine, 1})
+                for (const auto &sequence : clicks) {
+                    ListOrderWork::distinctTexts = distinct;
+                    Dataset list(&db, QStringLiteral("list"));
+                    list.setSql(statement);
+                    list.open();
+                    ASSERT_TRUE(list.isWindowed());
+                    write();
+                    // Each click on both: ties keep the list's own order, not the one shown before.
+                    auto whole = held(statement);
+                    for (const auto &keys : sequence) {
+                        SCOPED_TRACE(QStringLiteral("sorted by %1 keys, first %2")
+                                         .arg(keys.size())
+                                         .arg(keys.first().first)
+                                         .toStdString());
+                        sortBy(list, keys);
+                        sortBy(*whole, keys);
+                        // The first row of the new order is current in both.
+                        EXPECT_EQ(list.recNo(), 0);
+                        EXPECT_EQ(whole->recNo(), 0);
+                        expectAlike(list, *whole);
+                    }
+                    write();
+                    whole = held(statement);
+                    for (const auto &keys : sequence)
+                        sortBy(*whole, keys);
+                    expectSameFinds(list, *whole);
+                    expectAlike(list, *whole);
+                    ListOrderWork::distinctTexts = engine;
+                }
+        }
+}
+
+// Rows saved while a long list is open: the next title clicked shows the list
+// as it stands, its footers and every grid's rows with it.
+TEST_F(ListWindowTest, AGridShowsTheRowsSavedSinceWithTheirCountOnTheNextClick)
+{
+    fill(300);
+    Dataset list(&db, QStringLiteral("list"));
+    list.setSql(QStringLiteral("select rowid as _rowid_, * from 销售"));
+    DataGrid grid;
+    grid.setColumns({GridColumn(QStringLiteral("备注"), {}, GridFooter::count()),
+                     GridColumn(QStringLiteral("售价"), {}, GridFooter::sum())});
+    grid.setSource(&list);
+    grid.resize(400, 300);
+    grid.show();
+    list.open();
+    list.waitForRows();
+    list.waitForTotals();
+    QApplication::processEvents();
+    ASSERT_EQ(grid.footerText(0, QStringLiteral("备注")), QStringLiteral("300"));
+    // A page not read yet waits for the list to be read again.
+    db.exec(QStringLiteral("insert into 销售 (日期, 备注, 售价) values ('2024-01-01', '新', 1000)"));
+    EXPECT_EQ(list.cellText(290, list.fieldIndex(QStringLiteral("备注"))), QString());
+    grid.titleClicked(grid.columnOf(QStringLiteral("售价")), false);
+    list.waitForRows();
+    list.waitForTotals();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.view()->model()->rowCount(), 301);
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("备注")), QStringLiteral("301"));
+    EXPECT_EQ(grid.footerText(0, QStringLiteral("售价")), db.scalar(QStringLiteral("select total(售价) from 销售")));
+    EXPECT_EQ(list.value(300, QStringLiteral("备注")), QStringLiteral("新"));
+    EXPECT_EQ(grid.currentRow(), 0);
 }
 
 } // namespace
