@@ -119,16 +119,17 @@ void throwEngineError(sqlite3 *db, const QString &context)
 
 namespace {
 const QString kCommitNotSaved = QStringLiteral("读写数据库文件时出错，这次的内容没有保存，可以再保存一次。");
-const QString kCommitMaybeSaved = QStringLiteral(
-    "读写数据库文件时出错，无法确定这次的内容是否已经保存。请退出并重新启动程序，查看这次的内容是否已经"
-    "保存，没有保存时再重新录入。");
+// After the cause of a failed commit, when the work may still reach the file.
+const QString kMaybeSaved = QStringLiteral(
+    "无法确定这次的内容是否已经保存。请退出并重新启动程序，查看这次的内容是否已经保存，没有保存时再重新录入。");
+
+bool isDiskFull(int cause) { return cause == ENOSPC || cause == EDQUOT; }
 
 // A failed write whose cause the system gives as a full disk is told as one,
 // whichever step of the engine met it.
 int withDiskFull(sqlite3 *db, int code)
 {
-    const int cause = sqlite3_system_errno(db);
-    return (code & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT) ? SQLITE_FULL : code;
+    return (code & 0xff) == SQLITE_IOERR && isDiskFull(sqlite3_system_errno(db)) ? SQLITE_FULL : code;
 }
 
 [[noreturn]] void closeAndThrow(sqlite3 *db, int code)
@@ -441,10 +442,19 @@ void Database::commit() { run(QStringLiteral("COMMIT"), {}, true); }
 
 void Database::failCommit()
 {
-    const DbError e = engineError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    const int code = sqlite3_extended_errcode(m_db);
+    const DbError e = engineError(code, QString::fromUtf8(sqlite3_errmsg(m_db)));
     if (e.code() != SQLITE_IOERR)
         throw e;
-    throw DbError(discardUnfinishedCommit() ? kCommitNotSaved : kCommitMaybeSaved, e.code(), e.details());
+    // Read before the discard syncs again: a sync that finds the disk full
+    // is told as a write that finds it full.
+    const bool full = withDiskFull(m_db, code) == SQLITE_FULL
+        || (code == SQLITE_IOERR_FSYNC && isDiskFull(lastSyncFailure()));
+    const int told = full ? SQLITE_FULL : e.code();
+    if (!discardUnfinishedCommit())
+        throw DbError((full ? QStringLiteral("磁盘已满，") : QStringLiteral("读写数据库文件时出错，")) + kMaybeSaved, told,
+                      e.details());
+    throw DbError(full ? engineErrorText(SQLITE_FULL, {}) : kCommitNotSaved, told, e.details());
 }
 
 bool Database::discardUnfinishedCommit()
