@@ -284,9 +284,10 @@ bool startShop()
 {
     const FolderClaim claim = claimProgramFolder();
     if (claim == FolderClaim::Taken) {
-        Msg::error(QStringLiteral("提示"), QStringLiteral("本系统已经在“%1”中运行，同一文件夹中不能同时运行两个程序！")
-                                                   .arg(QDir::toNativeSeparators(programFolder()))
-                                               + kProgramEnds);
+        Msg::error(QStringLiteral("提示"),
+                   QStringLiteral("本系统已经在“%1”中运行，同一文件夹中不能同时运行两个程序！")
+                           .arg(QDir::toNativeSeparators(programFolder()))
+                       + kProgramEnds);
         return false;
     }
     const bool folderReadOnly = claim == FolderClaim::ReadOnly;

@@ -191,14 +191,14 @@ bool folderWritable(const QString &path)
 // Returns the engine's failure, SQLITE_OK when both are set.
 int setUpForWriting(sqlite3 *db)
 {
-    for (const auto &[pragma, expected] : {std::pair{"PRAGMA journal_mode=WAL", "wal"},
-                                           std::pair{"PRAGMA journal_size_limit=67108864", "67108864"}}) {
+    for (const auto &[pragma, expected] :
+         {std::pair{"PRAGMA journal_mode=WAL", "wal"}, std::pair{"PRAGMA journal_size_limit=67108864", "67108864"}}) {
         sqlite3_stmt *stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(stmt);
-        const bool set = rc == SQLITE_ROW
-            && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), expected) == 0;
+        const bool set
+            = rc == SQLITE_ROW && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), expected) == 0;
         sqlite3_finalize(stmt);
         // A connection without them is not the one the program works on.
         if (!set)
@@ -448,12 +448,12 @@ void Database::failCommit()
         throw e;
     // Read before the discard syncs again: a sync that finds the disk full
     // is told as a write that finds it full.
-    const bool full = withDiskFull(m_db, code) == SQLITE_FULL
-        || (code == SQLITE_IOERR_FSYNC && isDiskFull(lastSyncFailure()));
+    const bool full
+        = withDiskFull(m_db, code) == SQLITE_FULL || (code == SQLITE_IOERR_FSYNC && isDiskFull(lastSyncFailure()));
     const int told = full ? SQLITE_FULL : e.code();
     if (!discardUnfinishedCommit())
-        throw DbError((full ? QStringLiteral("磁盘已满，") : QStringLiteral("读写数据库文件时出错，")) + kMaybeSaved, told,
-                      e.details());
+        throw DbError((full ? QStringLiteral("磁盘已满，") : QStringLiteral("读写数据库文件时出错，")) + kMaybeSaved,
+                      told, e.details());
     throw DbError(full ? engineErrorText(SQLITE_FULL, {}) : kCommitNotSaved, told, e.details());
 }
 

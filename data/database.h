@@ -64,10 +64,11 @@ public:
 
     // Opens an existing file; never creates one. A connection that writes
     // puts the file in write-ahead logging, so that readers of their own
-    // (BackgroundReader) run beside it. One that only reads leaves nothing
-    // beside the file that was not there. A file that cannot be written (it,
-    // or its folder, is read-only) is opened for reading, whatever was asked,
-    // whatever its journal mode: every write then fails as read-only.
+    // (BackgroundReader) run beside it. One that only reads a file in
+    // write-ahead logging that nobody works on (no log beside it) reads it as
+    // it stands and leaves nothing beside it. A file that cannot be written
+    // (it, or its folder, is read-only) is opened for reading, whatever was
+    // asked, whatever its journal mode: every write then fails as read-only.
     void open(const QString &path, bool readOnly = false);
     // Leaves everything written in the file itself: no -wal file with
     // content stays beside it (a copy or a replaced file must be whole).

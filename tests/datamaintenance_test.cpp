@@ -281,7 +281,8 @@ TEST_F(DataMaintenance, BackupsAndRestoresRunBehindAWindowThatAnswersAndStopsLea
     fileDialogs.answer(file(QStringLiteral("good.bak")));
     trigger(QStringLiteral("N68"));
     EXPECT_EQ(messages.lastText(), QStringLiteral("恢复数据成功！请重新运行软件！"));
-    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("good.bak*")}, QDir::Files), QStringList{QStringLiteral("good.bak")});
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("good.bak*")}, QDir::Files),
+              QStringList{QStringLiteral("good.bak")});
     EXPECT_EQ(windows.shown, (QStringList{QStringLiteral("正在备份数据…"), QStringLiteral("正在检查备份文件…"),
                                           QStringLiteral("正在保存恢复前的数据…")}));
     EXPECT_TRUE(windows.loopTurnedWhileWorking);

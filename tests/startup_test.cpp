@@ -337,7 +337,6 @@ TEST_F(StartUp, AReadOnlyFolderIsSaidOnceAndNothingIsWrittenAtStart)
     }
 }
 
-
 TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWrittenRunsReadOnly)
 {
     const QString db = file(QStringLiteral("shouji.db"));
@@ -380,7 +379,8 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
     };
     const Make newer = [&](bool wal) {
         delivered(wal);
-        writeDatabaseFile(db, QStringLiteral("PRAGMA user_version=%1").arg(latestSchemaVersion() + 1).toUtf8().constData());
+        writeDatabaseFile(db,
+                          QStringLiteral("PRAGMA user_version=%1").arg(latestSchemaVersion() + 1).toUtf8().constData());
     };
     const Make older = [&](bool wal) {
         delivered(wal);
@@ -411,7 +411,8 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
               .arg(QDir::toNativeSeparators(folder()));
     const QString folderKeepsData = QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中修改的设置不能保存！")
                                         .arg(QDir::toNativeSeparators(folder()));
-    const QString fileKeepsNothing = QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！").arg(shown);
+    const QString fileKeepsNothing
+        = QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！").arg(shown);
 
     enum class ReadOnly { No, Folder, File };
     enum class Outcome { Ends, RunsReadOnly, Saves };
