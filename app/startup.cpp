@@ -115,6 +115,9 @@ void create(T *&instance, const char *name)
 } // namespace
 
 namespace {
+// Closes every box after which the program ends.
+const QString kProgramEnds = QStringLiteral("\n本系统将退出。");
+
 // Opens what the program works on before anything else does: what stands in
 // the way is said once, the same way for every connection, and no login
 // follows that could not work. A file held by another program may be tried
@@ -127,7 +130,7 @@ bool opensForWork(const std::function<void()> &open)
             return true;
         } catch (const ShopFileError &e) {
             if (e.fault() != ShopFileFault::Locked) {
-                Msg::error(QStringLiteral("错误"), e.message() + QStringLiteral("\n本系统将退出。"), e.details());
+                Msg::error(QStringLiteral("错误"), e.message() + kProgramEnds, e.details());
                 return false;
             }
             if (!Msg::question(QStringLiteral("提示"),
@@ -231,52 +234,75 @@ bool prepareDatabase()
 {
     const QString path = databasePath();
     int version = 0;
+    // Read before anything is written: a file that is not a shop's, or is
+    // newer than the program, stays as it was.
+    if (!opensForWork([&] { version = readShopFileVersion(path); }))
+        return false;
+    if (version == latestSchemaVersion())
+        return true;
+    bool writable = false;
     if (!opensForWork([&] {
             Database probe;
             openShopDatabase(probe, path);
-            version = schemaVersion(probe);
+            writable = !probe.isReadOnly();
         }))
         return false;
+    // A file that cannot be written is read as it stands: the steps so far
+    // only add indexes and the planner's statistics.
+    if (!writable)
+        return true;
     try {
-        if (version > latestSchemaVersion())
-            throw DbError(schemaTooNewText(path, version));
         // A shop's years of history take a while to copy and upgrade; a file
         // half upgraded is no use, so this cannot be stopped.
-        if (version < latestSchemaVersion())
-            ProgressWindow::run(QStringLiteral("正在升级数据库…"), false,
-                                [&](WorkProgress &p) { upgradeDatabaseFile(path, &p); });
+        ProgressWindow::run(QStringLiteral("正在升级数据库…"), false,
+                            [&](WorkProgress &p) { upgradeDatabaseFile(path, &p); });
     } catch (const std::exception &e) {
-        Msg::error(QStringLiteral("错误"), errorText(e), errorDetails(e));
+        Msg::error(QStringLiteral("错误"), errorText(e) + kProgramEnds, errorDetails(e));
         return false;
     }
     return true;
 }
 
+namespace {
+// Said once at start, when this run cannot keep what it is given.
+void tellWhatCannotBeSaved(bool folderReadOnly, bool databaseReadOnly)
+{
+    QString text;
+    if (folderReadOnly)
+        text = databaseReadOnly
+            ? QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！")
+            : QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中修改的设置不能保存！");
+    else if (databaseReadOnly)
+        text = QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！");
+    if (!text.isEmpty())
+        Msg::error(QStringLiteral("提示"),
+                   text.arg(QDir::toNativeSeparators(folderReadOnly ? programFolder() : databasePath())));
+}
+} // namespace
+
 bool startShop()
 {
     const FolderClaim claim = claimProgramFolder();
     if (claim == FolderClaim::Taken) {
-        Msg::error(QStringLiteral("提示"), QStringLiteral("本系统已经在“%1”中运行，同一文件夹中不能同时运行两个程序！")
-                                             .arg(QDir::toNativeSeparators(programFolder())));
+        Msg::error(QStringLiteral("提示"),
+                   QStringLiteral("本系统已经在“%1”中运行，同一文件夹中不能同时运行两个程序！")
+                           .arg(QDir::toNativeSeparators(programFolder()))
+                       + kProgramEnds);
         return false;
     }
-    if (claim == FolderClaim::ReadOnly) {
-        Msg::error(QStringLiteral("提示"),
-                   QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！")
-                       .arg(QDir::toNativeSeparators(programFolder())));
-    } else {
+    const bool folderReadOnly = claim == FolderClaim::ReadOnly;
+    if (!folderReadOnly) {
         removeLeftoverCopies(programFolder());
         removeLeftoverCopies(backupFolder());
     }
-    if (!prepareDatabase()) {
+    if (!prepareDatabase() || !createForms()) {
         releaseProgramFolder();
         return false;
     }
-    if (!createForms()) {
-        releaseProgramFolder();
-        return false;
-    }
-    if (claim != FolderClaim::ReadOnly)
+    const bool databaseReadOnly = DM1->ADOConnection1.isReadOnly();
+    tellWhatCannotBeSaved(folderReadOnly, databaseReadOnly);
+    // A run that keeps no data writes nothing of its own accord either.
+    if (!folderReadOnly && !databaseReadOnly)
         guard([] { ShopSettings::settleSwitches(); });
     return true;
 }

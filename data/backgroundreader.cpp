@@ -32,8 +32,7 @@ BackgroundReader::BackgroundReader(const QString &path)
         // A read-only connection meets damage at its first read only.
         m_db.scalar(QStringLiteral("PRAGMA schema_version"));
     } catch (const std::exception &e) {
-        const ShopFileFault fault = shopFileFault(e, path);
-        throw ShopFileError(fault, shopFileFaultText(fault, path), technicalText(e));
+        throw shopFileError(e, path);
     }
     m_thread = std::thread([this] { run(); });
 }

@@ -119,9 +119,93 @@ void throwEngineError(sqlite3 *db, const QString &context)
 
 namespace {
 const QString kCommitNotSaved = QStringLiteral("读写数据库文件时出错，这次的内容没有保存，可以再保存一次。");
-const QString kCommitMaybeSaved = QStringLiteral(
-    "读写数据库文件时出错，无法确定这次的内容是否已经保存。请退出并重新启动程序，查看这次的内容是否已经"
-    "保存，没有保存时再重新录入。");
+// After the cause of a failed commit, when the work may still reach the file.
+const QString kMaybeSaved = QStringLiteral(
+    "无法确定这次的内容是否已经保存。请退出并重新启动程序，查看这次的内容是否已经保存，没有保存时再重新录入。");
+
+bool isDiskFull(int cause) { return cause == ENOSPC || cause == EDQUOT; }
+
+// A failed write whose cause the system gives as a full disk is told as one,
+// whichever step of the engine met it.
+int withDiskFull(sqlite3 *db, int code)
+{
+    return (code & 0xff) == SQLITE_IOERR && isDiskFull(sqlite3_system_errno(db)) ? SQLITE_FULL : code;
+}
+
+[[noreturn]] void closeAndThrow(sqlite3 *db, int code)
+{
+    const DbError e = engineError(code, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
+    sqlite3_close(db);
+    throw e;
+}
+
+sqlite3 *openFile(const QByteArray &name, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        closeAndThrow(db, rc);
+    sqlite3_busy_timeout(db, 3000);
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+// Read as it stands: no lock taken, no log read, nothing made beside it.
+sqlite3 *openAsItStands(const QString &path)
+{
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    return openFile(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+// A file in write-ahead logging with no log beside it: nobody works on it,
+// and the file alone holds every commit.
+bool loggingWithoutLog(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(20);
+    return header.size() == 20 && header.startsWith(QByteArray("SQLite format 3\0", 16)) && header[18] == 2
+        && header[19] == 2 && !QFileInfo::exists(path + QStringLiteral("-wal"));
+}
+
+sqlite3 *openForReading(const QString &path)
+{
+    // The engine reads a file in write-ahead logging through the log and its
+    // shared memory, making both beside the file when they are missing, and
+    // only a connection that may write takes them away again: a file that
+    // nobody works on is read as it stands instead.
+    if (loggingWithoutLog(path))
+        return openAsItStands(path);
+    return openFile(QFile::encodeName(path), SQLITE_OPEN_READONLY);
+}
+
+bool folderWritable(const QString &path)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Puts the file in write-ahead logging, so that readers of their own
+// (BackgroundReader) run beside the writer, with a limit that leaves no large
+// log behind a large delete once checkpointed; both are kept in the file.
+// Returns the engine's failure, SQLITE_OK when both are set.
+int setUpForWriting(sqlite3 *db)
+{
+    for (const auto &[pragma, expected] :
+         {std::pair{"PRAGMA journal_mode=WAL", "wal"}, std::pair{"PRAGMA journal_size_limit=67108864", "67108864"}}) {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        const bool set
+            = rc == SQLITE_ROW && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), expected) == 0;
+        sqlite3_finalize(stmt);
+        // A connection without them is not the one the program works on.
+        if (!set)
+            return withDiskFull(db, rc == SQLITE_ROW ? SQLITE_CANTOPEN : rc);
+    }
+    return SQLITE_OK;
+}
 } // namespace
 
 Database::~Database() { close(); }
@@ -133,72 +217,46 @@ void Database::open(const QString &path, bool readOnly)
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”").arg(QDir::toNativeSeparators(path)));
     sqlite3 *db = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const DbError e = engineError(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
-        sqlite3_close(db);
-        throw e;
+    if (!readOnly) {
+        db = openFile(QFile::encodeName(path), SQLITE_OPEN_READWRITE);
+        // The system lets the file be read only (its permissions, a read-only
+        // disk): it is read as any reading connection reads it.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            sqlite3_close(db);
+            readOnly = true;
+        }
     }
-    sqlite3_busy_timeout(db, 3000);
-    int probe = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    if (readOnly)
+        db = openForReading(path);
     // A full disk shows first in the write-ahead log's index, which a reader
-    // makes too; the engine calls that a failed write: the system says why.
-    const int cause = sqlite3_system_errno(db);
-    if (probe == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
-        probe = SQLITE_FULL;
+    // makes too.
+    const int probe = withDiskFull(db, sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr)) & 0xff;
     // Held by another program past the busy timeout: said now, not after
     // every setting below has waited as long again. A full disk: nothing
     // below would work.
-    if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED || probe == SQLITE_FULL) {
-        const DbError e = engineError(probe, QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_close(db);
-        throw e;
-    }
+    if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED || probe == SQLITE_FULL)
+        closeAndThrow(db, probe);
     // In a folder where nothing can be made, a file that keeps a write-ahead
     // log cannot be read the usual way (its shared-memory file cannot be
-    // made): it is read as it stands, and every write says it is read-only.
-    if ((probe == SQLITE_READONLY || probe == SQLITE_CANTOPEN)
-        && faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK, AT_EACCESS) != 0) {
+    // made): it is read as it stands.
+    if ((probe == SQLITE_READONLY || probe == SQLITE_CANTOPEN) && !folderWritable(path)) {
         sqlite3_close(db);
-        db = nullptr;
-        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
-        if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
-                            nullptr)
-            != SQLITE_OK) {
-            const DbError e = engineError(SQLITE_CANTOPEN, QString::fromUtf8(db ? sqlite3_errmsg(db) : ""));
-            sqlite3_close(db);
-            throw e;
-        }
+        db = openAsItStands(path);
         readOnly = true;
     }
-    sqlite3_busy_timeout(db, 3000);
-    sqlite3_extended_result_codes(db, 1);
-    registerListFunctions(db);
     if (!readOnly) {
-        // Kept in the file: every later connection reads beside the writer.
-        // A large delete leaves no large -wal file behind once checkpointed.
-        // A connection without them is not the one the program works on.
-        for (const auto &[pragma, expected] : {std::pair{"PRAGMA journal_mode=WAL", "wal"},
-                                               std::pair{"PRAGMA journal_size_limit=67108864", "67108864"}}) {
-            sqlite3_stmt *stmt = nullptr;
-            int rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
-            if (rc == SQLITE_OK)
-                rc = sqlite3_step(stmt);
-            const bool set = rc == SQLITE_ROW
-                && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), expected) == 0;
-            sqlite3_finalize(stmt);
-            if (!set) {
-                int code = rc == SQLITE_ROW ? SQLITE_CANTOPEN : rc;
-                const int cause = sqlite3_system_errno(db);
-                if ((code & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
-                    code = SQLITE_FULL;
-                const DbError e = engineError(code, QString::fromUtf8(sqlite3_errmsg(db)));
-                sqlite3_close(db);
-                throw e;
-            }
+        const int rc = setUpForWriting(db);
+        // Nothing can be written beside the file (a rollback journal, say, in
+        // a folder where none can be made): it needs no log, only reading.
+        if ((rc & 0xff) == SQLITE_READONLY) {
+            sqlite3_close(db);
+            db = openForReading(path);
+            readOnly = true;
+        } else if (rc != SQLITE_OK) {
+            closeAndThrow(db, rc);
         }
     }
+    registerListFunctions(db);
     m_db = db;
     m_path = path;
     m_readOnly = readOnly;
@@ -390,10 +448,19 @@ void Database::commit()
 
 void Database::failCommit()
 {
-    const DbError e = engineError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    const int code = sqlite3_extended_errcode(m_db);
+    const DbError e = engineError(code, QString::fromUtf8(sqlite3_errmsg(m_db)));
     if (e.code() != SQLITE_IOERR)
         throw e;
-    throw DbError(discardUnfinishedCommit() ? kCommitNotSaved : kCommitMaybeSaved, e.code(), e.details());
+    // Read before the discard syncs again: a sync that finds the disk full
+    // is told as a write that finds it full.
+    const bool full
+        = withDiskFull(m_db, code) == SQLITE_FULL || (code == SQLITE_IOERR_FSYNC && isDiskFull(lastSyncFailure()));
+    const int told = full ? SQLITE_FULL : e.code();
+    if (!discardUnfinishedCommit())
+        throw DbError((full ? QStringLiteral("磁盘已满，") : QStringLiteral("读写数据库文件时出错，")) + kMaybeSaved,
+                      told, e.details());
+    throw DbError(full ? engineErrorText(SQLITE_FULL, {}) : kCommitNotSaved, told, e.details());
 }
 
 bool Database::discardUnfinishedCommit()

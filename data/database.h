@@ -64,12 +64,18 @@ public:
 
     // Opens an existing file; never creates one. A connection that writes
     // puts the file in write-ahead logging, so that readers of their own
-    // (BackgroundReader) run beside it.
+    // (BackgroundReader) run beside it. One that only reads a file in
+    // write-ahead logging that nobody works on (no log beside it) reads it as
+    // it stands and leaves nothing beside it. A file that cannot be written
+    // (it, or its folder, is read-only) is opened for reading, whatever was
+    // asked, whatever its journal mode: every write then fails as read-only.
     void open(const QString &path, bool readOnly = false);
     // Leaves everything written in the file itself: no -wal file with
     // content stays beside it (a copy or a replaced file must be whole).
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // Whether this connection only reads: asked to, or the file cannot be written.
+    bool isReadOnly() const { return m_readOnly; }
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 

@@ -1,7 +1,10 @@
 #include "data/dm1frm.h"
+#include "data/schemaupgrade.h"
 #include "data/shopfilecheck.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 TDM1 *DM1 = nullptr;
 
@@ -54,18 +57,49 @@ void openShopDatabase(Database &db, const QString &path, bool readOnly)
         throw ShopFileError(ShopFileFault::Missing, shopFileFaultText(ShopFileFault::Missing, path));
     try {
         db.open(path, readOnly);
-        const QString n = db.scalar(QStringLiteral(
-            "select count(*) from sqlite_master where type='table' and name in ('操作员','积分比例','库存资料')"));
-        if (n != QLatin1String("3"))
-            throw ShopFileError(ShopFileFault::Foreign, shopFileFaultText(ShopFileFault::Foreign, path));
+        const QString missing = missingSchemaColumns(db);
+        if (!missing.isEmpty())
+            throw ShopFileError(ShopFileFault::Foreign, shopFileFaultText(ShopFileFault::Foreign, path), missing);
     } catch (const ShopFileError &) {
         db.close();
         throw;
     } catch (const std::exception &e) {
         db.close();
-        const ShopFileFault fault = shopFileFault(e, path);
-        throw ShopFileError(fault, shopFileFaultText(fault, path), technicalText(e));
+        throw shopFileError(e, path);
     }
+}
+
+namespace {
+// A write of the engine's cut short (a crash, a power cut) leaves its journal
+// beside a file that keeps one: the next connection that may write puts the
+// file back as it was before that write, and until then it cannot be read.
+void rollBackInterruptedWrite(const QString &path)
+{
+    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0)
+        return;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 3000);
+        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+} // namespace
+
+int readShopFileVersion(const QString &path)
+{
+    rollBackInterruptedWrite(path);
+    Database db;
+    openShopDatabase(db, path, true);
+    int version = 0;
+    try {
+        version = schemaVersion(db);
+    } catch (const std::exception &e) {
+        throw shopFileError(e, path);
+    }
+    if (version > latestSchemaVersion())
+        throw ShopFileError(ShopFileFault::TooNew, schemaTooNewText(path, version));
+    return version;
 }
 
 void connectShopDatabase(Database &db, const QString &path)

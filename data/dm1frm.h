@@ -30,11 +30,16 @@ public:
 
 extern TDM1 *DM1;
 
-// Opens the shop's database file on a connection and checks that it is one.
-// Throws ShopFileError saying what stands in the way: the file missing, held
-// by another program, a full disk, damage (naming the last good backup), or a
-// file that is not a shop's database.
+// Opens the shop's database file on a connection and checks that it is one
+// (every table and column of the shop's schema). Throws ShopFileError saying
+// what stands in the way: the file missing, held by another program, a full
+// disk, damage (naming the last good backup), or a file that is not a shop's
+// database.
 void openShopDatabase(Database &db, const QString &path, bool readOnly = false);
+// The start-up's look at the file before anything writes to it, on a
+// connection that only reads: its schema version. Throws as openShopDatabase
+// does, and for a file newer than the program.
+int readShopFileVersion(const QString &path);
 // Opens the program's own connection as openShopDatabase does, and proves its
 // reading connection (Database::backgroundReader): both or neither.
 void connectShopDatabase(Database &db, const QString &path);

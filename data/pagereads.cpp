@@ -65,6 +65,7 @@ namespace {
 
 thread_local PageTally *t_tally = nullptr;
 thread_local WriteTally *t_writes = nullptr;
+thread_local int t_syncFailure = 0;
 
 sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_vfs;
@@ -98,7 +99,11 @@ int xSync(sqlite3_file *f, int flags)
 {
     if (t_writes && own(f)->mainDb)
         t_writes->synced();
-    return methods(f)->xSync(real(f), flags);
+    const int rc = methods(f)->xSync(real(f), flags);
+    t_syncFailure = 0;
+    if (rc != SQLITE_OK && methods(f)->xFileControl(real(f), SQLITE_FCNTL_LAST_ERRNO, &t_syncFailure) != SQLITE_OK)
+        t_syncFailure = -1;
+    return rc;
 }
 int xFileSize(sqlite3_file *f, sqlite3_int64 *size) { return methods(f)->xFileSize(real(f), size); }
 int xLock(sqlite3_file *f, int lock) { return methods(f)->xLock(real(f), lock); }
@@ -193,6 +198,8 @@ sqlite3_int64 pragmaValue(sqlite3 *db, const char *sql)
 }
 
 } // namespace
+
+int lastSyncFailure() { return t_syncFailure; }
 
 void installPageReadCounting()
 {

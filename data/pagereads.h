@@ -15,6 +15,11 @@ class WorkProgress;
 // Puts the layer under every connection opened after it; once is enough.
 void installPageReadCounting();
 
+// The cause the system gave (errno) when this thread's last sync of a file
+// through the layer failed, 0 when it went through: the engine keeps no cause
+// of a failed sync.
+int lastSyncFailure();
+
 // For its lifetime, reports the progress of one check on db (a connection of
 // the calling thread) as the current part of progress. firstPassShare: the
 // share of the check's time its first pass takes.

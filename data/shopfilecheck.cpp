@@ -113,6 +113,12 @@ ShopFileFault shopFileFault(const std::exception &e, const QString &path)
     }
 }
 
+ShopFileError shopFileError(const std::exception &e, const QString &path)
+{
+    const ShopFileFault fault = shopFileFault(e, path);
+    return ShopFileError(fault, shopFileFaultText(fault, path), technicalText(e));
+}
+
 QString shopFileFaultText(ShopFileFault fault, const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -196,10 +202,27 @@ void takeInBackup(const QString &source, const QString &incoming, const QString 
     checkShopDatabase(incoming, administrator, progress);
 }
 
-void checkShopDatabase(const QString &copy, const QString &administrator, WorkProgress *progress)
+QString missingSchemaColumns(Database &db)
 {
     if (schemaColumns().isEmpty())
         throw AppError(QStringLiteral("程序中缺少数据库结构"));
+    // The schema built in is the first version's, and the upgrade steps only
+    // add to it: a file of any version holds all of it, and a look-alike is
+    // told by what it lacks before any step runs.
+    QSet<QString> present;
+    for (const QString &c : columnsOf(db))
+        present.insert(c.toLower());
+    QStringList missing;
+    for (const QString &c : schemaColumns())
+        if (!present.contains(c.toLower()))
+            missing << c;
+    if (missing.isEmpty())
+        return QString();
+    return QStringLiteral("缺少表或字段：") + missing.mid(0, 5).join(QStringLiteral("、"));
+}
+
+void checkShopDatabase(const QString &copy, const QString &administrator, WorkProgress *progress)
+{
     Database db;
     try {
         db.open(copy);
@@ -221,19 +244,9 @@ void checkShopDatabase(const QString &copy, const QString &administrator, WorkPr
                                 QStringLiteral("文件来自更新版本的程序（数据库版本 %1，本程序只能打开版本 %2 及以下）")
                                     .arg(version)
                                     .arg(latestSchemaVersion()));
-        // The schema built in is the first version's, and the upgrade steps
-        // only add to it: a file of any version holds all of it, and a
-        // look-alike is told by what it lacks before any step runs.
-        QSet<QString> present;
-        for (const QString &c : columnsOf(db))
-            present.insert(c.toLower());
-        QStringList missing;
-        for (const QString &c : schemaColumns())
-            if (!present.contains(c.toLower()))
-                missing << c;
+        const QString missing = missingSchemaColumns(db);
         if (!missing.isEmpty())
-            throw ShopFileError(ShopFileFault::Foreign,
-                                QStringLiteral("缺少表或字段：") + missing.mid(0, 5).join(QStringLiteral("、")));
+            throw ShopFileError(ShopFileFault::Foreign, missing);
         try {
             const WorkProgress::Part upgrading(progress, checkShare, 1);
             // The log is copied below with the bar, not unseen by the commit.

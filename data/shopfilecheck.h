@@ -3,6 +3,7 @@
 #include <QStringList>
 #include "platform/apperror.h"
 
+class Database;
 class WorkProgress;
 
 // What stands in the way of working on a shop's database file.
@@ -40,6 +41,8 @@ private:
 ShopFileFault shopFileFault(const std::exception &e, const QString &path);
 // What the operator reads when the shop's file (path) cannot be opened.
 QString shopFileFaultText(ShopFileFault fault, const QString &path);
+// A failure met while opening the shop's file, as ShopFileError in those words.
+ShopFileError shopFileError(const std::exception &e, const QString &path);
 // Everything the error says, for the details of a box.
 QString technicalText(const std::exception &e);
 
@@ -67,3 +70,6 @@ void checkShopDatabase(const QString &copy, const QString &administrator, WorkPr
 
 // Every table of the shop's schema with its columns, as "table.column".
 const QStringList &schemaColumns();
+// What of them a file on an open connection lacks, as the operator reads it;
+// empty when it lacks nothing.
+QString missingSchemaColumns(Database &db);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/shopfixture.h"
+#include "support/diskfaults.h"
 #include "support/walsyncfailure.h"
 #include "data/backgroundreader.h"
 #include "data/backgroundsums.h"
@@ -263,6 +264,51 @@ TEST_F(DatabaseOnAFailingDisk, AStatementOutsideATransactionIsToldAsARestartFind
     Database restarted;
     restarted.open(crashed.filePath(QStringLiteral("t.db")));
     EXPECT_EQ(restarted.scalar(QStringLiteral("select group_concat(颜色) from 颜色")), QStringLiteral("红"));
+}
+
+TEST_F(DatabaseTest, ACommitWhoseSyncFailsSaysWhatTheSystemGaveAsItsCause)
+{
+    const QString unknown = QStringLiteral(
+        "无法确定这次的内容是否已经保存。请退出并重新启动程序，查看这次的内容是否已经保存，没有保存时再重新录入。");
+    struct Case {
+        const char *name;
+        DiskFault::Kind disk;
+        bool earlierWorkInLog;
+        QString told;
+        bool inFileAfterCrash;
+    };
+    const QList<Case> cases = {
+        {"a failing disk", DiskFault::SyncFails, false,
+         QStringLiteral("读写数据库文件时出错，这次的内容没有保存，可以再保存一次。"), false},
+        {"a full disk", DiskFault::SyncFindsFull, false, QStringLiteral("磁盘已满，不能保存。"), false},
+        // Dropping the commit's frames needs the earlier work copied into the
+        // file first, which syncs the log again.
+        {"a full disk, earlier work in the log", DiskFault::SyncFindsFull, true, QStringLiteral("磁盘已满，") + unknown,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (c.earlierWorkInLog)
+            db.exec(QStringLiteral("insert into 颜色 values('红', 1)"));
+        QTemporaryDir crashed;
+        {
+            const DiskFault disk(dir.path(), c.disk);
+            try {
+                db.exec(QStringLiteral("insert into 颜色 values('绿', 2)"));
+                ADD_FAILURE() << "no failure";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.message(), c.told) << e.message().toStdString();
+            }
+            // A crash now: the next start finds the file and its log as they stand.
+            copyAsACrashLeavesIt(path, crashed.filePath(QStringLiteral("t.db")));
+        }
+        Database restarted;
+        restarted.open(crashed.filePath(QStringLiteral("t.db")));
+        EXPECT_EQ(restarted.scalar(QStringLiteral("select count(*) from 颜色 where 颜色='绿'")),
+                  c.inFileAfterCrash ? QStringLiteral("1") : QStringLiteral("0"));
+        db.exec(QStringLiteral("delete from 颜色"));
+    }
 }
 
 TEST_F(DatabaseTest, CopiesAndChecksFillTheirBarAndStopWhenAskedLeavingNothing)

@@ -183,6 +183,9 @@ TEST_F(DataMaintenance, BackupsAndRestoresRunBehindAWindowThatAnswersAndStopsLea
     fileDialogs.answer(file(QStringLiteral("good")));
     trigger(QStringLiteral("N9"));
     ASSERT_EQ(messages.lastText(), QStringLiteral("备份数据成功！"));
+    // As a copy of a live database is: in write-ahead logging, nothing beside it.
+    const auto copiedLive = [&] { writeDatabaseFile(file(QStringLiteral("good.bak")), "PRAGMA journal_mode=WAL"); };
+    copiedLive();
     exec(QStringLiteral("insert into 颜色 values('红')"));
     ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("backup")));
     QFile earlier(todaysBackup());
@@ -274,9 +277,12 @@ TEST_F(DataMaintenance, BackupsAndRestoresRunBehindAWindowThatAnswersAndStopsLea
     trigger(QStringLiteral("N9"));
     EXPECT_EQ(messages.lastText(), QStringLiteral("备份数据成功！"));
     EXPECT_EQ(countIn(file(QStringLiteral("good.bak")), QStringLiteral("颜色")), QStringLiteral("1"));
+    copiedLive();
     fileDialogs.answer(file(QStringLiteral("good.bak")));
     trigger(QStringLiteral("N68"));
     EXPECT_EQ(messages.lastText(), QStringLiteral("恢复数据成功！请重新运行软件！"));
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("good.bak*")}, QDir::Files),
+              QStringList{QStringLiteral("good.bak")});
     EXPECT_EQ(windows.shown, (QStringList{QStringLiteral("正在备份数据…"), QStringLiteral("正在检查备份文件…"),
                                           QStringLiteral("正在保存恢复前的数据…")}));
     EXPECT_TRUE(windows.loopTurnedWhileWorking);

@@ -5,15 +5,18 @@
 #include "app/startup.h"
 #include "data/dm1frm.h"
 #include "data/programfolder.h"
+#include "data/schemaupgrade.h"
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 #include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/syscall.h>
@@ -21,18 +24,20 @@
 
 namespace {
 // Every file of a folder with a digest of its bytes; the database's shared
-// memory and log belong to whichever copy runs and change as it reads.
-QMap<QString, QByteArray> snapshot(const QString &folder)
+// memory and log belong to whichever copy runs and change as it reads, unless
+// nothing may be left beside the file.
+std::map<std::string, std::string> snapshot(const QString &folder, bool withLog = false)
 {
-    QMap<QString, QByteArray> files;
+    std::map<std::string, std::string> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QStringLiteral("-shm")) || path.endsWith(QStringLiteral("-wal")))
+        if (!withLog && (path.endsWith(QStringLiteral("-shm")) || path.endsWith(QStringLiteral("-wal"))))
             continue;
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
-            files.insert(path, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+            files[QDir(folder).relativeFilePath(path).toStdString()]
+                = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex().toStdString();
     }
     return files;
 }
@@ -236,33 +241,29 @@ TEST_F(StartUp, ADiskThatFillsAtAnyWriteOfTheStartEndsItAsTheStartUpCheckDoes)
     const QString full = QStringLiteral("磁盘已满，不能打开数据库文件“%1”。请先腾出磁盘空间。\n本系统将退出。")
                              .arg(QDir::toNativeSeparators(db));
 
-    // The lock, the start-up check's connection, the program's own (its log's
-    // shared memory), then the settings: the disk fills at each in turn.
-    struct Case {
-        int write;
-        QString told;
-        bool loginFollows;
-    };
-    ASSERT_GT(writes, 10);
-    QList<Case> cases;
-    for (int n = 1; n < writes; ++n)
-        cases.append({n, full, false});
-    cases.append({writes, QStringLiteral("myini.ini"), true});
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.write);
+    // The lock, the program's connection (its log's shared memory), then the
+    // settings; the start-up check, which only reads, writes nothing while no
+    // log lies beside the file. A start the disk stopped leaves one, with its
+    // shared memory, which the next start's check reads through: the disk
+    // fills at each write in turn until it is the settings' that fails.
+    ASSERT_GT(writes, 5);
+    int settingsWrite = 0;
+    for (int n = 1; settingsWrite == 0 && n <= 4 * writes; ++n) {
+        SCOPED_TRACE(n);
         messages.clear();
         bool started = false;
         {
-            const DiskFault fills(folder(), DiskFault::Full, c.write);
+            const DiskFault fills(folder(), DiskFault::Full, n);
             started = startProgram();
         }
         ASSERT_EQ(messages.asked.size(), 1);
-        if (c.loginFollows)
-            EXPECT_TRUE(messages.asked[0].text.contains(c.told)) << messages.asked[0].text.toStdString();
+        const QString told = messages.asked[0].text;
+        if (told.contains(QStringLiteral("myini.ini")))
+            settingsWrite = n;
         else
-            EXPECT_EQ(messages.asked[0].text, c.told);
-        EXPECT_EQ(started, c.loginFollows);
-        if (c.loginFollows) {
+            EXPECT_EQ(told, full);
+        EXPECT_EQ(started, settingsWrite != 0);
+        if (started) {
             EXPECT_TRUE(loginAsAdministrator());
         } else {
             EXPECT_TRUE(Forms::names().isEmpty()) << "a login form came up";
@@ -271,6 +272,7 @@ TEST_F(StartUp, ADiskThatFillsAtAnyWriteOfTheStartEndsItAsTheStartUpCheckDoes)
         stopProgram();
         EXPECT_EQ(digest(), before);
     }
+    EXPECT_GE(settingsWrite, writes);
 }
 
 TEST_F(StartUp, LeftoversOfInterruptedCopiesGoAtTheNextStart)
@@ -335,3 +337,197 @@ TEST_F(StartUp, AReadOnlyFolderIsSaidOnceAndNothingIsWrittenAtStart)
     }
 }
 
+TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWrittenRunsReadOnly)
+{
+    const QString db = file(QStringLiteral("shouji.db"));
+    const auto logging = [&] { writeDatabaseFile(db, "PRAGMA journal_mode=WAL"); };
+    // Each makes the file in one journal mode or the other (wal).
+    using Make = std::function<void(bool wal)>;
+    const Make delivered = [&](bool wal) {
+        ASSERT_TRUE(QFile::copy(deliveredDatabase(), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        if (wal)
+            logging();
+    };
+    const Make empty = [&](bool) {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    const Make text = [&](bool) {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3 * 4096, 'x'));
+    };
+    const Make otherProgram = [&](bool wal) {
+        writeDatabaseFile(db, "create table notes(line); insert into notes values('x')");
+        if (wal)
+            logging();
+    };
+    // The three tables a shop's file was once told by, and nothing more.
+    const Make lookAlike = [&](bool wal) {
+        writeDatabaseFile(db, "create table 操作员(操作员, 密码); create table 积分比例(积分比例); "
+                              "create table 库存资料(串码); insert into 操作员 values('系统管理员', '1')");
+        if (wal)
+            logging();
+    };
+    const Make damaged = [&](bool wal) {
+        delivered(wal);
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(QByteArray(4096 - 100, '\0'));
+    };
+    const Make newer = [&](bool wal) {
+        delivered(wal);
+        writeDatabaseFile(db,
+                          QStringLiteral("PRAGMA user_version=%1").arg(latestSchemaVersion() + 1).toUtf8().constData());
+    };
+    const Make older = [&](bool wal) {
+        delivered(wal);
+        writeDatabaseFile(db, "PRAGMA user_version=0");
+    };
+    // After a run cut short: the log and its shared memory stay beside the file.
+    const Make logKept = [&](bool) {
+        delivered(true);
+        sqlite3 *raw = nullptr;
+        sqlite3_open(QFile::encodeName(db).constData(), &raw);
+        sqlite3_exec(raw, "select count(*) from 颜色", nullptr, nullptr, nullptr);
+        int keep = 1;
+        sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+        sqlite3_close(raw);
+        ASSERT_TRUE(QFile::exists(db + QStringLiteral("-wal")) && QFile::exists(db + QStringLiteral("-shm")));
+    };
+
+    const QString ends = QStringLiteral("\n本系统将退出。");
+    const QString shown = QDir::toNativeSeparators(db);
+    const QString notOurs = QStringLiteral("“%1”不是本系统的数据库文件。").arg(shown) + ends;
+    const QString spoilt = QStringLiteral("数据库文件“%1”已损坏，不能打开！\n备份文件夹中没有完好的备份。\n"
+                                          "请尽快找专业人员检查。")
+                               .arg(shown)
+        + ends;
+    const QString tooNew = schemaTooNewText(db, latestSchemaVersion() + 1) + ends;
+    const QString folderKeepsNothing
+        = QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！")
+              .arg(QDir::toNativeSeparators(folder()));
+    const QString folderKeepsData = QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中修改的设置不能保存！")
+                                        .arg(QDir::toNativeSeparators(folder()));
+    const QString fileKeepsNothing
+        = QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！").arg(shown);
+
+    enum class ReadOnly { No, Folder, File };
+    enum class Outcome { Ends, RunsReadOnly, Saves };
+    const struct {
+        const char *name;
+        Make make;
+        QList<bool> modes; // without and with write-ahead logging
+        ReadOnly readOnly;
+        QString told;
+        Outcome outcome;
+    } cases[] = {
+        {"an empty file", empty, {false}, ReadOnly::No, notOurs, Outcome::Ends},
+        {"a text file", text, {false}, ReadOnly::No, notOurs, Outcome::Ends},
+        {"another program's database", otherProgram, {false, true}, ReadOnly::No, notOurs, Outcome::Ends},
+        {"a look-alike of an older version", lookAlike, {false, true}, ReadOnly::No, notOurs, Outcome::Ends},
+        {"damaged", damaged, {false, true}, ReadOnly::No, spoilt, Outcome::Ends},
+        {"newer than the program", newer, {false, true}, ReadOnly::No, tooNew, Outcome::Ends},
+        {"the delivered file in a read-only folder", delivered, {false, true}, ReadOnly::Folder, folderKeepsNothing,
+         Outcome::RunsReadOnly},
+        {"the delivered file, read-only itself", delivered, {false, true}, ReadOnly::File, fileKeepsNothing,
+         Outcome::RunsReadOnly},
+        // Nothing can bring it up to date: read as it stands.
+        {"an older shop file, read-only itself", older, {false, true}, ReadOnly::File, fileKeepsNothing,
+         Outcome::RunsReadOnly},
+        {"a read-only folder with the log kept beside the file", logKept, {true}, ReadOnly::Folder, folderKeepsData,
+         Outcome::Saves},
+    };
+    const QString save = QStringLiteral("insert into 颜色 values('红')");
+    for (const auto &c : cases) {
+        for (const bool wal : c.modes) {
+            SCOPED_TRACE(std::string(c.name) + (wal ? ", write-ahead logging" : ", rollback journal"));
+            stopProgram();
+            for (const QString &name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(file(name));
+            c.make(wal);
+            if (wal) {
+                QFile made(db);
+                ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+                ASSERT_EQ(made.read(20).at(18), 2) << "not in write-ahead logging";
+            }
+            const auto before = snapshot(folder(), true);
+            messages.clear();
+            if (c.readOnly == ReadOnly::Folder)
+                QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
+            if (c.readOnly == ReadOnly::File)
+                QFile::setPermissions(db, QFile::ReadOwner);
+            {
+                ObeyPermissions obey;
+                const bool started = startProgram();
+                QStringList said;
+                for (const Msg::Asked &a : messages.asked) {
+                    EXPECT_EQ(a.kind, Msg::Kind::Error);
+                    said << a.text;
+                }
+                EXPECT_EQ(said, QStringList{c.told}) << said.join(QStringLiteral("\n--\n")).toStdString();
+                EXPECT_EQ(started, c.outcome != Outcome::Ends);
+                if (c.outcome == Outcome::Ends) {
+                    EXPECT_TRUE(Forms::names().isEmpty()) << "a login form came up";
+                    EXPECT_EQ(DM1, nullptr);
+                } else if (started) {
+                    EXPECT_TRUE(loginAsAdministrator());
+                    EXPECT_EQ(messages.asked.size(), 1);
+                    try {
+                        DM1->ADOConnection1.exec(save);
+                        EXPECT_EQ(c.outcome, Outcome::Saves) << "written into a file that cannot be written";
+                    } catch (const DbError &e) {
+                        EXPECT_EQ(c.outcome, Outcome::RunsReadOnly);
+                        EXPECT_EQ(e.message(), QStringLiteral("数据库文件或其所在文件夹是只读的，不能保存。"));
+                    }
+                }
+                stopProgram();
+            }
+            QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+            const auto after = snapshot(folder(), true);
+            if (c.outcome == Outcome::Saves) {
+                auto names = [](const std::map<std::string, std::string> &files) {
+                    std::vector<std::string> out;
+                    for (const auto &f : files)
+                        out.push_back(f.first);
+                    return out;
+                };
+                EXPECT_EQ(names(after), names(before));
+                EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("1"));
+            } else {
+                EXPECT_EQ(after, before);
+            }
+        }
+    }
+}
+
+TEST_F(StartUp, AWriteCutShortInTheFilesRollbackJournalIsUndoneBeforeTheFileIsRead)
+{
+    const QString db = file(QStringLiteral("shouji.db"));
+    // The file's header and pages as a crash left them mid-write, with the
+    // journal that puts them back.
+    const QString scratch = file(QStringLiteral("scratch.db"));
+    ASSERT_TRUE(QFile::copy(db, scratch));
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(scratch).constData(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "PRAGMA cache_size=2; BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2000; ++i)
+        sqlite3_exec(raw, "insert into 颜色 values(hex(randomblob(40)))", nullptr, nullptr, nullptr);
+    QFile::remove(db);
+    for (const char *part : {"", "-journal"})
+        ASSERT_TRUE(QFile::copy(scratch + QLatin1String(part), db + QLatin1String(part)));
+    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    QFile::remove(scratch);
+    ASSERT_GT(QFileInfo(db + QStringLiteral("-journal")).size(), 0);
+
+    ASSERT_TRUE(startProgram());
+    EXPECT_TRUE(messages.asked.isEmpty()) << messages.lastText().toStdString();
+    EXPECT_TRUE(loginAsAdministrator());
+    stopProgram();
+    EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("0"));
+}

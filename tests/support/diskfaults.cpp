@@ -20,8 +20,8 @@ DiskFault::Kind faultKind = DiskFault::Full;
 int fullFrom = 1;
 int writesSeen = 0;
 
-// Whether a call of this kind on the descriptor must fail; errno is set when so.
-bool fails(int fd, DiskFault::Kind kind)
+// Whether a write, or a sync, on the descriptor must fail; errno is set when so.
+bool fails(int fd, bool sync)
 {
     if (!armed.load(std::memory_order_relaxed))
         return false;
@@ -35,11 +35,11 @@ bool fails(int fd, DiskFault::Kind kind)
     const std::lock_guard<std::mutex> lock(faultMutex);
     if (std::strncmp(target, faultFolder.c_str(), faultFolder.size()) != 0)
         return false;
-    if (kind == DiskFault::Full && ++writesSeen < fullFrom)
+    if (!sync && ++writesSeen < fullFrom)
         return false;
-    if (faultKind != kind)
+    if (sync == (faultKind == DiskFault::Full))
         return false;
-    errno = kind == DiskFault::Full ? ENOSPC : EIO;
+    errno = faultKind == DiskFault::SyncFails ? EIO : ENOSPC;
     return true;
 }
 
@@ -68,24 +68,24 @@ extern "C" {
 ssize_t write(int fd, const void *buf, size_t count)
 {
     static const auto next = real<ssize_t (*)(int, const void *, size_t)>("write");
-    return fails(fd, DiskFault::Full) ? -1 : next(fd, buf, count);
+    return fails(fd, false) ? -1 : next(fd, buf, count);
 }
 
 ssize_t pwrite64(int fd, const void *buf, size_t count, off_t offset)
 {
     static const auto next = real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite64");
-    return fails(fd, DiskFault::Full) ? -1 : next(fd, buf, count, offset);
+    return fails(fd, false) ? -1 : next(fd, buf, count, offset);
 }
 
 int fsync(int fd)
 {
     static const auto next = real<int (*)(int)>("fsync");
-    return fails(fd, DiskFault::SyncFails) ? -1 : next(fd);
+    return fails(fd, true) ? -1 : next(fd);
 }
 
 int fdatasync(int fd)
 {
     static const auto next = real<int (*)(int)>("fdatasync");
-    return fails(fd, DiskFault::SyncFails) ? -1 : next(fd);
+    return fails(fd, true) ? -1 : next(fd);
 }
 }
