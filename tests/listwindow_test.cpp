@@ -738,31 +738,42 @@ TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
 TEST_F(ListWindowTest, AGridShowsTheRowsSavedSinceWithTheirCountOnTheNextClick)
 {
     fill(300);
-    Dataset list(&db, QStringLiteral("list"));
-    list.setSql(QStringLiteral("select rowid as _rowid_, * from 销售"));
-    DataGrid grid;
-    grid.setColumns({GridColumn(QStringLiteral("备注"), {}, GridFooter::count()),
-                     GridColumn(QStringLiteral("售价"), {}, GridFooter::sum())});
-    grid.setSource(&list);
-    grid.resize(400, 300);
-    grid.show();
-    list.open();
-    list.waitForRows();
-    list.waitForTotals();
-    QApplication::processEvents();
-    ASSERT_EQ(grid.footerText(0, QStringLiteral("备注")), QStringLiteral("300"));
-    // A page not read yet waits for the list to be read again.
-    db.exec(QStringLiteral("insert into 销售 (日期, 备注, 售价) values ('2024-01-01', '新', 1000)"));
-    EXPECT_EQ(list.cellText(290, list.fieldIndex(QStringLiteral("备注"))), QString());
-    grid.titleClicked(grid.columnOf(QStringLiteral("售价")), false);
-    list.waitForRows();
-    list.waitForTotals();
-    QApplication::processEvents();
-    EXPECT_EQ(grid.view()->model()->rowCount(), 301);
-    EXPECT_EQ(grid.footerText(0, QStringLiteral("备注")), QStringLiteral("301"));
-    EXPECT_EQ(grid.footerText(0, QStringLiteral("售价")), db.scalar(QStringLiteral("select total(售价) from 销售")));
-    EXPECT_EQ(list.value(300, QStringLiteral("备注")), QStringLiteral("新"));
-    EXPECT_EQ(grid.currentRow(), 0);
+    // Shown as it is, and through a window of rows.
+    for (const int windowFrom : {RowSourceModel::windowFrom, 50}) {
+        SCOPED_TRACE(windowFrom);
+        const int old = std::exchange(RowSourceModel::windowFrom, windowFrom);
+        Dataset list(&db, QStringLiteral("list"));
+        list.setSql(QStringLiteral("select rowid as _rowid_, * from 销售"));
+        DataGrid grid;
+        grid.setColumns({GridColumn(QStringLiteral("备注"), {}, GridFooter::count()),
+                         GridColumn(QStringLiteral("售价"), {}, GridFooter::sum())});
+        grid.setSource(&list);
+        grid.resize(400, 300);
+        grid.show();
+        list.open();
+        list.waitForRows();
+        list.waitForTotals();
+        QApplication::processEvents();
+        const int rows = db.scalar(QStringLiteral("select count(*) from 销售")).toInt();
+        ASSERT_EQ(grid.footerText(0, QStringLiteral("备注")), QString::number(rows));
+        // A page not read yet waits for the list to be read again.
+        db.exec(QStringLiteral("insert into 销售 (日期, 备注, 售价) values ('2024-01-01', '新', 1000)"));
+        EXPECT_EQ(list.cellText(rows - 10, list.fieldIndex(QStringLiteral("备注"))), QString());
+        grid.titleClicked(grid.columnOf(QStringLiteral("售价")), false);
+        list.waitForRows();
+        list.waitForTotals();
+        QApplication::processEvents();
+        const auto bar = grid.findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"));
+        EXPECT_EQ(grid.isWindowed() ? bar->maximum() + grid.view()->model()->rowCount() - 1
+                                    : grid.view()->model()->rowCount(),
+                  rows + 1);
+        EXPECT_EQ(grid.footerText(0, QStringLiteral("备注")), QString::number(rows + 1));
+        EXPECT_EQ(grid.footerText(0, QStringLiteral("售价")),
+                  db.scalar(QStringLiteral("select total(售价) from 销售")));
+        EXPECT_EQ(list.value(rows, QStringLiteral("备注")), QStringLiteral("新"));
+        EXPECT_EQ(grid.currentRow(), 0);
+        RowSourceModel::windowFrom = old;
+    }
 }
 
 } // namespace
