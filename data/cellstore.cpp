@@ -199,7 +199,8 @@ double cellNumber(const QByteArray &cell)
     const auto [at, error] = std::from_chars(begin, end, value);
     if (error != std::errc() || at != end)
         value = cell.toDouble();
-    // "nan" and "inf" spell no number: they would order apart on every path.
+    // "nan" and "inf" spell no number (a NaN is ordered differently by each
+    // way of sorting).
     return std::isfinite(value) ? value : 0;
 }
 

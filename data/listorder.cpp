@@ -188,8 +188,9 @@ int compareShown(const QByteArray &a, const QByteArray &b)
     if (byteOrder() || (digitsOnly(a) && digitsOnly(b)))
         return compareBytes(a, b);
     const QString x = QString::fromUtf8(a), y = QString::fromUtf8(b);
-    // The collator puts an empty text before any other, where its sort keys
-    // (a held list's order) let one of characters it ignores equal it.
+    // The collator's own comparison puts an empty text before any other,
+    // where its sort keys (a held list's order) make a text of characters it
+    // ignores equal to it.
     const int c
         = x.isEmpty() || y.isEmpty() ? collator().sortKey(x).compare(collator().sortKey(y)) : collator().compare(x, y);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
