@@ -76,7 +76,6 @@ void Dataset::close()
     m_firstRows = 0;
     m_ids.reset();
     m_idsWhole = false;
-    m_sorted = false;
     m_sortShown.reset();
     m_sortWanted.reset();
     m_sortFromTop = false;
@@ -252,7 +251,7 @@ void Dataset::readFirstRows(const std::shared_ptr<const ListStatement> &list)
     requestCount();
 }
 
-bool Dataset::orderKnown() const { return m_ids && (m_idsWhole || !m_sorted); }
+bool Dataset::orderKnown() const { return m_ids && (m_idsWhole || !sorted()); }
 
 bool Dataset::ensureRow(int row) const
 {
@@ -264,7 +263,7 @@ bool Dataset::ensureRow(int row) const
         return false;
     bool held = false;
     try {
-        held = m_window.ensure(row, m_count, m_ids.get(), !m_sorted);
+        held = m_window.ensure(row, m_count, m_ids.get(), !sorted());
     } catch (const std::exception &) {
         // Shown empty; the error shows where the row is read for a screen.
     }
@@ -297,14 +296,14 @@ void Dataset::requireRow(int row)
     settle();
     if (m_window.holds(row))
         return;
-    if (m_window.ensure(row, m_count, m_ids.get(), !m_sorted)) {
+    if (m_window.ensure(row, m_count, m_ids.get(), !sorted())) {
         endRunSoon();
         if (m_db->changeMark() == m_dbMark)
             return;
         // The page read saw another program's commit: read again with the list.
         m_window.clear();
         settle();
-        if (m_window.ensure(row, m_count, m_ids.get(), !m_sorted))
+        if (m_window.ensure(row, m_count, m_ids.get(), !sorted()))
             return;
     }
     // The row is known only from the list's order as rowids.
@@ -313,14 +312,14 @@ void Dataset::requireRow(int row)
     if (m_orderJob)
         waitFor(m_orderJob);
     settle();
-    if (!m_ids && !m_sorted) {
+    if (!m_ids && !sorted()) {
         std::atomic<bool> never{false};
         m_ids = ListOrderWork::naturalOrder(*m_db, *m_list, never);
         m_idsWhole = m_ids != nullptr;
         if (!m_ids)
             m_db->fail();
     }
-    m_window.ensure(row, m_count, m_ids.get(), !m_sorted);
+    m_window.ensure(row, m_count, m_ids.get(), !sorted());
     endRunSoon();
 }
 
@@ -386,7 +385,6 @@ void Dataset::countArrived(Job &job)
         m_window.clear();
         m_ids.reset();
         m_idsWhole = false;
-        m_sorted = false;
         m_sortShown.reset();
         if (job.count >= 0)
             m_count = job.count;
@@ -429,7 +427,7 @@ void Dataset::requireCount()
 
 void Dataset::requestNaturalOrder() const
 {
-    if (!m_windowed || m_sorted || m_ids || m_orderJob || m_refreshing)
+    if (!m_windowed || sorted() || m_ids || m_orderJob || m_refreshing)
         return;
     auto *self = const_cast<Dataset *>(this);
     const std::shared_ptr<const ListStatement> list = m_list;
@@ -445,7 +443,7 @@ void Dataset::requestNaturalOrder() const
                 self->followDatabase();
                 return;
             }
-            if (!job.ids || self->m_sorted || self->m_ids)
+            if (!job.ids || self->sorted() || self->m_ids)
                 return;
             self->m_ids = job.ids;
             self->m_idsWhole = true;
@@ -940,7 +938,6 @@ void Dataset::firstRowsArrived(quint64 job, const std::shared_ptr<RowIds> &first
         return;
     m_ids = first;
     m_idsWhole = false;
-    m_sorted = true;
     m_sortShown = m_sortWanted;
     m_sortFromTop = false;
     m_window.clear();
@@ -982,11 +979,10 @@ void Dataset::sortArrived(Job &job)
         return;
     }
     const qint64 current = m_sortFromTop ? 0 : currentRowid();
-    const bool partShown = !m_sortFromTop && m_sorted && !m_idsWhole;
+    const bool partShown = !m_sortFromTop && sorted() && !m_idsWhole;
     const bool sameRows = !m_refreshing && job.mark == m_dbMark && job.ids->size() == m_count;
     m_ids = job.ids;
     m_idsWhole = true;
-    m_sorted = true;
     m_sortShown = m_sortWanted;
     m_window.clear();
     m_count = m_ids->size();
@@ -1143,7 +1139,7 @@ void Dataset::postFind()
                 return;
             }
             // The list's own order, read for the search, is kept for scrolling.
-            if (job.ids && !m_ids && !m_sorted && !m_orderJob) {
+            if (job.ids && !m_ids && !sorted() && !m_orderJob) {
                 m_ids = job.ids;
                 m_idsWhole = true;
             }

@@ -167,6 +167,7 @@ private:
     // The current row's rowid when it is known without reading; 0 otherwise.
     qint64 currentRowid() const;
     bool orderKnown() const;
+    bool sorted() const { return m_sortShown != nullptr; }
 
     // ---- following the database
     // Reads the list again when the database changed since it was read.
@@ -223,9 +224,9 @@ private:
     // read yet; complete once m_idsWhole (a sort gives its first rows first).
     std::shared_ptr<RowIds> m_ids;
     bool m_idsWhole = false;
-    bool m_sorted = false;
-    // The sort the rows are shown in, and the one asked for (being read, or
-    // read again); the first row of one asked for and not shown yet is current.
+    // The sort the rows are shown in (null: the list's own order), and the one
+    // asked for (being read, or read again); the first row of one asked for
+    // and not shown yet is current.
     std::shared_ptr<const SortOrder> m_sortShown;
     std::shared_ptr<const SortOrder> m_sortWanted;
     bool m_sortFromTop = false;

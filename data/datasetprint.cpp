@@ -229,7 +229,7 @@ std::shared_ptr<const ExportTable> Dataset::heldRows(const QStringList &fields, 
         if (m_sortJob)
             waitFor(m_sortJob);
         settle();
-        std::shared_ptr<const RowIds> ids = m_sorted || (m_ids && m_idsWhole) ? m_ids : nullptr;
+        std::shared_ptr<const RowIds> ids = sorted() || (m_ids && m_idsWhole) ? m_ids : nullptr;
         auto own = std::make_unique<Database>();
         own->open(m_db->path(), true);
         // The reading begun by the count lasts as long as the report.
@@ -238,7 +238,7 @@ std::shared_ptr<const ExportTable> Dataset::heldRows(const QStringList &fields, 
         const std::optional<RowTotals> t = sql ? countAndSum(*own, *sql, m_params, int(sumColumns.size())) : std::nullopt;
         if (!t)
             own->fail();
-        return withSums(std::make_shared<Snapshot>(*this, fields, std::move(own), ids, !m_sorted, *t), t->sums);
+        return withSums(std::make_shared<Snapshot>(*this, fields, std::move(own), ids, !sorted(), *t), t->sums);
     }
     // Still reading, in the statement's order (sorting or deleting reads every
     // row first): counted and summed over the statement, on this connection so
