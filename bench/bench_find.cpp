@@ -6,7 +6,8 @@
 // same column for the same text. A sort shows its first screen (the bare
 // engine: `order by <title> limit 2000` plus a repaint), then knows its whole
 // order; its peak memory is the program's resident peak above what it held
-// before the title was clicked.
+// before the title was clicked. Last, ten lines are saved while the list is
+// open and a title is clicked: the list is read again with the sort.
 //
 //   bench_find <history.db>     (a database made by makehistory)
 #include <QCheckBox>
@@ -104,6 +105,42 @@ void sortBy(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &all
     std::fflush(stdout);
 }
 
+// Ten lines saved while the list is open, as the sale slip in another window
+// saves them, then a title clicked: the sort reads the list again, its first
+// screen comes with the new count, and the footers follow.
+void sortAfterSave(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &table, const QString &all,
+                   const QString &field, const QString &countField)
+{
+    Database &db = DM1->ADOConnection1;
+    {
+        // Copies of the last ten, numbered anew.
+        const QString columns = db.scalar(
+            QStringLiteral("select group_concat('\"' || name || '\"') from pragma_table_info(?) where pk = 0"),
+            {table});
+        Transaction t(db);
+        db.exec(QStringLiteral("insert into %1 (%2) select %2 from %1 where rowid > (select max(rowid) - 10 from %1)")
+                    .arg(table, columns));
+        t.commit();
+    }
+    list->first();
+    QApplication::processEvents();
+    const auto [first, whole, wait] = bench::clickTitle(grid, list, field);
+    const int shown = list->loadedRows();
+    QElapsedTimer t;
+    t.start();
+    grid->waitForFooters();
+    const double footers = ms(t);
+    const QString rows = db.scalar(QStringLiteral("select count(*) from %1").arg(table));
+    const double engine = bare.timeCells(all + QStringLiteral(" order by \"%1\"").arg(field), {}, Dataset::batchSize);
+    const double repaint = bench::paintCost(grid);
+    std::printf("  10 lines saved, then sorted by %-4s first screen %8.1f ms   bare engine first %d rows %8.1f ms + "
+                "repaint %.1f ms   ratio %.2f;   whole order %8.1f ms, footers %.1f ms after;   rows shown %d, "
+                "footer count %s, in the table %s;   window's longest wait %.0f ms\n",
+                qPrintable(field), first, Dataset::batchSize, engine, repaint, first / (engine + repaint), whole,
+                footers, shown, qPrintable(grid->footerText(0, countField)), qPrintable(rows), wait);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -125,6 +162,7 @@ int main(int argc, char **argv)
         Dataset *list;
         std::function<void()> showAll;
         const char *numberField;
+        const char *countField; // the footer that counts the rows
     };
     Tchukulinghuochaxun *q = chukulinghuochaxun;
     Trukumingxi *s = rukumingxi;
@@ -137,13 +175,13 @@ int main(int argc, char **argv)
              // is timed on its own.
              q->waitForFigures();
          },
-         "售价"},
+         "售价", "串码"},
         {"stock-in history, all dates", QStringLiteral("入库明细"), s, s->DBGridEh1, DM1->ADOQuery44,
          [&] {
              s->CheckBox1->setChecked(true);
              s->BitBtn1Click();
          },
-         "进价"},
+         "进价", "串码"},
     };
     for (const List &l : lists) {
         l.screen->resize(1180, 720);
@@ -163,6 +201,7 @@ int main(int argc, char **argv)
         sortBy(bare, l.grid, l.list, all, QStringLiteral("颜色"), own);
         findAll(bare, l.grid, l.list, l.table, imei, "sorted", {});
         sortBy(bare, l.grid, l.list, all, QString::fromUtf8(l.numberField), own);
+        sortAfterSave(bare, l.grid, l.list, l.table, all, QStringLiteral("颜色"), QString::fromUtf8(l.countField));
         l.screen->hide();
     }
     for (const Msg::Asked &a : run.messages.asked)

@@ -147,7 +147,9 @@ inline TitleClick clickTitle(DataGrid *grid, RowSource *list, const QString &fie
     grid->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"))->setValue(0);
     grid->repaint();
     bool seen = false;
+    // The same rows reordered, or, on rows written since, the list read again.
     const QMetaObject::Connection c = QObject::connect(list, &RowSource::rowsReordered, [&] { seen = true; });
+    const QMetaObject::Connection again = QObject::connect(list, &RowSource::rowsRefreshed, [&] { seen = true; });
     StallWatch watch;
     watch.start();
     QElapsedTimer clock;
@@ -159,6 +161,7 @@ inline TitleClick clickTitle(DataGrid *grid, RowSource *list, const QString &fie
     const double first = ms(clock);
     const double wait = watch.stop();
     QObject::disconnect(c);
+    QObject::disconnect(again);
     list->waitForRows();
     return {first, ms(clock), wait};
 }
