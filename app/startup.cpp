@@ -66,6 +66,7 @@
 #include "services/xinzenghuiyuanfrm.h"
 #include "services/xiugaihuiyuanfrm.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QList>
 #include <functional>
@@ -264,19 +265,26 @@ bool prepareDatabase()
 }
 
 namespace {
-// Said once at start, when this run cannot keep what it is given.
-void tellWhatCannotBeSaved(bool folderReadOnly, bool databaseReadOnly)
+// Said once at start, when this run cannot keep what it is given: what
+// keeps the database from being written (empty when nothing does) is named.
+void tellWhatCannotBeSaved(bool folderReadOnly, const QString &cannotWrite)
 {
     QString text;
-    if (folderReadOnly)
-        text = databaseReadOnly
-            ? QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！")
-            : QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中修改的设置不能保存！");
-    else if (databaseReadOnly)
+    QString named = databasePath();
+    if (folderReadOnly) {
+        text = cannotWrite.isEmpty()
+            ? QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中修改的设置不能保存！")
+            : QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！");
+        named = programFolder();
+    } else if (cannotWrite == databasePath() || QFileInfo(cannotWrite).isDir()) {
         text = QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！");
+    } else if (!cannotWrite.isEmpty()) {
+        // Left read-only beside the file (by an earlier run, say).
+        text = QStringLiteral("数据库文件旁的“%1”是只读的：本次运行中录入的数据都不能保存！");
+        named = cannotWrite;
+    }
     if (!text.isEmpty())
-        Msg::error(QStringLiteral("提示"),
-                   text.arg(QDir::toNativeSeparators(folderReadOnly ? programFolder() : databasePath())));
+        Msg::error(QStringLiteral("提示"), text.arg(QDir::toNativeSeparators(named)));
 }
 } // namespace
 
@@ -300,7 +308,7 @@ bool startShop()
         return false;
     }
     const bool databaseReadOnly = DM1->ADOConnection1.isReadOnly();
-    tellWhatCannotBeSaved(folderReadOnly, databaseReadOnly);
+    tellWhatCannotBeSaved(folderReadOnly, DM1->ADOConnection1.cannotWrite());
     // A run that keeps no data writes nothing of its own accord either.
     if (!folderReadOnly && !databaseReadOnly)
         guard([] { ShopSettings::settleSwitches(); });

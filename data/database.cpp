@@ -2,6 +2,8 @@
 #include "data/backgroundreader.h"
 #include "data/listorder.h"
 #include "data/pagereads.h"
+#include "data/shopfilecheck.h"
+#include "data/shopfilestate.h"
 #include "platform/numbertext.h"
 #include "platform/wholefile.h"
 #include "platform/workprogress.h"
@@ -14,9 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 int QueryResult::column(const QString &name) const
 {
@@ -157,32 +157,19 @@ sqlite3 *openAsItStands(const QString &path)
     return openFile(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
-// A file in write-ahead logging with no log beside it: nobody works on it,
-// and the file alone holds every commit.
-bool loggingWithoutLog(const QString &path)
+// What a commit changes in the files that a reader through a shared memory
+// it cannot write reads: the log's header and length, the file's change
+// counter and length.
+QByteArray logSignature(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = f.read(20);
-    return header.size() == 20 && header.startsWith(QByteArray("SQLite format 3\0", 16)) && header[18] == 2
-        && header[19] == 2 && !QFileInfo::exists(path + QStringLiteral("-wal"));
-}
-
-sqlite3 *openForReading(const QString &path)
-{
-    // The engine reads a file in write-ahead logging through the log and its
-    // shared memory, making both beside the file when they are missing, and
-    // only a connection that may write takes them away again: a file that
-    // nobody works on is read as it stands instead.
-    if (loggingWithoutLog(path))
-        return openAsItStands(path);
-    return openFile(QFile::encodeName(path), SQLITE_OPEN_READONLY);
-}
-
-bool folderWritable(const QString &path)
-{
-    return faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK, AT_EACCESS) == 0;
+    QByteArray signature;
+    for (const auto &[name, at] : {std::pair{path + QStringLiteral("-wal"), 0}, std::pair{path, 24}}) {
+        QFile f(name);
+        signature += QByteArray::number(f.size()) + ':';
+        if (f.open(QIODevice::ReadOnly) && f.seek(at))
+            signature += f.read(32);
+    }
+    return signature;
 }
 
 // Puts the file in write-ahead logging, so that readers of their own
@@ -216,50 +203,44 @@ void Database::open(const QString &path, bool readOnly)
     close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”").arg(QDir::toNativeSeparators(path)));
-    sqlite3 *db = nullptr;
-    if (!readOnly) {
-        db = openFile(QFile::encodeName(path), SQLITE_OPEN_READWRITE);
-        // The system lets the file be read only (its permissions, a read-only
-        // disk): it is read as any reading connection reads it.
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            sqlite3_close(db);
-            readOnly = true;
-        }
-    }
-    if (readOnly)
-        db = openForReading(path);
-    // A full disk shows first in the write-ahead log's index, which a reader
-    // makes too.
+    // Settled before the engine opens it: the engine recovers what lies
+    // beside the file, and makes its shared memory, as it first reads.
+    const ShopFileState state = observeShopFile(path);
+    const OpenChoice choice = chooseOpening(path, state, readOnly);
+    if (choice.way == OpenWay::Refuse)
+        throw ShopFileError(ShopFileFault::Failed, choice.refusal);
+    sqlite3 *db = choice.way == OpenWay::ReadAsItStands
+        ? openAsItStands(path)
+        : openFile(QFile::encodeName(path),
+                   choice.way == OpenWay::Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    // A full disk shows first in the write-ahead log's index.
     const int probe = withDiskFull(db, sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr)) & 0xff;
     // Held by another program past the busy timeout: said now, not after
     // every setting below has waited as long again. A full disk: nothing
     // below would work.
     if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED || probe == SQLITE_FULL)
         closeAndThrow(db, probe);
-    // In a folder where nothing can be made, a file that keeps a write-ahead
-    // log cannot be read the usual way (its shared-memory file cannot be
-    // made): it is read as it stands.
-    if ((probe == SQLITE_READONLY || probe == SQLITE_CANTOPEN) && !folderWritable(path)) {
-        sqlite3_close(db);
-        db = openAsItStands(path);
-        readOnly = true;
-    }
-    if (!readOnly) {
-        const int rc = setUpForWriting(db);
-        // Nothing can be written beside the file (a rollback journal, say, in
-        // a folder where none can be made): it needs no log, only reading.
-        if ((rc & 0xff) == SQLITE_READONLY) {
-            sqlite3_close(db);
-            db = openForReading(path);
-            readOnly = true;
-        } else if (rc != SQLITE_OK) {
+    const bool writes = choice.way == OpenWay::Write && !readOnly;
+    if (writes) {
+        if (const int rc = setUpForWriting(db); rc != SQLITE_OK)
             closeAndThrow(db, rc);
-        }
+    } else if (choice.way == OpenWay::Write) {
+        // Asked only to read, it has put back a save cut short.
+        sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
     registerListFunctions(db);
     m_db = db;
     m_path = path;
-    m_readOnly = readOnly;
+    m_readOnly = !writes;
+    m_cannotWrite = choice.cannotWrite;
+    // Through a shared memory it cannot write, the engine takes each read
+    // for a change: the files say whether one was committed.
+    m_marksFromFiles = choice.way == OpenWay::ReadInPlace && state.sharedMemory && !state.sharedMemoryWritable;
+    m_seenVersion = 0;
+    m_filesMark = 0;
+    m_filesSignature = m_marksFromFiles ? logSignature(path) : QByteArray();
 }
 
 void Database::close()
@@ -501,7 +482,15 @@ QPair<qint64, qint64> Database::changeMark() const
         return {-1, -1};
     unsigned int version = 0;
     sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    return {sqlite3_total_changes64(m_db), qint64(version)};
+    if (m_marksFromFiles && version != m_seenVersion) {
+        m_seenVersion = version;
+        QByteArray signature = logSignature(m_path);
+        if (signature != m_filesSignature) {
+            m_filesSignature = std::move(signature);
+            ++m_filesMark;
+        }
+    }
+    return {sqlite3_total_changes64(m_db), m_marksFromFiles ? m_filesMark : qint64(version)};
 }
 
 QPair<qint64, qint64> Database::changeMarkNow()

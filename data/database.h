@@ -62,13 +62,18 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens an existing file; never creates one. A connection that writes
-    // puts the file in write-ahead logging, so that readers of their own
-    // (BackgroundReader) run beside it. One that only reads a file in
-    // write-ahead logging that nobody works on (no log beside it) reads it as
-    // it stands and leaves nothing beside it. A file that cannot be written
-    // (it, or its folder, is read-only) is opened for reading, whatever was
-    // asked, whatever its journal mode: every write then fails as read-only.
+    // Opens an existing file; never creates one. It first looks at what lies
+    // beside the file (observeShopFile) and opens it the one way that follows
+    // (chooseOpening). A connection that writes puts the file in write-ahead
+    // logging, so that readers of their own (BackgroundReader) run beside it.
+    // A file that cannot be written (it, its folder, or the log or shared
+    // memory beside it) is opened for reading, whatever was asked, whatever
+    // its journal mode: every write then fails as read-only. A connection
+    // that only reads makes nothing beside the file and changes no mode; it
+    // reads the file as it stands only while nothing with data lies beside
+    // it. Where a log's commits or a save cut short could only be taken in by
+    // writing, and that cannot be, it throws ShopFileError saying what must
+    // be made writable.
     void open(const QString &path, bool readOnly = false);
     // Leaves everything written in the file itself: no -wal file with
     // content stays beside it (a copy or a replaced file must be whole).
@@ -76,6 +81,9 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     // Whether this connection only reads: asked to, or the file cannot be written.
     bool isReadOnly() const { return m_readOnly; }
+    // What keeps the file from being written (the file, its folder, or the
+    // log or shared memory beside it); empty when nothing does.
+    QString cannotWrite() const { return m_cannotWrite; }
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
@@ -96,8 +104,8 @@ public:
     int changes() const;
     qint64 lastInsertId() const;
     // Changes made on this connection and committed by others, to tell
-    // whether something read earlier may be out of date. Others' commits count
-    // from this connection's next read on.
+    // whether something read earlier may be out of date: it moves only with
+    // a commit. Others' commits count from this connection's next read on.
     QPair<qint64, qint64> changeMark() const;
     // The same, with others' commits counted up to now: outside a transaction
     // a read is begun and ended to see them.
@@ -141,6 +149,12 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
+    QString m_cannotWrite;
+    // Marks taken from the files, not the engine (changeMark).
+    bool m_marksFromFiles = false;
+    mutable unsigned int m_seenVersion = 0;
+    mutable qint64 m_filesMark = 0;
+    mutable QByteArray m_filesSignature;
     std::shared_ptr<BackgroundReader> m_reader;
     QPair<QPair<qint64, qint64>, QPair<qint64, qint64>> m_lastTransaction{{-1, -1}, {-1, -1}};
     struct Reader { void *key; std::function<void()> finish; };

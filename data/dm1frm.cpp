@@ -69,26 +69,8 @@ void openShopDatabase(Database &db, const QString &path, bool readOnly)
     }
 }
 
-namespace {
-// A write of the engine's cut short (a crash, a power cut) leaves its journal
-// beside a file that keeps one: the next connection that may write puts the
-// file back as it was before that write, and until then it cannot be read.
-void rollBackInterruptedWrite(const QString &path)
-{
-    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0)
-        return;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 3000);
-        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-}
-} // namespace
-
 int readShopFileVersion(const QString &path)
 {
-    rollBackInterruptedWrite(path);
     Database db;
     openShopDatabase(db, path, true);
     int version = 0;

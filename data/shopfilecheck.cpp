@@ -115,6 +115,9 @@ ShopFileFault shopFileFault(const std::exception &e, const QString &path)
 
 ShopFileError shopFileError(const std::exception &e, const QString &path)
 {
+    // Said in its own words already (a file refused for what lies beside it).
+    if (auto *file = dynamic_cast<const ShopFileError *>(&e))
+        return *file;
     const ShopFileFault fault = shopFileFault(e, path);
     return ShopFileError(fault, shopFileFaultText(fault, path), technicalText(e));
 }

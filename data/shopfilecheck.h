@@ -41,7 +41,8 @@ private:
 ShopFileFault shopFileFault(const std::exception &e, const QString &path);
 // What the operator reads when the shop's file (path) cannot be opened.
 QString shopFileFaultText(ShopFileFault fault, const QString &path);
-// A failure met while opening the shop's file, as ShopFileError in those words.
+// A failure met while opening the shop's file, as ShopFileError in those words
+// (one that is already goes on as it is).
 ShopFileError shopFileError(const std::exception &e, const QString &path);
 // Everything the error says, for the details of a box.
 QString technicalText(const std::exception &e);

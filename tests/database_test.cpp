@@ -6,6 +6,7 @@
 #include "data/backgroundsums.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/shopfilestate.h"
 #include "platform/workprogress.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -345,4 +346,82 @@ TEST_F(DatabaseTest, CopiesAndChecksFillTheirBarAndStopWhenAskedLeavingNothing)
     EXPECT_THROW(backupDatabase(path, dir.filePath(QStringLiteral("stopped.bak")), {}, &stopped), WorkStopped);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("copy.bak"), QStringLiteral("t.db"),
                                                                      QStringLiteral("t.db-shm"), QStringLiteral("t.db-wal")}));
+}
+
+TEST(ShopFileOpening, OneWayFollowsFromWhatLiesBesideTheFile)
+{
+    const QString path = QStringLiteral("/shop/shouji.db");
+    // Everything writable, in write-ahead logging with nothing beside it.
+    const ShopFileState plain = [] {
+        ShopFileState s;
+        s.logging = s.fileWritable = s.folderWritable = true;
+        return s;
+    }();
+    const auto with = [&](std::function<void(ShopFileState &)> change) {
+        ShopFileState s = plain;
+        change(s);
+        return s;
+    };
+    const ShopFileState besideWriter = with([](ShopFileState &s) {
+        s.log = s.logWritable = s.sharedMemory = s.sharedMemoryWritable = true;
+    });
+    const auto commitsIn = [&](ShopFileState s) {
+        s.logCommits = true;
+        return s;
+    };
+    const ShopFileState hot = with([](ShopFileState &s) {
+        s.logging = false;
+        s.journal = s.hotJournal = s.journalWritable = true;
+    });
+    const auto readOnlyFolder = [](ShopFileState s) {
+        s.folderWritable = false;
+        return s;
+    };
+    const auto readOnlyFile = [](ShopFileState s) {
+        s.fileWritable = false;
+        return s;
+    };
+    const struct {
+        const char *name;
+        ShopFileState state;
+        bool readOnly;
+        OpenWay way;
+        QString cannotWrite;
+    } cases[] = {
+        {"nothing beside", plain, false, OpenWay::Write, {}},
+        {"nothing beside, only read", plain, true, OpenWay::ReadAsItStands, {}},
+        {"rollback journalling, only read", with([](ShopFileState &s) { s.logging = false; }), true,
+         OpenWay::ReadInPlace, {}},
+        {"beside a writer, only read", besideWriter, true, OpenWay::ReadInPlace, {}},
+        {"the log's commits, no shared memory, folder read-only",
+         readOnlyFolder(commitsIn(with([](ShopFileState &s) { s.log = s.logWritable = true; }))), false,
+         OpenWay::Refuse, QStringLiteral("/shop")},
+        // The start's first look at a killed writer's files: the writer that
+        // follows takes them in.
+        {"the log's commits, no shared memory, only read",
+         commitsIn(with([](ShopFileState &s) { s.log = s.logWritable = true; })), true, OpenWay::ReadInPlace, {}},
+        {"the log's commits, no shared memory, the log read-only",
+         commitsIn(with([](ShopFileState &s) { s.log = true; })), true, OpenWay::Refuse,
+         QStringLiteral("/shop/shouji.db-wal")},
+        {"the log's commits through read-only shared memory",
+         readOnlyFile(commitsIn(with([](ShopFileState &s) { s.log = s.sharedMemory = true; }))), false,
+         OpenWay::ReadInPlace, QStringLiteral("/shop/shouji.db")},
+        {"an empty log, its shared memory read-only", with([](ShopFileState &s) { s.log = s.logWritable = s.sharedMemory = true; }),
+         false, OpenWay::ReadAsItStands, QStringLiteral("/shop/shouji.db-shm")},
+        {"a read-only folder, the log and shared memory writable", readOnlyFolder(besideWriter), false,
+         OpenWay::Write, {}},
+        {"a read-only folder, rollback journalling", readOnlyFolder(with([](ShopFileState &s) { s.logging = false; })),
+         false, OpenWay::ReadInPlace, QStringLiteral("/shop")},
+        {"a save cut short, only read", hot, true, OpenWay::Write, {}},
+        {"a save cut short, folder read-only", readOnlyFolder(hot), true, OpenWay::Refuse, QStringLiteral("/shop")},
+        {"a save cut short, file read-only", readOnlyFile(hot), false, OpenWay::Refuse,
+         QStringLiteral("/shop/shouji.db")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpenChoice choice = chooseOpening(path, c.state, c.readOnly);
+        EXPECT_EQ(choice.way, c.way);
+        EXPECT_EQ(choice.cannotWrite, c.cannotWrite);
+        EXPECT_EQ(choice.refusal.isEmpty(), c.way != OpenWay::Refuse);
+    }
 }

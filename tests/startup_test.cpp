@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/mainfrm.h"
 #include "app/startup.h"
+#include "data/backgroundreader.h"
 #include "data/dm1frm.h"
 #include "data/programfolder.h"
 #include "data/schemaupgrade.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
 #include <limits>
 #include <map>
@@ -20,24 +22,31 @@
 #include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 // Every file of a folder with a digest of its bytes; the database's shared
 // memory and log belong to whichever copy runs and change as it reads, unless
-// nothing may be left beside the file.
+// nothing may be left beside the file: then they count too, with every
+// file's permissions, but for the shared memory's bytes, which hold no data.
 std::map<std::string, std::string> snapshot(const QString &folder, bool withLog = false)
 {
     std::map<std::string, std::string> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (!withLog && (path.endsWith(QStringLiteral("-shm")) || path.endsWith(QStringLiteral("-wal"))))
+        const bool shm = path.endsWith(QStringLiteral("-shm"));
+        if (!withLog && (shm || path.endsWith(QStringLiteral("-wal"))))
             continue;
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            files[QDir(folder).relativeFilePath(path).toStdString()]
-                = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex().toStdString();
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        std::string &entry = files[QDir(folder).relativeFilePath(path).toStdString()];
+        if (!shm || !withLog)
+            entry = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex().toStdString();
+        if (withLog)
+            entry += " mode " + QString::number(int(f.permissions()), 16).toStdString();
     }
     return files;
 }
@@ -59,6 +68,30 @@ private:
     __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct m_saved[2] = {};
 };
+
+// Commits 100 colours into the file's log and leaves the files as a writer
+// killed then leaves them: the commits only in the log, with or without the
+// log's shared memory.
+void leaveCommitsInTheLog(const QString &db, bool withSharedMemory)
+{
+    QTemporaryDir aside;
+    const QString copy = aside.filePath(QStringLiteral("shouji.db"));
+    sqlite3 *raw = nullptr;
+    sqlite3_open(QFile::encodeName(db).constData(), &raw);
+    sqlite3_exec(raw,
+                 "PRAGMA wal_autocheckpoint=0; with recursive n(i) as (select 1 union all select i+1 from n "
+                 "where i<100) insert into 颜色 select 'c'||i from n",
+                 nullptr, nullptr, nullptr);
+    for (const char *part : {"", "-wal", "-shm"})
+        if (withSharedMemory || part != std::string("-shm"))
+            QFile::copy(db + QLatin1String(part), copy + QLatin1String(part));
+    sqlite3_close(raw);
+    for (const char *part : {"", "-wal", "-shm"})
+        QFile::remove(db + QLatin1String(part));
+    for (const QString &name : QDir(aside.path()).entryList(QDir::Files | QDir::Hidden))
+        QFile::copy(aside.filePath(name), QFileInfo(db).dir().filePath(name));
+    EXPECT_GT(QFileInfo(db + QStringLiteral("-wal")).size(), 32);
+}
 } // namespace
 
 class StartUp : public ShopFixture {};
@@ -397,6 +430,48 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
         sqlite3_close(raw);
         ASSERT_TRUE(QFile::exists(db + QStringLiteral("-wal")) && QFile::exists(db + QStringLiteral("-shm")));
     };
+    // The same, its shared memory left read-only (by an earlier read-only run).
+    const Make sharedMemoryReadOnly = [&](bool wal) {
+        logKept(wal);
+        QFile::setPermissions(db + QStringLiteral("-shm"), QFile::ReadOwner);
+    };
+    // An empty log alone: its shared memory lost, as a copy of the folder can lose it.
+    const Make emptyLog = [&](bool) {
+        delivered(true);
+        QFile log(db + QStringLiteral("-wal"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    };
+    // A writer killed after it committed 100 colours, which are only in the
+    // log; with or without the log's shared memory.
+    const auto killedWriter = [&](bool withSharedMemory) -> Make {
+        return [&, withSharedMemory](bool) {
+            delivered(true);
+            leaveCommitsInTheLog(db, withSharedMemory);
+        };
+    };
+    // 100 colours committed, then a save of 2,000 more cut short once its
+    // cache spilt into the file: the journal puts the file back.
+    const Make hotJournal = [&](bool) {
+        delivered(false);
+        QTemporaryDir aside;
+        const QString scratch = aside.filePath(QStringLiteral("shouji.db"));
+        ASSERT_TRUE(QFile::copy(db, scratch));
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(scratch).constData(), &raw), SQLITE_OK);
+        sqlite3_exec(raw,
+                     "with recursive n(i) as (select 1 union all select i+1 from n where i<100) "
+                     "insert into 颜色 select 'c'||i from n; PRAGMA cache_size=2; BEGIN; "
+                     "with recursive n(i) as (select 1 union all select i+1 from n where i<2000) "
+                     "insert into 颜色 select hex(randomblob(40)) from n",
+                     nullptr, nullptr, nullptr);
+        QFile::remove(db);
+        for (const char *part : {"", "-journal"})
+            ASSERT_TRUE(QFile::copy(scratch + QLatin1String(part), db + QLatin1String(part)));
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        ASSERT_GT(QFileInfo(db + QStringLiteral("-journal")).size(), 0);
+    };
 
     const QString ends = QStringLiteral("\n本系统将退出。");
     const QString shown = QDir::toNativeSeparators(db);
@@ -413,8 +488,24 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
                                         .arg(QDir::toNativeSeparators(folder()));
     const QString fileKeepsNothing
         = QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！").arg(shown);
+    const QString besideKeepsNothing
+        = QStringLiteral("数据库文件旁的“%1-shm”是只读的：本次运行中录入的数据都不能保存！").arg(shown);
+    // What lies beside the file, and what must be made writable to take it in.
+    const auto logRefused = [&](const QString &needs) {
+        return QStringLiteral("文件夹“%1”中数据库文件“shouji.db”旁的“shouji.db-wal”存有已经保存、但还没有写进数据库"
+                              "文件的数据。请把%2设为可写，好让本系统把这些数据写进数据库文件。")
+                   .arg(QDir::toNativeSeparators(folder()), needs)
+            + ends;
+    };
+    const auto journalRefused = [&](const QString &needs) {
+        return QStringLiteral("文件夹“%1”中数据库文件“shouji.db”旁的“shouji.db-journal”是一次没有完成的保存。"
+                              "请把%2设为可写，好让本系统用它把数据库文件恢复到那次保存之前。")
+                   .arg(QDir::toNativeSeparators(folder()), needs)
+            + ends;
+    };
 
-    enum class ReadOnly { No, Folder, File };
+    // All: the folder and every file in it.
+    enum class ReadOnly { No, Folder, File, All };
     enum class Outcome { Ends, RunsReadOnly, Saves };
     const struct {
         const char *name;
@@ -423,6 +514,11 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
         ReadOnly readOnly;
         QString told;
         Outcome outcome;
+        // The colours the files truly hold, read through the program's
+        // connection and its reading connection; empty: not looked at.
+        QString colours = {};
+        // Run again once everything is writable: it must save, saying nothing.
+        bool thenWritable = false;
     } cases[] = {
         {"an empty file", empty, {false}, ReadOnly::No, notOurs, Outcome::Ends},
         {"a text file", text, {false}, ReadOnly::No, notOurs, Outcome::Ends},
@@ -431,16 +527,51 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
         {"damaged", damaged, {false, true}, ReadOnly::No, spoilt, Outcome::Ends},
         {"newer than the program", newer, {false, true}, ReadOnly::No, tooNew, Outcome::Ends},
         {"the delivered file in a read-only folder", delivered, {false, true}, ReadOnly::Folder, folderKeepsNothing,
-         Outcome::RunsReadOnly},
+         Outcome::RunsReadOnly, QStringLiteral("0")},
         {"the delivered file, read-only itself", delivered, {false, true}, ReadOnly::File, fileKeepsNothing,
-         Outcome::RunsReadOnly},
+         Outcome::RunsReadOnly, QStringLiteral("0")},
         // Nothing can bring it up to date: read as it stands.
         {"an older shop file, read-only itself", older, {false, true}, ReadOnly::File, fileKeepsNothing,
          Outcome::RunsReadOnly},
         {"a read-only folder with the log kept beside the file", logKept, {true}, ReadOnly::Folder, folderKeepsData,
          Outcome::Saves},
+        {"the log kept beside a read-only file", logKept, {true}, ReadOnly::File, fileKeepsNothing,
+         Outcome::RunsReadOnly, QStringLiteral("0")},
+        {"the log kept, everything read-only", logKept, {true}, ReadOnly::All, folderKeepsNothing,
+         Outcome::RunsReadOnly, QStringLiteral("0")},
+        {"the log's shared memory left read-only", sharedMemoryReadOnly, {true}, ReadOnly::No, besideKeepsNothing,
+         Outcome::RunsReadOnly, QStringLiteral("0")},
+        {"an empty log in a read-only folder", emptyLog, {true}, ReadOnly::Folder, folderKeepsNothing,
+         Outcome::RunsReadOnly, QStringLiteral("0")},
+        {"an empty log beside a read-only file", emptyLog, {true}, ReadOnly::File, fileKeepsNothing,
+         Outcome::RunsReadOnly, QStringLiteral("0"), true},
+        {"an empty log, everything read-only", emptyLog, {true}, ReadOnly::All, folderKeepsNothing,
+         Outcome::RunsReadOnly, QStringLiteral("0")},
+        {"a killed writer's commits in a read-only folder", killedWriter(false), {true}, ReadOnly::Folder,
+         logRefused(QStringLiteral("这个文件夹")), Outcome::Ends},
+        {"a killed writer's commits beside a read-only file", killedWriter(false), {true}, ReadOnly::File,
+         logRefused(QStringLiteral("“shouji.db”")), Outcome::Ends},
+        {"a killed writer's commits, everything read-only", killedWriter(false), {true}, ReadOnly::All,
+         logRefused(QStringLiteral("这个文件夹、“shouji.db”和“shouji.db-wal”")), Outcome::Ends},
+        {"a killed writer's commits and shared memory in a read-only folder", killedWriter(true), {true},
+         ReadOnly::Folder, folderKeepsData, Outcome::Saves, QStringLiteral("100")},
+        {"a killed writer's commits and shared memory beside a read-only file", killedWriter(true), {true},
+         ReadOnly::File, fileKeepsNothing, Outcome::RunsReadOnly, QStringLiteral("100")},
+        {"a killed writer's commits and shared memory, everything read-only", killedWriter(true), {true},
+         ReadOnly::All, folderKeepsNothing, Outcome::RunsReadOnly, QStringLiteral("100")},
+        {"a save cut short in a read-only folder", hotJournal, {false}, ReadOnly::Folder,
+         journalRefused(QStringLiteral("这个文件夹")), Outcome::Ends},
+        {"a save cut short, the file read-only", hotJournal, {false}, ReadOnly::File,
+         journalRefused(QStringLiteral("“shouji.db”")), Outcome::Ends},
+        {"a save cut short, everything read-only", hotJournal, {false}, ReadOnly::All,
+         journalRefused(QStringLiteral("这个文件夹、“shouji.db”和“shouji.db-journal”")), Outcome::Ends},
     };
     const QString save = QStringLiteral("insert into 颜色 values('红')");
+    const QString colours = QStringLiteral("select count(*) from 颜色");
+    const auto setPermissions = [&](bool writable) {
+        for (const QString &name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+            QFile::setPermissions(file(name), writable ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner);
+    };
     for (const auto &c : cases) {
         for (const bool wal : c.modes) {
             SCOPED_TRACE(std::string(c.name) + (wal ? ", write-ahead logging" : ", rollback journal"));
@@ -453,12 +584,14 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
                 ASSERT_TRUE(made.open(QIODevice::ReadOnly));
                 ASSERT_EQ(made.read(20).at(18), 2) << "not in write-ahead logging";
             }
-            const auto before = snapshot(folder(), true);
             messages.clear();
-            if (c.readOnly == ReadOnly::Folder)
+            if (c.readOnly == ReadOnly::All)
+                setPermissions(false);
+            if (c.readOnly == ReadOnly::Folder || c.readOnly == ReadOnly::All)
                 QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
             if (c.readOnly == ReadOnly::File)
                 QFile::setPermissions(db, QFile::ReadOwner);
+            const auto before = snapshot(folder(), true);
             {
                 ObeyPermissions obey;
                 const bool started = startProgram();
@@ -473,10 +606,23 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
                     EXPECT_TRUE(Forms::names().isEmpty()) << "a login form came up";
                     EXPECT_EQ(DM1, nullptr);
                 } else if (started) {
+                    Database &shop = DM1->ADOConnection1;
+                    if (!c.colours.isEmpty()) {
+                        QString read;
+                        std::shared_ptr<BackgroundReader> reader = shop.backgroundReader();
+                        reader->wait(reader->post(
+                            [&](Database *own, const std::atomic<bool> &) { read = own->scalar(colours); }));
+                        EXPECT_EQ(read, c.colours) << "read by the reading connection";
+                        // Read again and again, with nothing committed: a list sees no change.
+                        const auto mark = shop.changeMarkNow();
+                        for (int i = 0; i < 3; ++i)
+                            EXPECT_EQ(shop.scalar(colours), c.colours);
+                        EXPECT_EQ(shop.changeMarkNow(), mark) << "changed with no commit";
+                    }
                     EXPECT_TRUE(loginAsAdministrator());
                     EXPECT_EQ(messages.asked.size(), 1);
                     try {
-                        DM1->ADOConnection1.exec(save);
+                        shop.exec(save);
                         EXPECT_EQ(c.outcome, Outcome::Saves) << "written into a file that cannot be written";
                     } catch (const DbError &e) {
                         EXPECT_EQ(c.outcome, Outcome::RunsReadOnly);
@@ -485,9 +631,9 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
                 }
                 stopProgram();
             }
-            QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
             const auto after = snapshot(folder(), true);
+            QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            setPermissions(true);
             if (c.outcome == Outcome::Saves) {
                 auto names = [](const std::map<std::string, std::string> &files) {
                     std::vector<std::string> out;
@@ -496,9 +642,17 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
                     return out;
                 };
                 EXPECT_EQ(names(after), names(before));
-                EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("1"));
+                EXPECT_EQ(scalar(colours), QString::number(c.colours.toInt() + 1));
             } else {
                 EXPECT_EQ(after, before);
+            }
+            if (c.thenWritable) {
+                messages.clear();
+                ObeyPermissions obey;
+                ASSERT_TRUE(startProgram());
+                EXPECT_TRUE(messages.asked.isEmpty()) << messages.lastText().toStdString();
+                EXPECT_EQ(DM1->ADOConnection1.exec(save), 1);
+                stopProgram();
             }
         }
     }
@@ -530,4 +684,47 @@ TEST_F(StartUp, AWriteCutShortInTheFilesRollbackJournalIsUndoneBeforeTheFileIsRe
     stopProgram();
     EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色")), QStringLiteral("0"));
+}
+
+TEST_F(StartUp, AReadOnlyRunReadsAgainOnlyAfterACommit)
+{
+    const QString db = file(QStringLiteral("shouji.db"));
+    for (const bool sharedMemoryWritable : {true, false}) {
+        SCOPED_TRACE(sharedMemoryWritable ? "shared memory writable" : "shared memory read-only");
+        for (const char *part : {"", "-wal", "-shm"})
+            QFile::remove(db + QLatin1String(part));
+        ASSERT_TRUE(QFile::copy(deliveredDatabase(), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        writeDatabaseFile(db, "PRAGMA journal_mode=WAL");
+        leaveCommitsInTheLog(db, true);
+        QFile::setPermissions(db, QFile::ReadOwner);
+        if (!sharedMemoryWritable)
+            QFile::setPermissions(db + QStringLiteral("-shm"), QFile::ReadOwner);
+        const QString colours = QStringLiteral("select count(*) from 颜色");
+        auto obey = std::make_unique<ObeyPermissions>();
+        Database reader;
+        reader.open(db, true);
+        const auto mark = reader.changeMarkNow();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(reader.scalar(colours), QStringLiteral("100"));
+        EXPECT_EQ(reader.changeMarkNow(), mark) << "changed with no commit";
+        obey.reset();
+        // Another program that may write commits one more and is killed. The
+        // engine shares one shared memory per file within a process: the
+        // child lets go of its copy of the reader's read-only one first.
+        const pid_t other = fork();
+        if (other == 0) {
+            sqlite3_close(reader.handle());
+            sqlite3 *writer = nullptr;
+            sqlite3_open(QFile::encodeName(db).constData(), &writer);
+            _exit(sqlite3_exec(writer, "insert into 颜色 values('红')", nullptr, nullptr, nullptr));
+        }
+        int status = -1;
+        waitpid(other, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == SQLITE_OK) << status;
+        const auto moved = reader.changeMarkNow();
+        EXPECT_NE(moved, mark);
+        EXPECT_EQ(reader.scalar(colours), QStringLiteral("101"));
+        EXPECT_EQ(reader.changeMarkNow(), moved);
+    }
 }
