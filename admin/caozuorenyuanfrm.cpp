@@ -1,6 +1,7 @@
 #include "admin/caozuorenyuanfrm.h"
 #include "admin/xincaozuofrm.h"
 #include "rules/permissions.h"
+#include "rules/readonlyrun.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -252,6 +253,7 @@ void Tcaozuorenyuan::Button1Click()
 
 void Tcaozuorenyuan::BitBtn2Click()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     const QString typed = ComboBox1->currentText().trimmed();
     if (typed.isEmpty()) {
         Msg::error(kPrompt, QStringLiteral("操作员不能为空！"));
@@ -286,12 +288,14 @@ void Tcaozuorenyuan::BitBtn2Click()
 
 void Tcaozuorenyuan::BitBtn3Click()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     if (xincaozuo)
         Modal::exec(xincaozuo);
 }
 
 void Tcaozuorenyuan::BitBtn4Click()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     Dataset *list = DM1->ADOQuery4;
     if (list->eof())
         return;

@@ -1,6 +1,7 @@
 #include "admin/datamaintenance.h"
 #include "admin/zhenglifrm.h"
 #include "rules/permissions.h"
+#include "rules/readonlyrun.h"
 #include "data/dm1frm.h"
 #include "data/pagereads.h"
 #include "data/passwordhash.h"
@@ -231,6 +232,9 @@ void manualBackup()
 
 void restoreDatabase()
 {
+    // The new file and the safety copy are written beside the live one.
+    requireWritableDatabase(DM1->ADOConnection1);
+    requireWritableProgramFolder();
     if (!Msg::question(QStringLiteral("数据恢复"), QStringLiteral("数据库恢复将要覆盖原来数据库中所有的数据，继续吗？")))
         return;
     const QString source = FileDialogs::open(host.window, QStringLiteral("数据恢复"), kBackupFilter);
@@ -303,6 +307,7 @@ void restoreDatabase()
 
 void deleteHistory()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     if (!IsAdministrator(currentOperator())) {
         Msg::error(QStringLiteral("提示"),
                    QStringLiteral("对不起！只有\"系统管理员\"有删除历史记录的权限,请用\"系统管理员\"登陆后进行删除!"));
@@ -314,6 +319,7 @@ void deleteHistory()
 
 void deleteHistoryBefore(const QDate &day)
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     if (!IsAdministrator(currentOperator()))
         return;
     if (!Msg::question(QStringLiteral("删除历史记录"), QStringLiteral("确实删除历史记录？该操作不可恢复！")))
@@ -367,6 +373,7 @@ void deleteHistoryBefore(const QDate &day)
 
 void initialiseData()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     if (!IsAdministrator(currentOperator())) {
         Msg::error(QStringLiteral("提示"),
                    QStringLiteral("对不起！只有\"系统管理员\"有数据初始化的权限,请用\"系统管理员\"登陆后进行数据初始化!"));

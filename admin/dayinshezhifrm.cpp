@@ -1,5 +1,6 @@
 #include "admin/dayinshezhifrm.h"
 #include "data/shopsettings.h"
+#include "rules/readonlyrun.h"
 #include "platform/formwidgets.h"
 #include "platform/formshow.h"
 #include "platform/guard.h"
@@ -67,6 +68,7 @@ bool Tdayinshezhi::eventFilter(QObject *o, QEvent *e)
 
 void Tdayinshezhi::BitBtn1Click()
 {
+    requireWritableProgramFolder();
     if (Edit1->text().isEmpty()) {
         Msg::error(QStringLiteral("提示"), QStringLiteral("信息不完整！"));
         return;

@@ -2,6 +2,7 @@
 #include "admin/newentrydialog.h"
 #include "admin/xinjianfrm.h"
 #include "data/dm1frm.h"
+#include "rules/readonlyrun.h"
 #include "platform/datagrid.h"
 #include "platform/formwidgets.h"
 #include "platform/formshow.h"
@@ -49,6 +50,7 @@ void Tkuming::FormShow()
 
 void Tkuming::BitBtn3Click()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     Dataset *q = DM1->ADOQuery18;
     if (q->eof())
         return;
@@ -60,6 +62,7 @@ void Tkuming::BitBtn3Click()
 
 void Tkuming::BitBtn4Click()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     // A fresh dialog each time, freed once it closes: by its own loop in the
     // program, or when it is closed later while a test drives it.
     auto *dialog = new Txinkufang;

@@ -1,4 +1,5 @@
 #include "admin/newentrydialog.h"
+#include "rules/readonlyrun.h"
 #include "screenkit/screenroutines.h"
 #include "data/dm1frm.h"
 #include "platform/formwidgets.h"
@@ -141,6 +142,7 @@ bool NewEntryDialog::entryExists()
 
 void NewEntryDialog::save()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     const MasterListInfo &d = info();
     for (QLineEdit *e : inputs()) {
         // As typed: a value of blanks is an entry.

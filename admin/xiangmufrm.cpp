@@ -2,6 +2,7 @@
 #include "admin/newentrydialog.h"
 #include "admin/xinjianfrm.h"
 #include "data/dm1frm.h"
+#include "rules/readonlyrun.h"
 #include "platform/datagrid.h"
 #include "platform/formwidgets.h"
 #include "platform/formshow.h"
@@ -107,12 +108,14 @@ void Txiangmu::FormShow()
 
 void Txiangmu::addEntry(NewEntryDialog *dialog)
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     if (dialog)
         Modal::exec(dialog);
 }
 
 void Txiangmu::deleteEntry(MasterList list, const QString &question)
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     Dataset *q = masterListQuery(list);
     // Nothing to delete: no question either.
     if (q->eof())

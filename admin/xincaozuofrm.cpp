@@ -1,5 +1,6 @@
 #include "admin/xincaozuofrm.h"
 #include "rules/permissions.h"
+#include "rules/readonlyrun.h"
 #include "screenkit/screenroutines.h"
 #include "data/database.h"
 #include "data/dataset.h"
@@ -81,6 +82,7 @@ void Txincaozuo::Edit1Exit()
 
 void Txincaozuo::BitBtn4Click()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     const QString name = Edit1->text().trimmed();
     if (name.isEmpty()) {
         Msg::error(kPrompt, QStringLiteral("操作员不能为空！"));

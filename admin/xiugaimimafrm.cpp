@@ -1,4 +1,5 @@
 #include "admin/xiugaimimafrm.h"
+#include "rules/readonlyrun.h"
 #include "screenkit/screenroutines.h"
 #include "data/database.h"
 #include "data/dm1frm.h"
@@ -53,6 +54,7 @@ void Txiugaimima::FormShow()
 void Txiugaimima::BitBtn1Click()
 {
     Database &db = DM1->ADOConnection1;
+    requireWritableDatabase(db);
     const QueryResult rows = db.query(QStringLiteral("select rowid as id, 密码 from 操作员 where 操作员=?"),
                                       {Edit1->text()});
     // The logged-in operator's row is the one his old password opens.

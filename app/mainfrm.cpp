@@ -6,6 +6,7 @@
 #include "data/dm1frm.h"
 #include "data/programfolder.h"
 #include "data/shopsettings.h"
+#include "rules/readonlyrun.h"
 #include "platform/formwidgets.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -82,11 +83,21 @@ std::function<void()> Tmain::opens(const char *instance)
 void Tmain::buildMenus()
 {
     const Command separator{};
+    // The password and shop-text dialogs only make a change: they are not
+    // shown when the change cannot be kept.
     addMenu(QStringLiteral("资料管理"),
             {{&N2, "N2", QStringLiteral("操作人员及权限管理"), [this] { N2Click(); }},
-             {&N37, "N37", QStringLiteral("修改操作人员密码"), opens("xiugaimima")},
+             {&N37, "N37", QStringLiteral("修改操作人员密码"),
+              [this] {
+                  requireWritableDatabase(DM1->ADOConnection1);
+                  openModal(QStringLiteral("xiugaimima"));
+              }},
              {&N18, "N18", QStringLiteral("手机基本信息设置"), opens("xiangmu")}, separator,
-             {&N49, "N49", QStringLiteral("店铺名称设置"), opens("dayinshezhi")},
+             {&N49, "N49", QStringLiteral("店铺名称设置"),
+              [this] {
+                  requireWritableProgramFolder();
+                  openModal(QStringLiteral("dayinshezhi"));
+              }},
              {&N55, "N55", QStringLiteral("库房信息设置"), opens("kuming")}, separator,
              {&N9, "N9", QStringLiteral("数据备份"), [] { manualBackup(); }},
              {&N68, "N68", QStringLiteral("数据恢复"), [] { restoreDatabase(); }},

@@ -1,6 +1,7 @@
 #include "services/xinhuiyuanfrm.h"
 #include "rules/likepattern.h"
 #include "rules/pointsbook.h"
+#include "rules/readonlyrun.h"
 #include "screenkit/screenroutines.h"
 #include "services/duihuanfrm.h"
 #include "rules/permissions.h"
@@ -185,6 +186,7 @@ void Txinhuiyuan::FormShow()
 
 void Txinhuiyuan::BitBtn7Click()
 {
+    requireWritableDatabase(DM1->ADOConnection1);
     const QString caption = QStringLiteral("系统提示");
     Edit2->setText(Edit2->text().trimmed());
     if (Edit2->text().isEmpty()) {
