@@ -1,23 +1,56 @@
 #include "support/shopfixture.h"
 #include "support/diskfaults.h"
+#include "support/obeypermissions.h"
+#include "admin/caozuorenyuanfrm.h"
 #include "admin/datamaintenance.h"
+#include "admin/dayinshezhifrm.h"
+#include "admin/kumingfrm.h"
+#include "admin/xiangmufrm.h"
+#include "admin/xincaozuofrm.h"
+#include "admin/xinjianfrm.h"
+#include "admin/xiugaimimafrm.h"
 #include "admin/zhenglifrm.h"
 #include "app/mainfrm.h"
+#include "services/xinhuiyuanfrm.h"
 #include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
 #include "platform/progresswindow.h"
 #include "platform/wholefile.h"
+#include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDateEdit>
+#include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 QString day(int offset) { return dayText(QDate::currentDate().addDays(offset)); }
+
+// Every file under a folder with its bytes and its mode. The database's
+// shared memory holds no data and changes as the file is read: its mode only.
+std::map<std::string, std::string> filesIn(const QString &folder)
+{
+    std::map<std::string, std::string> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        QByteArray digest;
+        if (!path.endsWith(QStringLiteral("-shm")) && f.open(QIODevice::ReadOnly))
+            digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+        files[QDir(folder).relativeFilePath(path).toStdString()]
+            = digest.toStdString() + " " + QString::number(int(f.permissions()), 16).toStdString();
+    }
+    return files;
+}
 } // namespace
 
 class DataMaintenance : public ShopFixture {
@@ -644,5 +677,125 @@ TEST_F(DataMaintenance, OnlyTheAdministratorDeletesHistoryOrInitialises)
               QStringLiteral("对不起！只有\"系统管理员\"有数据初始化的权限,请用\"系统管理员\"登陆后进行数据初始化!"));
     EXPECT_EQ(messages.asked.size(), 2);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 收支记录")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 操作员")), QStringLiteral("2"));
+}
+
+TEST_F(DataMaintenance, InAReadOnlyRunEveryChangeIsRefusedAtOnceAndNothingInTheFolderChanges)
+{
+    // Something for each command to change, and a good backup to restore.
+    addOperator(QStringLiteral("店员"), QStringLiteral("pw"), {QStringLiteral("入库")});
+    exec(QStringLiteral("insert into 颜色 values('红')"));
+    exec(QStringLiteral("insert into 库房名称 values('总店')"));
+    exec(QStringLiteral("insert into 收支记录(日期) values(?)"), {day(-10)});
+    const QString good = file(QStringLiteral("good.bak"));
+    ASSERT_TRUE(QFile::copy(deliveredDatabase(), good));
+    const QString readOnly = QStringLiteral("数据库文件或其所在文件夹是只读的，不能保存。");
+
+    const struct {
+        const char *name;
+        std::function<void()> run;
+        // Kept in the settings file, which only a read-only folder cannot take.
+        bool settingsFile = false;
+    } cases[] = {
+        {"history deletion", [&] { trigger(QStringLiteral("N10")); }},
+        {"history deletion, its button", [&] { click(zhengli->BitBtn1); }},
+        {"data initialisation", [&] { trigger(QStringLiteral("N31")); }},
+        {"new operator", [&] { click(caozuorenyuan->BitBtn3); }},
+        {"new operator, its save",
+         [&] {
+             xincaozuo->Edit1->setText(QStringLiteral("新人"));
+             xincaozuo->Edit2->setText(QStringLiteral("pw"));
+             click(xincaozuo->BitBtn4);
+         }},
+        {"operator deleted", [&] { click(caozuorenyuan->BitBtn4); }},
+        {"rights saved",
+         [&] {
+             caozuorenyuan->ComboBox1->setEditText(QStringLiteral("店员"));
+             click(caozuorenyuan->BitBtn2);
+         }},
+        {"password change", [&] { trigger(QStringLiteral("N37")); }},
+        {"password change, its save",
+         [&] {
+             xiugaimima->Edit2->setText(initialAdminPassword());
+             xiugaimima->Edit3->setText(QStringLiteral("9"));
+             xiugaimima->Edit4->setText(QStringLiteral("9"));
+             click(xiugaimima->BitBtn1);
+         }},
+        {"colour added", [&] { click(xiangmu->BitBtn1); }},
+        {"colour added, its save",
+         [&] {
+             xinyanse->Edit1->setText(QStringLiteral("蓝"));
+             click(xinyanse->BitBtn1);
+         }},
+        {"colour deleted", [&] { click(xiangmu->BitBtn2); }},
+        {"warehouse added", [&] { click(kuming->BitBtn4); }},
+        {"warehouse deleted", [&] { click(kuming->BitBtn3); }},
+        {"points ratio",
+         [&] {
+             xinhuiyuan->Edit2->setText(QStringLiteral("2"));
+             click(xinhuiyuan->BitBtn7);
+         }},
+        {"shop texts", [&] { trigger(QStringLiteral("N49")); }, true},
+        {"shop texts, their save",
+         [&] {
+             dayinshezhi->Edit1->setText(QStringLiteral("新店名"));
+             click(dayinshezhi->BitBtn1);
+         },
+         true},
+        {"restore",
+         [&] {
+             fileDialogs.answer(good);
+             trigger(QStringLiteral("N68"));
+         }},
+    };
+
+    const QString db = file(QStringLiteral("shouji.db"));
+    for (const bool wholeFolder : {false, true}) {
+        SCOPED_TRACE(wholeFolder ? "the program's folder read-only" : "the database file read-only");
+        if (wholeFolder)
+            QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
+        else
+            QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        {
+            const ObeyPermissions obey;
+            ASSERT_TRUE(startProgram());
+            ASSERT_TRUE(DM1->ADOConnection1.isReadOnly());
+            ASSERT_TRUE(loginAsAdministrator());
+            // The screens the commands sit on, open as the operator has them.
+            for (const char *screen : {"N2", "N18", "N55", "N56"})
+                trigger(QString::fromLatin1(screen));
+            const auto before = filesIn(folder());
+            for (const auto &c : cases) {
+                if (c.settingsFile && !wholeFolder)
+                    continue;
+                SCOPED_TRACE(c.name);
+                messages.clear();
+                fileDialogs.asked.clear();
+                const int shown = modal.shown;
+                c.run();
+                fileDialogs.answers.clear();
+                EXPECT_EQ(messages.asked.size(), 1);
+                if (!messages.asked.isEmpty()) {
+                    EXPECT_EQ(messages.asked[0].kind, Msg::Kind::Error);
+                    EXPECT_EQ(messages.asked[0].text.toStdString(), readOnly.toStdString());
+                }
+                EXPECT_EQ(modal.shown, shown);
+                EXPECT_TRUE(fileDialogs.asked.isEmpty());
+                EXPECT_EQ(shell.terminated, 0);
+                EXPECT_EQ(filesIn(folder()), before);
+            }
+            if (!wholeFolder) {
+                // The settings file can still be saved: its dialog opens.
+                messages.clear();
+                const int shown = modal.shown;
+                trigger(QStringLiteral("N49"));
+                EXPECT_EQ(modal.shown, shown + 1);
+                EXPECT_TRUE(messages.asked.isEmpty());
+            }
+            stopProgram();
+        }
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 操作员")), QStringLiteral("2"));
 }
