@@ -232,23 +232,19 @@ double sqlNumber(const QByteArray &cell)
     if (digits == 0)
         return 0;
     // An exponent counts only with digits ("5e" is 5).
-    bool smallExponent = false;
     if (p != end && (*p == 'e' || *p == 'E')) {
         const char *e = p + 1;
         if (e != end && (*e == '-' || *e == '+'))
-            smallExponent = *e++ == '-';
+            ++e;
         if (e != end && digit(*e)) {
             while (e != end && digit(*e))
                 ++e;
             p = e;
-        } else {
-            smallExponent = false;
         }
     }
     const auto result = std::from_chars(number, p, value);
-    if (result.ec == std::errc::result_out_of_range)
-        value = smallExponent ? 0.0 : std::numeric_limits<double>::infinity();
-    else if (result.ec != std::errc())
-        value = 0;
+    // A number too large to hold ("1e400") is no finite number: it counts 0.
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0;
     return negative ? -value : value;
 }

@@ -61,8 +61,10 @@ QByteArray shownCell(const QByteArray &cell);
 int shortestShown(double v, char (&out)[32]);
 // A value as a list holds it (see CellStore).
 QByteArray heldCell(sqlite3_value *value);
-// A held cell as SQLite's total() reads it: the number its text begins with,
-// after blanks; no number in front counts as 0; empty cells add nothing.
+// A held cell as a sum adds it: the number its text begins with, after
+// blanks, as SQLite reads it; no number in front, or no finite one ("inf",
+// "1e400"), counts as 0; empty cells add nothing. countAndSumSql() adds the
+// same way.
 double sqlNumber(const QByteArray &cell);
 // A held cell as a number for ordering: the whole text read as a finite
 // number, 0 when it is not one ("nan", "inf" and numbers too large included).
