@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -16,6 +17,13 @@
 
 int Dataset::batchSize = 2000;
 int Dataset::heldTotalsLimit = 200000;
+std::function<void()> Dataset::afterFirstRows;
+
+struct Dataset::PendingFind {
+    RowFind find;
+    QStringList columns;
+    std::function<void(int)> ready;
+};
 
 // Work for the database's reading connection, and what it gave.
 struct Dataset::Job {
@@ -29,9 +37,68 @@ struct Dataset::Job {
     int count = -1;
     int found = -1;
     std::optional<RowTotals> totals;
+    // A reading of the list: the order it was read in, the rows read with
+    // it, the footers summed with it and the find it answers.
+    std::shared_ptr<const SortOrder> sort;
+    std::shared_ptr<RowWindow> pages;
+    std::vector<QVector<int>> sumColumns;
+    std::vector<std::optional<RowTotals>> sums;
+    std::shared_ptr<PendingFind> find;
     QPair<qint64, qint64> mark;       // the program's connection when asked
+    quint64 generation = 0;           // the rows shown when asked
     std::function<void(Job &)> finished;
 };
+
+namespace {
+
+// Ends the work's reading on the reading connection, however the work ends.
+struct ReadingOn {
+    sqlite3 *db;
+    explicit ReadingOn(sqlite3 *handle) : db(handle) { sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr); }
+    ~ReadingOn()
+    {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+};
+
+// The rows of a list a reading shows first, read in that reading: the page
+// holding `row` and the next. `ids` null: the list in its own order, whose
+// rowids are read here when the row lies far inside it.
+std::shared_ptr<RowWindow> readPages(Database &db, const std::shared_ptr<const ListStatement> &list, int columns,
+                                     int count, std::shared_ptr<RowIds> &ids, bool natural, int row,
+                                     const std::atomic<bool> &cancelled)
+{
+    auto pages = std::make_shared<RowWindow>();
+    pages->reset(&db, list, columns);
+    try {
+        for (const int r : {row, row + RowWindow::pageRows}) {
+            if (r < 0 || r >= count || pages->ensure(r, count, ids.get(), natural) || !natural || ids)
+                continue;
+            ids = ListOrderWork::naturalOrder(db, *list, cancelled);
+            if (ids)
+                pages->ensure(r, count, ids.get(), natural);
+        }
+    } catch (const std::exception &) {
+        // Shown empty until read again.
+    }
+    pages->endRun();
+    return pages;
+}
+
+// Whether a read on the connection now would see every commit: no statement
+// of another list holds an older reading open.
+bool readsAsItStands(sqlite3 *db)
+{
+    if (!sqlite3_get_autocommit(db))
+        return false;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s))
+            return false;
+    return true;
+}
+
+} // namespace
 
 Dataset::Dataset(Database *db, const QString &name, QObject *parent) : RowSource(parent), m_db(db)
 {
@@ -137,19 +204,21 @@ void Dataset::open()
     m_cells.clear(n);
     m_active = true;
     try {
-        if (list)
+        if (list) {
             readFirstRows(list);
-        else {
+        } else {
             m_db->addPendingReader(this, [this] { fetchAll(); });
             fetch(batchSize);
+            m_dbMark = m_db->changeMark();
         }
+        if (afterFirstRows)
+            afterFirstRows();
+        if (m_windowed)
+            requestCount();
     } catch (...) {
         close();
         throw;
     }
-    // Taken once the first step has begun the read: only then has the
-    // connection seen what other connections wrote before.
-    m_dbMark = databaseMark();
     m_pos = 0;
     m_bof = true;
     emit reset();
@@ -193,6 +262,9 @@ void Dataset::fetchMore()
 void Dataset::fetchAll()
 {
     if (m_windowed) {
+        // The length taken is the database's as it stands, another
+        // program's last commit included.
+        followDatabase();
         requireCount();
         return;
     }
@@ -231,6 +303,9 @@ void Dataset::readFirstRows(const std::shared_ptr<const ListStatement> &list)
         m_cells.append(m_stmt, &m_numeric);
         rowids << sqlite3_column_int64(m_stmt, n);
     }
+    // The database as these rows were read: taken in their reading, before
+    // anything else reads on the connection, so that no commit falls between.
+    m_dbMark = m_db->changeMark();
     const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
     finishStatement();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -248,7 +323,6 @@ void Dataset::readFirstRows(const std::shared_ptr<const ListStatement> &list)
     m_window.put(0, m_cells, rowids);
     m_firstRows = m_cells.rowCount();
     m_cells.clear(n);
-    requestCount();
 }
 
 bool Dataset::orderKnown() const { return m_ids && (m_idsWhole || !sorted()); }
@@ -271,7 +345,7 @@ bool Dataset::ensureRow(int row) const
     // The read may be the first to see another program's commit, and the
     // page then rows the list does not have.
     if (held && m_db->changeMark() != m_dbMark) {
-        m_window.clear();
+        m_window.forget(row);
         followDatabase();
         return false;
     }
@@ -293,34 +367,48 @@ void Dataset::endRunSoon() const
 
 void Dataset::requireRow(int row)
 {
-    settle();
-    if (m_window.holds(row))
-        return;
-    if (m_window.ensure(row, m_count, m_ids.get(), !sorted())) {
+    // A reading begun meanwhile shows this row first.
+    m_readAt = row;
+    const auto done = qScopeGuard([this] { m_readAt = -1; });
+    // The page read saw another program's commit, and so rows the list does
+    // not have: the list is read again, with this row, and the page let go.
+    auto readHere = [&] {
+        const bool held = m_window.ensure(row, m_count, m_ids.get(), !sorted());
         endRunSoon();
-        if (m_db->changeMark() == m_dbMark)
-            return;
-        // The page read saw another program's commit: read again with the list.
-        m_window.clear();
+        if (!held || m_db->changeMark() == m_dbMark)
+            return held;
+        m_window.forget(row);
         settle();
-        if (m_window.ensure(row, m_count, m_ids.get(), !sorted()))
-            return;
-    }
+        return m_window.holds(row);
+    };
+    settle();
+    if (m_window.holds(row) || readHere())
+        return;
     // The row is known only from the list's order as rowids.
     if (m_sortJob)
         waitFor(m_sortJob);
     if (m_orderJob)
         waitFor(m_orderJob);
     settle();
+    if (m_window.holds(row))
+        return;
     if (!m_ids && !sorted()) {
         std::atomic<bool> never{false};
-        m_ids = ListOrderWork::naturalOrder(*m_db, *m_list, never);
-        m_idsWhole = m_ids != nullptr;
-        if (!m_ids)
+        std::shared_ptr<RowIds> ids = ListOrderWork::naturalOrder(*m_db, *m_list, never);
+        if (!ids)
             m_db->fail();
+        endRunSoon();
+        // Read for other rows than those shown: the list is read again.
+        if (m_db->changeMark() != m_dbMark) {
+            settle();
+            if (m_window.holds(row))
+                return;
+        } else {
+            m_ids = std::move(ids);
+            m_idsWhole = true;
+        }
     }
-    m_window.ensure(row, m_count, m_ids.get(), !sorted());
-    endRunSoon();
+    readHere();
 }
 
 QByteArray Dataset::rowCell(int row, int column) const
@@ -369,30 +457,17 @@ void Dataset::requestCount()
 void Dataset::countArrived(Job &job)
 {
     m_countJob = nullptr;
-    // Written to since it was asked: the count may or may not hold the write.
-    if (job.mark != databaseMark()) {
-        if (m_refreshing || databaseMark() != m_dbMark)
-            refresh();
+    // Of the rows shown only when nothing was written since they were read:
+    // otherwise the list is read again, and counted with it.
+    if (job.mark != m_dbMark || job.mark != databaseMark()) {
+        if (databaseMark() != m_dbMark)
+            followDatabase();
         else
             requestCount();
         return;
     }
-    if (m_refreshing) {
-        // The list in its own order as the database now stands (a count that
-        // failed leaves the length shown).
-        m_refreshing = false;
-        m_dbMark = job.mark;
-        m_window.clear();
-        m_ids.reset();
-        m_idsWhole = false;
-        m_sortShown.reset();
-        if (job.count >= 0)
-            m_count = job.count;
-        m_pos = std::min(m_pos, loadedRows());
-        emit rowsRefreshed();
-    } else if (m_count < 0 && job.count >= 0) {
+    if (m_count < 0 && job.count >= 0)
         setCount(job.count);
-    }
     resumeWaiting();
 }
 
@@ -418,10 +493,17 @@ void Dataset::requireCount()
     settle();
     if (m_count >= 0)
         return;
+    // The count failed on the reading connection: counted here, of the rows
+    // shown unless the count saw a commit they lack.
     const std::optional<QString> sql = countAndSumSql(m_sql, {});
     const std::optional<RowTotals> t = sql ? countAndSum(*m_db, *sql, m_params, 0) : std::nullopt;
     if (!t)
         m_db->fail();
+    if (m_db->changeMark() != m_dbMark) {
+        settle();
+        if (m_count >= 0)
+            return;
+    }
     setCount(t->rows);
 }
 
@@ -456,7 +538,7 @@ void Dataset::requestNaturalOrder() const
 
 void Dataset::followDatabase() const
 {
-    if (!m_windowed || m_refreshing || databaseMark() == m_dbMark)
+    if (!m_windowed || m_adopting || readingUnderWay() || databaseMark() == m_dbMark)
         return;
     try {
         const_cast<Dataset *>(this)->refresh();
@@ -476,11 +558,11 @@ void Dataset::refresh()
         cancelJob(m_orderJob);
     if (m_sortJob)
         cancelJob(m_sortJob);
+    // A find under way searched rows about to go: it searches the reading.
+    if (m_findJob)
+        cancelJob(m_findJob);
     try {
-        if (m_sortWanted)
-            postSort();
-        else
-            requestCount();
+        postReading();
     } catch (...) {
         m_refreshing = false;
         throw;
@@ -493,7 +575,7 @@ void Dataset::settle()
         return;
     // Called for every row a screen walks through: another program's commit
     // counts from this connection's next read (requireRow).
-    if (!m_refreshing && m_db->changeMark() != m_dbMark)
+    if (!readingUnderWay() && m_db->changeMark() != m_dbMark)
         refresh();
     while (m_refreshing) {
         Job *job = m_sortJob ? m_sortJob : m_countJob;
@@ -505,10 +587,18 @@ void Dataset::settle()
 
 void Dataset::resumeWaiting()
 {
-    if (!m_windowed || m_refreshing)
+    if (!m_windowed || m_adopting || m_refreshing)
+        return;
+    bool waiting = m_pendingFind != nullptr;
+    for (const TotalsWait &w : m_totals)
+        waiting = waiting || !w.job;
+    if (!waiting)
         return;
     if (databaseMark() != m_dbMark) {
-        followDatabase();
+        // Read again first, and answered by that reading; one under way
+        // (a title clicked) is let finish.
+        if (!m_sortJob)
+            refresh();
         return;
     }
     for (TotalsWait &w : m_totals)
@@ -517,6 +607,237 @@ void Dataset::resumeWaiting()
     // A find searches the order a sort under way is about to show.
     if (m_pendingFind && !m_sortJob)
         postFind();
+}
+
+void Dataset::postReading()
+{
+    const std::shared_ptr<const SortOrder> sort = m_sortWanted;
+    const std::shared_ptr<const ListStatement> list = m_list;
+    const int columns = int(m_columns.size());
+    const bool fromTop = m_sortFromTop;
+    // The rows shown first: the top of a new order, else those of the row a
+    // screen waits for or of the current row.
+    const qint64 keep = fromTop ? 0 : currentRowid();
+    const int at = fromTop ? 0 : (m_readAt >= 0 ? m_readAt : m_pos);
+    // The first screen of a title clicked shows before the whole order.
+    const int firstCount = fromTop ? RowWindow::pageRows * 2 : 0;
+    // Footers asked of the list are summed with a reading after a change,
+    // and any still waiting with any reading.
+    std::vector<QVector<int>> sumColumns;
+    QStringList sumSql;
+    auto sumToo = [&](const QVector<int> &c) {
+        if (std::find(sumColumns.begin(), sumColumns.end(), c) != sumColumns.end())
+            return;
+        if (const std::optional<QString> sql = totalsStatement(c)) {
+            sumColumns.push_back(c);
+            sumSql << *sql;
+        }
+    };
+    if (m_refreshing)
+        for (const QVector<int> &c : m_sumsAsked)
+            sumToo(c);
+    for (const TotalsWait &w : m_totals)
+        if (!w.job)
+            sumToo(w.columns);
+    const QVariantList params = m_params;
+    const std::shared_ptr<PendingFind> find = std::exchange(m_pendingFind, nullptr);
+    Job *job = post(
+        [this, sort, list, columns, keep, at, firstCount, sumColumns, sumSql, params,
+         find](Database &db, const std::atomic<bool> &cancelled, Job &job) {
+            std::shared_ptr<RowIds> ids;
+            int count = -1;
+            std::vector<std::optional<RowTotals>> sums;
+            if (sort) {
+                ids = ListOrderWork::sortedOrder(
+                    db, *list, *sort, cancelled,
+                    [&](const RowIds &first, int rows) {
+                        // The first screen shows before the rest is read, its rows with it.
+                        auto partial = std::make_shared<RowIds>(first);
+                        std::shared_ptr<RowIds> shown = partial;
+                        auto pages = readPages(db, list, columns, partial->size(), shown, false, 0, cancelled);
+                        const quint64 id = job.id;
+                        QMetaObject::invokeMethod(
+                            this, [this, partial, rows, pages, id] { firstRowsArrived(id, partial, rows, pages); },
+                            Qt::QueuedConnection);
+                    },
+                    firstCount);
+                if (!ids)
+                    return;
+                count = ids->size();
+            }
+            for (int i = 0; i < int(sumColumns.size()); ++i)
+                sums.push_back(countAndSum(db, sumSql[i], params, int(sumColumns[size_t(i)].size())));
+            if (!sort) {
+                if (!sums.empty() && sums.front()) {
+                    count = sums.front()->rows;
+                } else {
+                    const std::optional<QString> sql = countAndSumSql(list->sql(), {});
+                    const std::optional<RowTotals> t = sql ? countAndSum(db, *sql, list->params(), 0) : std::nullopt;
+                    if (!t)
+                        return;
+                    count = t->rows;
+                }
+            }
+            int found = -1;
+            if (find) {
+                try {
+                    ListOrderWork::Found f
+                        = ListOrderWork::findRow(db, *list, ids, count, find->columns, find->find, cancelled);
+                    found = f.row;
+                    if (!ids)
+                        ids = std::move(f.natural);
+                } catch (const std::exception &) {
+                }
+            }
+            int row = at;
+            if (keep && ids)
+                if (const int i = ids->indexOf(keep); i >= 0)
+                    row = i;
+            auto pages = readPages(db, list, columns, count, ids, !sort, std::min(row, count - 1), cancelled);
+            std::lock_guard lock(job.mutex);
+            job.ids = std::move(ids);
+            job.count = count;
+            job.pages = std::move(pages);
+            job.sums = std::move(sums);
+            job.found = found;
+        },
+        [this](Job &job) { readingArrived(job); });
+    {
+        std::lock_guard lock(job->mutex);
+        job->sort = sort;
+        job->sumColumns = sumColumns;
+        job->find = find;
+    }
+    for (TotalsWait &w : m_totals)
+        if (!w.job && std::find(sumColumns.begin(), sumColumns.end(), w.columns) != sumColumns.end())
+            w.job = job;
+    (sort ? m_sortJob : m_countJob) = job;
+}
+
+void Dataset::firstRowsArrived(quint64 job, const std::shared_ptr<RowIds> &first, int rows,
+                               const std::shared_ptr<RowWindow> &pages)
+{
+    if (!m_sortJob || m_sortJob->id != job || !m_sortFromTop)
+        return;
+    const QPair<qint64, qint64> mark = m_sortJob->mark;
+    const bool sameRows = !m_refreshing && mark == m_dbMark && mark == databaseMark();
+    // Other rows than those shown show only with their count.
+    if (!sameRows && rows < 0)
+        return;
+    m_ids = first;
+    m_idsWhole = false;
+    m_sortShown = m_sortWanted;
+    m_sortFromTop = false;
+    m_firstRowsOf = job;
+    m_window.clear();
+    m_window.takePages(*pages);
+    m_pos = 0;
+    m_bof = true;
+    ++m_generation;
+    m_adopting = true;
+    const auto adopted = qScopeGuard([this] { m_adopting = false; });
+    if (sameRows && (rows < 0 || rows == m_count)) {
+        emit rowsReordered();
+        return;
+    }
+    // The reading's rows, whatever was written since it began: a write
+    // since is taken at the next reading.
+    m_refreshing = false;
+    m_dbMark = mark;
+    if (m_countJob)
+        cancelJob(m_countJob);
+    m_count = rows;
+    emit rowsRefreshed();
+    emit currentRowChanged(m_pos);
+}
+
+void Dataset::readingArrived(Job &job)
+{
+    (m_sortJob == &job ? m_sortJob : m_countJob) = nullptr;
+    // What it was to answer and did not waits for the next work.
+    for (TotalsWait &w : m_totals)
+        if (w.job == &job)
+            w.job = nullptr;
+    const bool fromTop = m_sortFromTop;
+    if (job.count < 0) {
+        // Nothing was searched: the find waits for the next reading.
+        if (job.find) {
+            if (!m_pendingFind)
+                m_pendingFind = job.find;
+            job.find.reset();
+        }
+        if (job.sort && fromTop && !m_refreshing && job.mark == m_dbMark) {
+            // The engine failed on a sort not shown yet: the list stays as it is.
+            m_sortWanted = m_sortShown;
+            m_sortFromTop = false;
+            resumeWaiting();
+            return;
+        }
+        if (job.sort) {
+            // The order shown cannot be had for these rows: the list's own order.
+            m_sortWanted.reset();
+            m_sortFromTop = false;
+            refresh();
+            return;
+        }
+        // A count that failed leaves the length shown.
+        job.count = m_count >= 0 ? m_count : m_firstRows;
+    }
+    const qint64 current = fromTop ? 0 : currentRowid();
+    // Its first rows are shown already: the same rows, now in full.
+    const bool firstShown = m_firstRowsOf == job.id && m_dbMark == job.mark && m_count == job.count;
+    const bool sameRows = firstShown
+        || (!m_refreshing && job.mark == m_dbMark && job.mark == databaseMark() && job.count == m_count);
+    const bool partShown = firstShown || (!fromTop && sorted() && !m_idsWhole);
+    // Taken whatever was written since it began: the reading shows one set
+    // of rows, and a write since is taken at the next one.
+    m_ids = job.ids;
+    m_idsWhole = m_ids != nullptr;
+    m_sortShown = job.sort;
+    m_firstRowsOf = 0;
+    m_window.clear();
+    if (job.pages)
+        m_window.takePages(*job.pages);
+    m_count = job.count;
+    m_dbMark = job.mark;
+    m_refreshing = false;
+    ++m_generation;
+    // The reading counted the list and read its order.
+    if (m_countJob)
+        cancelJob(m_countJob);
+    if (m_orderJob)
+        cancelJob(m_orderJob);
+    {
+        m_adopting = true;
+        const auto adopted = qScopeGuard([this] { m_adopting = false; });
+        if (fromTop) {
+            m_sortFromTop = false;
+            m_pos = 0;
+            m_bof = true;
+            if (sameRows) {
+                emit rowsReordered();
+            } else {
+                emit rowsRefreshed();
+                emit currentRowChanged(m_pos);
+            }
+        } else {
+            const int at = current && m_ids ? m_ids->indexOf(current) : -1;
+            m_pos = std::min(at >= 0 ? at : m_pos, m_count);
+            if (!sameRows)
+                emit rowsRefreshed();
+            else if (partShown)
+                emit rowsChanged(0, m_count - 1);
+            else
+                emit rowsReordered();
+        }
+    }
+    // The footers and the find it answers, of the rows it shows.
+    for (size_t i = 0; i < job.sumColumns.size() && i < job.sums.size(); ++i)
+        if (job.sums[i])
+            handOverTotals(job.sumColumns[i], *job.sums[i]);
+    if (job.find && job.find->ready)
+        job.find->ready(job.found);
+    resumeWaiting();
 }
 
 // ---- work on the reading connection
@@ -532,12 +853,16 @@ Dataset::Job *Dataset::post(const std::function<void(Database &, const std::atom
     j->reader = reader;
     j->finished = done;
     j->mark = databaseMark();
+    j->generation = m_generation;
     m_jobs.push_back(std::move(job));
     const quint64 id = j->id;
     // The dataset lives at least until the work ends: closing it cancels the work first.
     j->task = reader->post([this, j, work, id](Database *db, const std::atomic<bool> &cancelled) {
-        if (db)
+        if (db) {
+            // All the work reads is of one state of the database.
+            const ReadingOn reading(db->handle());
             work(*db, cancelled, *j);
+        }
         if (cancelled)
             return;
         {
@@ -593,6 +918,12 @@ void Dataset::cancelJob(Job *&job)
 {
     if (std::shared_ptr<BackgroundReader> reader = job->reader.lock())
         reader->cancel(job->task);
+    // What it was to answer waits for the next work.
+    for (TotalsWait &w : m_totals)
+        if (w.job == job)
+            w.job = nullptr;
+    if (job->find && !m_pendingFind)
+        m_pendingFind = job->find;
     for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
         if (it->get() == job) {
             m_jobs.erase(it);
@@ -818,6 +1149,7 @@ bool Dataset::dropRow(qint64 rowid)
                 m_ids->erase(row);
         }
         m_window.clear();
+        ++m_generation;
         // Not counted yet: the count under way is taken again, as the database changed.
         if (m_count >= 0)
             m_count = std::max(0, m_count - 1);
@@ -833,7 +1165,7 @@ bool Dataset::dropRow(qint64 rowid)
         } else {
             m_dbMark = databaseMark();
             if (sorting)
-                postSort();
+                postReading();
         }
         return true;
     }
@@ -887,7 +1219,7 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
             cancelJob(m_countJob);
     }
     try {
-        postSort();
+        postReading();
     } catch (...) {
         m_sortWanted = m_sortShown;
         m_sortFromTop = false;
@@ -897,121 +1229,6 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
         }
         throw;
     }
-}
-
-void Dataset::postSort()
-{
-    const std::shared_ptr<const SortOrder> sort = m_sortWanted;
-    const std::shared_ptr<const ListStatement> list = m_list;
-    // A sort read again for rows written since keeps the current row, which
-    // the first rows need not hold: only the whole order is shown.
-    const int firstCount = m_sortFromTop ? RowWindow::pageRows * 2 : 0;
-    m_sortJob = post(
-        [this, list, sort, firstCount](Database &db, const std::atomic<bool> &cancelled, Job &job) {
-            std::shared_ptr<RowIds> ids = ListOrderWork::sortedOrder(
-                db, *list, *sort, cancelled,
-                [&](const RowIds &first, int rows) {
-                    // The first screen of the new order shows before the rest is read.
-                    auto partial = std::make_shared<RowIds>(first);
-                    const quint64 id = job.id;
-                    QMetaObject::invokeMethod(
-                        this, [this, partial, rows, id] { firstRowsArrived(id, partial, rows); }, Qt::QueuedConnection);
-                },
-                firstCount);
-            std::lock_guard lock(job.mutex);
-            job.ids = std::move(ids);
-        },
-        [this](Job &job) { sortArrived(job); });
-}
-
-void Dataset::firstRowsArrived(quint64 job, const std::shared_ptr<RowIds> &first, int rows)
-{
-    if (!m_sortJob || m_sortJob->id != job || !m_sortFromTop)
-        return;
-    const QPair<qint64, qint64> mark = m_sortJob->mark;
-    // Written to since: the whole order decides.
-    if (databaseMark() != mark)
-        return;
-    const bool sameRows = !m_refreshing && mark == m_dbMark;
-    // Other rows than those shown show only with their count.
-    if (!sameRows && rows < 0)
-        return;
-    m_ids = first;
-    m_idsWhole = false;
-    m_sortShown = m_sortWanted;
-    m_sortFromTop = false;
-    m_window.clear();
-    m_pos = 0;
-    m_bof = true;
-    if (sameRows && (rows < 0 || rows == m_count)) {
-        emit rowsReordered();
-        return;
-    }
-    m_refreshing = false;
-    m_dbMark = mark;
-    if (m_countJob)
-        cancelJob(m_countJob);
-    m_count = rows;
-    emit rowsRefreshed();
-    emit currentRowChanged(m_pos);
-}
-
-void Dataset::sortArrived(Job &job)
-{
-    m_sortJob = nullptr;
-    if (job.mark != databaseMark()) {
-        // Written to while it sorted: sorted again.
-        refresh();
-        return;
-    }
-    if (!job.ids) {
-        if (m_sortFromTop && !m_refreshing && job.mark == m_dbMark) {
-            // The engine failed on a sort not shown yet: the list stays as it is.
-            m_sortWanted = m_sortShown;
-            m_sortFromTop = false;
-            resumeWaiting();
-            return;
-        }
-        // The order shown cannot be had for these rows: the list's own order.
-        m_sortWanted.reset();
-        m_sortFromTop = false;
-        refresh();
-        return;
-    }
-    const qint64 current = m_sortFromTop ? 0 : currentRowid();
-    const bool partShown = !m_sortFromTop && sorted() && !m_idsWhole;
-    const bool sameRows = !m_refreshing && job.mark == m_dbMark && job.ids->size() == m_count;
-    m_ids = job.ids;
-    m_idsWhole = true;
-    m_sortShown = m_sortWanted;
-    m_window.clear();
-    m_count = m_ids->size();
-    m_dbMark = job.mark;
-    m_refreshing = false;
-    // The order counted the list.
-    if (m_countJob)
-        cancelJob(m_countJob);
-    if (m_sortFromTop) {
-        m_sortFromTop = false;
-        m_pos = 0;
-        m_bof = true;
-        if (sameRows) {
-            emit rowsReordered();
-        } else {
-            emit rowsRefreshed();
-            emit currentRowChanged(m_pos);
-        }
-    } else {
-        const int at = current ? m_ids->indexOf(current) : -1;
-        m_pos = std::min(at >= 0 ? at : m_pos, m_count);
-        if (!sameRows)
-            emit rowsRefreshed();
-        else if (partShown)
-            emit rowsChanged(0, m_count - 1);
-        else
-            emit rowsReordered();
-    }
-    resumeWaiting();
 }
 
 void Dataset::sortHeld(const QList<QPair<int, bool>> &keys)
@@ -1076,12 +1293,6 @@ void Dataset::sortHeld(const QList<QPair<int, bool>> &keys)
 
 // ---- finding
 
-struct Dataset::PendingFind {
-    RowFind find;
-    QStringList columns;
-    std::function<void(int)> ready;
-};
-
 bool Dataset::findRow(const RowFind &find, int &found, std::function<void(int)> ready)
 {
     if (!m_windowed)
@@ -1131,10 +1342,10 @@ void Dataset::postFind()
         },
         [this, pending](Job &job) {
             m_findJob = nullptr;
-            if (job.mark != databaseMark() || job.mark != m_dbMark) {
-                // The rows changed while it searched: searched again among those shown next.
+            if (job.generation != m_generation || job.mark != m_dbMark || job.mark != databaseMark()) {
+                // Other rows are shown, or it may have read rows written since:
+                // searched again, with the reading of the rows shown next.
                 m_pendingFind = pending;
-                followDatabase();
                 resumeWaiting();
                 return;
             }
@@ -1151,6 +1362,14 @@ void Dataset::postFind()
 // ---- totals
 
 QPair<qint64, qint64> Dataset::databaseMark() const { return m_db->changeMarkNow(); }
+
+bool Dataset::showsDatabaseNow()
+{
+    // A run of pages still open would keep this connection's reading as it began.
+    m_window.endRun();
+    return !readingUnderWay() && readsAsItStands(m_db->handle()) && databaseMark() == m_dbMark;
+}
+
 
 RowTotals Dataset::loadedTotals(const QVector<int> &sumColumns)
 {
@@ -1187,16 +1406,40 @@ std::optional<QString> Dataset::totalsStatement(const QVector<int> &sumColumns) 
     return countAndSumSql(m_sql, names);
 }
 
+RowTotals Dataset::totalsHere(const QVector<int> &sumColumns)
+{
+    const std::optional<QString> sql = totalsStatement(sumColumns);
+    for (int tries = 0;; ++tries) {
+        settle();
+        const std::optional<RowTotals> t
+            = sql ? countAndSum(*m_db, *sql, m_params, int(sumColumns.size())) : std::nullopt;
+        if (!t)
+            m_db->fail();
+        // Summed over other rows than those shown (a commit the list has not
+        // read yet): read again, unless the program's own transaction is what
+        // the list has not read.
+        if (tries == 2 || m_db->inTransaction() || m_db->changeMark() == m_dbMark)
+            return *t;
+    }
+}
+
 RowTotals Dataset::totals(const QVector<int> &sumColumns)
 {
     const std::optional<QString> sql = totalsStatement(sumColumns);
     if (m_windowed) {
-        // Of the rows shown: read again first when the database changed.
-        settle();
-        const std::optional<RowTotals> t = sql ? countAndSum(*m_db, *sql, m_params, int(sumColumns.size())) : std::nullopt;
-        if (!t)
-            m_db->fail();
-        return *t;
+        // Of the rows shown, read again first when the database changed: as
+        // the footers are asked, and waited for.
+        if (!sql || m_db->inTransaction())
+            return totalsHere(sumColumns);
+        RowTotals result;
+        bool arrived = false;
+        if (requestTotals(sumColumns, result, [&](const RowTotals &t) {
+                result = t;
+                arrived = true;
+            }))
+            return result;
+        waitForTotals();
+        return arrived ? result : totalsHere(sumColumns);
     }
     // Once the database changed under the list (other than by our own deletes)
     // the statement no longer returns the rows shown: add up those instead. A
@@ -1229,7 +1472,7 @@ bool Dataset::requestTotals(const QVector<int> &sumColumns, RowTotals &now,
     }
     // Rows written and not yet committed are seen on this connection only.
     if (m_db->inTransaction()) {
-        now = totals(sumColumns);
+        now = m_windowed ? totalsHere(sumColumns) : totals(sumColumns);
         return true;
     }
     // A grid asking again for the same sums waits for the same answer.
@@ -1247,7 +1490,12 @@ bool Dataset::requestTotals(const QVector<int> &sumColumns, RowTotals &now,
         return false;
     }
     // A long list's footers are of the rows it shows: asked once it shows
-    // the database as it stands.
+    // the database as it stands, and summed with every reading after a change.
+    if (std::find(m_sumsAsked.begin(), m_sumsAsked.end(), sumColumns) == m_sumsAsked.end()) {
+        m_sumsAsked.push_back(sumColumns);
+        if (m_sumsAsked.size() > 4)
+            m_sumsAsked.erase(m_sumsAsked.begin());
+    }
     followDatabase();
     resumeWaiting();
     return false;
@@ -1264,31 +1512,48 @@ Dataset::Job *Dataset::postTotals(const QVector<int> &sumColumns)
             std::lock_guard lock(job.mutex);
             job.totals = std::move(t);
         },
-        [this, sumColumns](Job &job) { deliverTotals(sumColumns, job.totals, job.mark); });
+        [this, sumColumns](Job &job) { deliverTotals(job, sumColumns); });
 }
 
-void Dataset::deliverTotals(const QVector<int> &columns, const std::optional<RowTotals> &t, QPair<qint64, qint64> mark)
+void Dataset::deliverTotals(const Job &job, const QVector<int> &columns)
+{
+    auto wait
+        = std::find_if(m_totals.begin(), m_totals.end(), [&](const TotalsWait &w) { return w.columns == columns; });
+    if (wait == m_totals.end() || wait->job != &job)
+        return;
+    RowTotals totals;
+    if (m_windowed) {
+        // Of other rows than the list shows, or maybe of rows written since
+        // it began: asked again, with the reading of the rows shown next.
+        if (job.generation != m_generation || job.mark != m_dbMark || job.mark != databaseMark()) {
+            wait->job = nullptr;
+            resumeWaiting();
+            return;
+        }
+        totals = job.totals ? *job.totals : totalsHere(columns);
+    } else {
+        // A write since the request may or may not be in what the worker read.
+        totals = job.totals && job.mark == databaseMark() ? *job.totals : loadedTotals(columns);
+    }
+    handOverTotals(columns, totals);
+}
+
+void Dataset::handOverTotals(const QVector<int> &columns, const RowTotals &totals)
 {
     auto wait
         = std::find_if(m_totals.begin(), m_totals.end(), [&](const TotalsWait &w) { return w.columns == columns; });
     if (wait == m_totals.end())
         return;
-    RowTotals totals;
-    if (m_windowed) {
-        // Of other rows than the list shows now: asked again of those.
-        if (mark != databaseMark() || mark != m_dbMark) {
-            wait->job = nullptr;
-            followDatabase();
-            resumeWaiting();
-            return;
-        }
-        totals = t ? *t : this->totals(columns);
-    } else {
-        // A write since the request may or may not be in what the worker read.
-        totals = t && mark == databaseMark() ? *t : loadedTotals(columns);
-    }
+    Job *job = wait->job;
     const std::vector<std::function<void(const RowTotals &)>> ready = std::move(wait->ready);
     m_totals.erase(wait);
+    // Answered already: work still summing for it is let go.
+    if (job && job != m_sortJob && job != m_countJob)
+        for (const auto &j : m_jobs)
+            if (j.get() == job) {
+                cancelJob(job);
+                break;
+            }
     for (const auto &r : ready)
         if (r)
             r(totals);
@@ -1297,8 +1562,15 @@ void Dataset::deliverTotals(const QVector<int> &columns, const std::optional<Row
 void Dataset::waitForTotals()
 {
     while (!m_totals.empty()) {
+        // A reading under way answers the footers asked of it.
         settle();
+        if (m_sortJob)
+            waitFor(m_sortJob);
+        if (m_totals.empty())
+            break;
         resumeWaiting();
+        if (m_refreshing)
+            continue;
         Job *job = m_totals.front().job;
         if (!job) {
             // Cannot be asked (no reading connection): nothing comes.

@@ -99,6 +99,10 @@ public:
     // reach it. For printing a list: a long list's rows are read as the pages
     // ask for them, from a reading of the database of their own.
     std::shared_ptr<const ExportTable> heldRows(const QStringList &fields, const QStringList &summed = {});
+    // A long list's columns as one reading of the database gives them, for
+    // an export: the rows the list shows once read again; null for a list
+    // held whole, whose rows are read as they are.
+    std::shared_ptr<const ExportTable> rowsAsRead(const QVector<int> &columns) override;
 
     // RowSource
     int loadedRows() const override;
@@ -135,6 +139,8 @@ public:
 
     static int batchSize;
     static int heldTotalsLimit;
+    // Test seam: called once an opened list has read its first rows.
+    static std::function<void()> afterFirstRows;
 
 private:
     struct Job;
@@ -142,6 +148,7 @@ private:
     class HeldTable;
     struct Feed;
     struct PendingFind;
+    class ReadTable;
 
     // ---- rows held (a short list, or a statement read from its start)
     void fetch(int rows);
@@ -170,17 +177,36 @@ private:
     bool sorted() const { return m_sortShown != nullptr; }
 
     // ---- following the database
-    // Reads the list again when the database changed since it was read.
+    // Reads the list again when the database changed since it was read,
+    // unless a reading is under way: that one finishes first.
     void followDatabase() const;
     void refresh();
+    bool readingUnderWay() const { return m_refreshing || m_sortJob; }
     // Waits until the list shows the database as it stands.
     void settle();
-    // Starts what waited for the list to be read again.
+    // Starts what waited for the list to be read again: when the database
+    // changed since, a reading that answers it.
     void resumeWaiting();
-    void postSort();
-    void firstRowsArrived(quint64 job, const std::shared_ptr<RowIds> &first, int rows);
-    void sortArrived(Job &job);
+    // One reading of the list on the reading connection: its count, the
+    // order asked for, the rows to show first, the footers and a find
+    // waiting, all of one state of the database.
+    void postReading();
+    void firstRowsArrived(quint64 job, const std::shared_ptr<RowIds> &first, int rows,
+                          const std::shared_ptr<RowWindow> &pages);
+    void readingArrived(Job &job);
     void postFind();
+    // A long list read on a connection of its own (a print, an export), in
+    // one reading that lasts as long as the rows are read: its count and
+    // sums, and its order as rowids (null: in its own order, stepped).
+    struct OwnReading {
+        std::unique_ptr<Database> db;
+        std::shared_ptr<const RowIds> ids;
+        RowTotals totals;
+    };
+    OwnReading ownReading(const QVector<int> &sumColumns);
+    // Whether the database is as the list read it, another program's commit
+    // included, as far as this connection can tell now.
+    bool showsDatabaseNow();
 
     // ---- work on the reading connection
     Job *post(const std::function<void(Database &, const std::atomic<bool> &, Job &)> &work,
@@ -193,7 +219,10 @@ private:
     // ---- totals
     std::optional<QString> totalsStatement(const QVector<int> &sumColumns) const;
     Job *postTotals(const QVector<int> &sumColumns);
-    void deliverTotals(const QVector<int> &columns, const std::optional<RowTotals> &t, QPair<qint64, qint64> mark);
+    void deliverTotals(const Job &job, const QVector<int> &columns);
+    void handOverTotals(const QVector<int> &columns, const RowTotals &totals);
+    // Counted and summed on this connection, of the rows the list shows.
+    RowTotals totalsHere(const QVector<int> &sumColumns);
     // The database as it stands now, another program's last commit included.
     QPair<qint64, qint64> databaseMark() const;
 
@@ -233,10 +262,21 @@ private:
     mutable bool m_endRunScheduled = false;
 
     // The database as the rows shown were read (a long list), or as the
-    // list was opened.
+    // list was opened: taken in the same reading as the rows.
     QPair<qint64, qint64> m_dbMark{-1, -1};
     // The database changed and the list is being read again.
     bool m_refreshing = false;
+    // Counts every change of the rows shown (other rows, another order).
+    quint64 m_generation = 0;
+    // A reading is being shown: what asks for the list meanwhile is answered
+    // by it, not by another reading.
+    bool m_adopting = false;
+    // The reading whose first rows are shown while its whole order is read.
+    quint64 m_firstRowsOf = 0;
+    // The row a screen waits for, shown first by a reading begun meanwhile.
+    int m_readAt = -1;
+    // Footers asked of the list: summed with every reading after a change.
+    std::vector<QVector<int>> m_sumsAsked;
 
     std::vector<std::unique_ptr<Job>> m_jobs;
     mutable Job *m_orderJob = nullptr; // the list's own order

@@ -87,10 +87,15 @@ class PrintedColumns : public ExportTable {
 public:
     PrintedColumns(const Dataset &list, const QStringList &fields, int rows) : m_titles(fields), m_rows(rows)
     {
-        for (const QString &name : fields) {
-            const int c = list.fieldIndex(name);
-            m_columns.push_back(c);
-            m_numeric.push_back(list.isNumericColumn(c));
+        for (const QString &name : fields)
+            addColumn(list, list.fieldIndex(name));
+    }
+    // The columns by their place in the list, under its names.
+    PrintedColumns(const Dataset &list, const QVector<int> &columns, int rows) : m_rows(rows)
+    {
+        for (const int c : columns) {
+            m_titles << list.columnName(c);
+            addColumn(list, c);
         }
     }
     void setSum(int column, double sum) { m_sums.insert(column, sum); }
@@ -123,6 +128,12 @@ protected:
     virtual QByteArray held(int row, int listColumn) const = 0;
 
 private:
+    void addColumn(const Dataset &list, int c)
+    {
+        m_columns.push_back(c >= 0 && c < list.columnCount() ? c : -1);
+        m_numeric.push_back(list.isNumericColumn(c));
+    }
+
     QStringList m_titles;
     int m_rows;
     std::vector<int> m_columns;
@@ -164,13 +175,13 @@ private:
 // report was made, and pages are read from it as the report asks for them.
 class Dataset::Snapshot : public PrintedColumns {
 public:
-    Snapshot(const Dataset &list, const QStringList &fields, std::unique_ptr<Database> own,
-             std::shared_ptr<const RowIds> ids, bool natural, const RowTotals &totals)
-        : PrintedColumns(list, fields, totals.rows), m_own(std::move(own)), m_list(list.m_list), m_ids(std::move(ids)),
-          m_natural(natural), m_count(totals.rows)
+    // `pageRows` 0: the list's own pages.
+    template <class Columns>
+    Snapshot(const Dataset &list, const Columns &columns, OwnReading reading, int pageRows)
+        : PrintedColumns(list, columns, reading.totals.rows), m_own(std::move(reading.db)), m_list(list.m_list),
+          m_ids(std::move(reading.ids)), m_natural(!list.sorted()), m_count(reading.totals.rows)
     {
-        // Pages of about a printed page: the last page reads little more than its rows.
-        m_window.reset(m_own.get(), m_list, int(list.m_columns.size()), 64);
+        m_window.reset(m_own.get(), m_list, int(list.m_columns.size()), pageRows);
     }
     ~Snapshot() override
     {
@@ -201,6 +212,51 @@ private:
     mutable RowWindow m_window;
 };
 
+Dataset::OwnReading Dataset::ownReading(const QVector<int> &sumColumns)
+{
+    // The list as the database stands, and a sort under way finished: the
+    // reading gives what the list shows once read again.
+    followDatabase();
+    settle();
+    if (m_sortJob)
+        waitFor(m_sortJob);
+    settle();
+    OwnReading r;
+    r.db = std::make_unique<Database>();
+    r.db->open(m_db->path(), true);
+    // Begun by the count, the reading lasts as long as its rows are read.
+    r.db->exec(QStringLiteral("BEGIN"));
+    const std::optional<QString> sql = totalsStatement(sumColumns);
+    const std::optional<RowTotals> t
+        = sql ? countAndSum(*r.db, *sql, m_params, int(sumColumns.size())) : std::nullopt;
+    if (!t)
+        r.db->fail();
+    r.totals = *t;
+    // The list's order is this reading's when nothing was written since the
+    // list read its rows, as seen once this reading has begun; otherwise the
+    // reading reads its own, and the list reads itself again.
+    if (showsDatabaseNow()) {
+        r.ids = sorted() || (m_ids && m_idsWhole) ? m_ids : nullptr;
+        return r;
+    }
+    if (sorted()) {
+        std::atomic<bool> never{false};
+        std::shared_ptr<RowIds> ids = ListOrderWork::sortedOrder(*r.db, *m_list, *m_sortShown, never, {}, 0);
+        if (!ids)
+            r.db->fail();
+        r.ids = std::move(ids);
+    }
+    followDatabase();
+    return r;
+}
+
+std::shared_ptr<const ExportTable> Dataset::rowsAsRead(const QVector<int> &columns)
+{
+    if (!m_windowed)
+        return nullptr;
+    return std::make_shared<Snapshot>(*this, columns, ownReading({}), 0);
+}
+
 std::shared_ptr<const ExportTable> Dataset::heldRows(const QStringList &fields, const QStringList &summed)
 {
     // The columns summed: where the table has them, and where the list has them.
@@ -223,22 +279,10 @@ std::shared_ptr<const ExportTable> Dataset::heldRows(const QStringList &fields, 
         return table;
     };
     if (m_windowed) {
-        // The rows as the database stands, and a sort under way finished: the
-        // report prints the order shown.
-        settle();
-        if (m_sortJob)
-            waitFor(m_sortJob);
-        settle();
-        std::shared_ptr<const RowIds> ids = sorted() || (m_ids && m_idsWhole) ? m_ids : nullptr;
-        auto own = std::make_unique<Database>();
-        own->open(m_db->path(), true);
-        // The reading begun by the count lasts as long as the report.
-        own->exec(QStringLiteral("BEGIN"));
-        const std::optional<QString> sql = totalsStatement(sumColumns);
-        const std::optional<RowTotals> t = sql ? countAndSum(*own, *sql, m_params, int(sumColumns.size())) : std::nullopt;
-        if (!t)
-            own->fail();
-        return withSums(std::make_shared<Snapshot>(*this, fields, std::move(own), ids, !sorted(), *t), t->sums);
+        OwnReading reading = ownReading(sumColumns);
+        const QVector<double> sums = reading.totals.sums;
+        // Pages of about a printed page: the last page reads little more than its rows.
+        return withSums(std::make_shared<Snapshot>(*this, fields, std::move(reading), 64), sums);
     }
     // Still reading, in the statement's order (sorting or deleting reads every
     // row first): counted and summed over the statement, on this connection so

@@ -38,6 +38,24 @@ void RowWindow::endRun()
         m_db->removePendingReader(this);
 }
 
+void RowWindow::forget(int row)
+{
+    if (row < 0)
+        return;
+    m_pages.erase(row / m_pageRows);
+    m_last = nullptr;
+}
+
+void RowWindow::takePages(RowWindow &from)
+{
+    from.endRun();
+    if (from.m_pageRows == m_pageRows)
+        for (auto &[index, page] : from.m_pages)
+            keep(index, std::move(page));
+    from.m_pages.clear();
+    from.m_last = nullptr;
+}
+
 const RowWindow::Page *RowWindow::pageOf(int row) const
 {
     if (row < 0)

@@ -45,6 +45,11 @@ public:
     void put(int firstRow, const CellStore &cells, const QVector<qint64> &rowids);
     // Ends a run of pages read in one go: the statement let go.
     void endRun();
+    // Lets go of the page holding the row.
+    void forget(int row);
+    // Takes the pages another window read (a reading on the reading
+    // connection), in place of any it holds at the same rows.
+    void takePages(RowWindow &from);
 
     static int pageRows;
     static int pagesKept;

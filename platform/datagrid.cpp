@@ -68,6 +68,24 @@ private:
     mutable int m_read = -1;
 };
 
+// Rows a source read in one go, under the grid's titles.
+class TitledExportTable : public ExportTable {
+public:
+    TitledExportTable(std::shared_ptr<const ExportTable> rows, QStringList titles)
+        : m_rows(std::move(rows)), m_titles(std::move(titles))
+    {
+    }
+    int columnCount() const override { return m_rows->columnCount(); }
+    QString title(int column) const override { return m_titles.value(column); }
+    int rowCount() const override { return m_rows->rowCount(); }
+    QString cell(int row, int column) const override { return m_rows->cell(row, column); }
+    bool isNumeric(int column) const override { return m_rows->isNumeric(column); }
+
+private:
+    std::shared_ptr<const ExportTable> m_rows;
+    QStringList m_titles;
+};
+
 } // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
@@ -902,5 +920,9 @@ std::unique_ptr<ExportTable> DataGrid::exportTable() const
         columns.append(m_sourceModel->sourceColumn(m_model->rowsColumn(c)));
         titles << m_model->title(c);
     }
+    // A long list is written as one reading gives it: its length and rows alike.
+    if (source())
+        if (std::shared_ptr<const ExportTable> rows = source()->rowsAsRead(columns))
+            return std::make_unique<TitledExportTable>(std::move(rows), titles);
     return std::make_unique<GridExportTable>(source(), columns, titles);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
+#include "platform/exporttable.h"
 
 // The row count and column sums of a whole list, as footers show them.
 struct RowTotals {
@@ -80,6 +82,13 @@ public:
     // Makes the row's cells readable now, whatever that takes (an export
     // writing every row); cellText() gives what can be read at once.
     virtual void readRow(int row) { Q_UNUSED(row); }
+    // The columns' rows as one reading takes them in one go (an export), when
+    // the source has such a reading; null when its rows are read as above.
+    virtual std::shared_ptr<const ExportTable> rowsAsRead(const QVector<int> &columns)
+    {
+        Q_UNUSED(columns);
+        return nullptr;
+    }
     // Waits for anything under way that changes what the rows show (an
     // order, a count, a search) and applies it now (tests, benches).
     virtual void waitForRows() {}

@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+// Cells as text in a failure's message.
+void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 // Lists sort text as the shop's own Chinese does, where characters the
@@ -593,7 +596,12 @@ TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
                                  QStringLiteral("-inf"),
                                  QStringLiteral("12.5"),
                                  QStringLiteral("abc"),
-                                 1e20};
+                                 1e20,
+                                 // Infinities in a number column, as a typed "1e400" is kept;
+                                 // a number so large that two of them add up to one.
+                                 QStringLiteral("1e400"),
+                                 QStringLiteral("-1e400"),
+                                 1e308};
     std::mt19937 random(20261213);
     auto pick = [&](const QVariantList &pool) { return pool[int(random() % pool.size())]; };
     auto add = [&](Database &to, int rows) {
@@ -604,14 +612,24 @@ TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
                      pick(texts), pick(prices), pick(texts)});
         t.commit();
     };
-    // Written behind the list's back: by the program, then by another program.
-    auto write = [&] {
-        add(db, 7);
-        db.exec(QStringLiteral("update 进货 set 颜色 = ? where rowid = (select max(rowid) from 进货)"), {pick(texts)});
+    // Written behind the list's back: by the program, then by another
+    // program; or by another program alone, which the program's connection
+    // has not seen.
+    auto byOther = [&] {
         Database other;
         other.open(dir.filePath(QStringLiteral("list.db")));
         add(other, 3);
+        other.exec(QStringLiteral("update 进货 set 进价 = ? where rowid = (select min(rowid) from 进货)"), {pick(prices)});
         other.exec(QStringLiteral("delete from 进货 where rowid in (select rowid from 进货 limit 2)"));
+    };
+    bool otherOnly = false;
+    auto write = [&] {
+        if (!otherOnly) {
+            add(db, 7);
+            db.exec(QStringLiteral("update 进货 set 颜色 = ? where rowid = (select max(rowid) from 进货)"),
+                    {pick(texts)});
+        }
+        byOther();
     };
     auto held = [&](const QString &statement) {
         const int batch = std::exchange(Dataset::batchSize, 100000);
@@ -657,6 +675,94 @@ TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
         EXPECT_EQ(column(list, QStringLiteral("_rowid_")), column(whole, QStringLiteral("_rowid_")));
         EXPECT_EQ(footers(list), footers(whole));
     };
+    // The readings that take a list's rows in one go: each the first after
+    // the writes, each of one set of rows, the rows as they now stand.
+    const QStringList readings = {QStringLiteral("scroll"), QStringLiteral("export"), QStringLiteral("print"),
+                                  QStringLiteral("footers")};
+    // The reading is taken before anything else reads on the program's
+    // connection: `reference` then holds the rows as they stand.
+    const QStringList fields = {QStringLiteral("日期"), QStringLiteral("机型"), QStringLiteral("颜色"),
+                                QStringLiteral("进价"), QStringLiteral("备注")};
+    // A list shown in a grid, as the screens show it, from before the writes.
+    struct Shown {
+        Shown(Database &db, const QStringList &fields, const QString &statement) : list(&db, QStringLiteral("list"))
+        {
+            QList<GridColumn> columns;
+            for (const QString &f : fields)
+                columns << GridColumn(f);
+            grid.setColumns(columns);
+            grid.setSource(&list);
+            list.setSql(statement);
+            list.open();
+            // Counted, as a list shown a moment is.
+            list.waitForRows();
+        }
+        Dataset list;
+        DataGrid grid;
+    };
+    auto expectReading = [&](const QString &reading, Shown &shown,
+                             const std::function<std::unique_ptr<Dataset>()> &reference) {
+        SCOPED_TRACE(reading.toStdString());
+        Dataset &list = shown.list;
+        // Every row as its cells joined, from a list or from a table read from it.
+        auto rowsOf = [&](Dataset &from) {
+            QStringList rows;
+            const int n = from.recordCount();
+            for (int r = 0; r < n; ++r) {
+                QStringList cells;
+                for (const QString &f : fields)
+                    cells << from.value(r, f);
+                rows << cells.join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        auto rowsIn = [](const ExportTable &t) {
+            QStringList rows;
+            for (int r = 0; r < t.rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < t.columnCount(); ++c)
+                    cells << t.cell(r, c);
+                rows << cells.join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        QStringList rows;
+        QString sums;
+        if (reading == QLatin1String("scroll")) {
+            // From the end back, as a scroll bar dragged down shows it.
+            for (int r = list.recordCount() - 1; r >= 0; --r) {
+                QStringList cells;
+                for (const QString &f : fields)
+                    cells << list.value(r, f);
+                rows.prepend(cells.join(QLatin1Char('|')));
+            }
+        } else if (reading == QLatin1String("export")) {
+            rows = rowsIn(*shown.grid.exportTable());
+        } else if (reading == QLatin1String("print")) {
+            const auto table = list.heldRows(fields, {QStringLiteral("进价")});
+            double sum = 0;
+            EXPECT_TRUE(table->knownSum(3, &sum));
+            sums = QStringLiteral("%1 rows, %2").arg(table->rowCount()).arg(sum, 0, 'g', 12);
+            rows = rowsIn(*table);
+        } else {
+            sums = footers(list);
+        }
+        const std::unique_ptr<Dataset> whole = reference();
+        if (!rows.isEmpty()) {
+            const QStringList expected = rowsOf(*whole);
+            EXPECT_EQ(rows.size(), expected.size());
+            for (int r = 0; r < std::min(rows.size(), expected.size()); ++r)
+                if (rows[r] != expected[r]) {
+                    ADD_FAILURE() << "row " << r << ": " << rows[r].toStdString() << " | expected "
+                                  << expected[r].toStdString();
+                    break;
+                }
+        }
+        if (!sums.isEmpty()) {
+            EXPECT_EQ(sums, footers(*whole));
+        }
+        expectAlike(list, *whole);
+    };
     auto expectSameFinds = [&](Dataset &list, Dataset &whole) {
         const int n = whole.recordCount();
         for (const QString &needle :
@@ -688,24 +794,44 @@ TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
             SCOPED_TRACE(QStringLiteral("%1: %2 rows").arg(statement).arg(rows).toStdString());
             db.exec(QStringLiteral("delete from 进货"));
             add(db, rows);
+            for (const bool other : {false, true})
+                for (const QString &reading : readings) {
+                    SCOPED_TRACE(other ? "in its own order, another program writing" : "in its own order");
+                    otherOnly = other;
+                    Shown shown(db, fields, statement);
+                    ASSERT_TRUE(shown.list.isWindowed());
+                    write();
+                    expectReading(reading, shown, [&] { return held(statement); });
+                }
+            otherOnly = false;
             {
-                SCOPED_TRACE("in its own order");
+                SCOPED_TRACE("a find first");
                 Dataset list(&db, QStringLiteral("list"));
                 list.setSql(statement);
                 list.open();
-                ASSERT_TRUE(list.isWindowed());
                 write();
                 const auto whole = held(statement);
                 expectSameFinds(list, *whole);
                 expectAlike(list, *whole);
             }
+            // Another program's commit landing as the list opens, between its
+            // first rows and what it takes them to be of.
+            for (const QString &reading : readings) {
+                SCOPED_TRACE("a commit as it opens");
+                Dataset::afterFirstRows = byOther;
+                Shown shown(db, fields, statement);
+                Dataset::afterFirstRows = nullptr;
+                ASSERT_TRUE(shown.list.isWindowed());
+                expectReading(reading, shown, [&] { return held(statement); });
+            }
             // Keys of many distinct values are sorted by the engine itself.
+            int round = 0;
             for (int distinct : {engine, 1})
                 for (const auto &sequence : clicks) {
+                    ++round;
                     ListOrderWork::distinctTexts = distinct;
-                    Dataset list(&db, QStringLiteral("list"));
-                    list.setSql(statement);
-                    list.open();
+                    Shown shown(db, fields, statement);
+                    Dataset &list = shown.list;
                     ASSERT_TRUE(list.isWindowed());
                     write();
                     // Each click on both: ties keep the list's own order, not the one shown before.
@@ -722,12 +848,21 @@ TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
                         EXPECT_EQ(whole->recNo(), 0);
                         expectAlike(list, *whole);
                     }
+                    // Read first after the writes in one of the ways in turn,
+                    // another program writing alone every other time.
+                    otherOnly = round % 2 == 0;
                     write();
+                    otherOnly = false;
+                    expectReading(readings[round % readings.size()], shown, [&] {
+                        auto sorted = held(statement);
+                        for (const auto &keys : sequence)
+                            sortBy(*sorted, keys);
+                        return sorted;
+                    });
                     whole = held(statement);
                     for (const auto &keys : sequence)
                         sortBy(*whole, keys);
                     expectSameFinds(list, *whole);
-                    expectAlike(list, *whole);
                     ListOrderWork::distinctTexts = engine;
                 }
         }
