@@ -147,6 +147,9 @@ void Dataset::close()
     m_sortWanted.reset();
     m_sortFromTop = false;
     m_refreshing = false;
+    ++m_generation;
+    m_firstRowsOf = 0;
+    m_sumsAsked.clear();
     m_pos = 0;
     m_bof = true;
     if (wasActive)

@@ -1126,6 +1126,26 @@ int listCollate(void *, int n1, const void *a, int n2, const void *b)
                         QByteArray::fromRawData(static_cast<const char *>(b), n2));
 }
 
+namespace {
+// listtotal(value): total() of the cells that are finite numbers, as the
+// engine reads them; any other counts 0 (a typed "1e400" is kept as infinity).
+void addFinite(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    auto *sum = static_cast<double *>(sqlite3_aggregate_context(context, sizeof(double)));
+    if (!sum || sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const double v = sqlite3_value_double(argv[0]);
+    if (std::isfinite(v))
+        *sum += v;
+}
+
+void finiteTotal(sqlite3_context *context)
+{
+    const auto *sum = static_cast<const double *>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_double(context, sum ? *sum : 0.0);
+}
+} // namespace
+
 void registerListFunctions(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -1133,6 +1153,7 @@ void registerListFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, "listtext", 1, flags, nullptr, listText, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "listnumber", 1, flags, nullptr, listNumber, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, kMarkedRows, -1, SQLITE_UTF8, nullptr, nullptr, gatherMarked, gatheredMarked, nullptr);
+    sqlite3_create_function_v2(db, "listtotal", 1, flags, nullptr, nullptr, addFinite, finiteTotal, nullptr);
     sqlite3_create_collation_v2(db, "listorder", SQLITE_UTF8, nullptr, listCollate, nullptr);
 }
 

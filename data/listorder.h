@@ -22,6 +22,7 @@ struct RowFind;
 // search (RowFind's match and case sensitivity);
 // listtext(value), listnumber(value) and the collation listorder - a cell as
 // a sort by titles orders it (SortOrder);
+// listtotal(value) - total() of the cells that are finite numbers (a list's sums);
 // listmarked(rows, rowid, values...) - an aggregate that gathers a list's
 // rowids into the work's own memory (a bound pointer), for the work below.
 void registerListFunctions(sqlite3 *db);

@@ -426,9 +426,8 @@ std::optional<QString> countAndSumSql(const QString &sql, const QStringList &col
     for (const QString &c : columns) {
         if (c.isEmpty())
             return std::nullopt;
-        // A cell that is no finite number counts 0, as in a list held whole:
-        // times 0 it gives NULL (NaN), not 0.
-        count += QStringLiteral(", total(case when %1 * 0 = 0 then %1 end)").arg(ListStatement::quoted(c));
+        // A cell that is no finite number counts 0, as in a list held whole.
+        count += QStringLiteral(", listtotal(%1)").arg(ListStatement::quoted(c));
     }
     // The statement on lines of its own: a trailing comment cannot swallow the bracket.
     return count + QStringLiteral(" from (\n%1\n)").arg(statement);
