@@ -1,6 +1,7 @@
 #include "screenkit/screenroutines.h"
 #include "rules/customers.h"
 #include "rules/permissions.h"
+#include "rules/readonlyrun.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/dm1frm.h"
@@ -180,6 +181,12 @@ ShowPurchasePrice::ShowPurchasePrice(QCheckBox *box, const QString &key, std::fu
 
 void ShowPurchasePrice::changed(bool shown)
 {
+    // A switch the settings file cannot keep is refused, not shown for this run alone.
+    if (!guard([] { requireWritableProgramFolder(); })) {
+        const QSignalBlocker still(m_box);
+        m_box->setChecked(!shown);
+        return;
+    }
     guard([&] {
         if (m_apply)
             m_apply(shown);

@@ -11,12 +11,14 @@
 #include "admin/xiugaimimafrm.h"
 #include "admin/zhenglifrm.h"
 #include "app/mainfrm.h"
+#include "handset/rukumingxifrm.h"
 #include "services/xinhuiyuanfrm.h"
 #include "rules/permissions.h"
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
 #include "platform/progresswindow.h"
 #include "platform/wholefile.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -747,6 +749,13 @@ TEST_F(DataMaintenance, InAReadOnlyRunEveryChangeIsRefusedAtOnceAndNothingInTheF
              fileDialogs.answer(good);
              trigger(QStringLiteral("N68"));
          }},
+        {"purchase price shown or hidden",
+         [&] {
+             const bool shown = rukumingxi->CheckBox5->isChecked();
+             click(rukumingxi->CheckBox5);
+             EXPECT_EQ(rukumingxi->CheckBox5->isChecked(), shown);
+         },
+         true},
     };
 
     const QString db = file(QStringLiteral("shouji.db"));
@@ -762,7 +771,7 @@ TEST_F(DataMaintenance, InAReadOnlyRunEveryChangeIsRefusedAtOnceAndNothingInTheF
             ASSERT_TRUE(DM1->ADOConnection1.isReadOnly());
             ASSERT_TRUE(loginAsAdministrator());
             // The screens the commands sit on, open as the operator has them.
-            for (const char *screen : {"N2", "N18", "N55", "N56"})
+            for (const char *screen : {"N2", "N18", "N55", "N56", "N20"})
                 trigger(QString::fromLatin1(screen));
             const auto before = filesIn(folder());
             for (const auto &c : cases) {

@@ -1,5 +1,6 @@
 #include "support/shopfixture.h"
 #include "support/diskfaults.h"
+#include "support/obeypermissions.h"
 #include "app/forms.h"
 #include "app/mainfrm.h"
 #include "app/startup.h"
@@ -19,9 +20,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <linux/capability.h>
 #include <sqlite3.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,24 +49,6 @@ std::map<std::string, std::string> snapshot(const QString &folder, bool withLog 
     }
     return files;
 }
-
-// For the length of a scope the test's thread obeys file permissions even
-// when it runs as root: an administrator's account would pass them all.
-class ObeyPermissions {
-public:
-    ObeyPermissions()
-    {
-        syscall(SYS_capget, &m_header, m_saved);
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        syscall(SYS_capset, &m_header, reduced);
-    }
-    ~ObeyPermissions() { syscall(SYS_capset, &m_header, m_saved); }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2] = {};
-};
 
 // Commits 100 colours into the file's log and leaves the files as a writer
 // killed then leaves them: the commits only in the log, with or without the
