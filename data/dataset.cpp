@@ -87,13 +87,13 @@ std::shared_ptr<RowWindow> readPages(Database &db, const std::shared_ptr<const L
 }
 
 // Whether a read on the connection now would see every commit: no statement
-// of another list holds an older reading open.
-bool readsAsItStands(sqlite3 *db)
+// but `except` holds an older reading open.
+bool readsAsItStands(sqlite3 *db, sqlite3_stmt *except = nullptr)
 {
     if (!sqlite3_get_autocommit(db))
         return false;
     for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
-        if (sqlite3_stmt_busy(s))
+        if (s != except && sqlite3_stmt_busy(s))
             return false;
     return true;
 }
@@ -348,7 +348,8 @@ bool Dataset::ensureRow(int row) const
     // The read may be the first to see another program's commit, and the
     // page then rows the list does not have.
     if (held && m_db->changeMark() != m_dbMark) {
-        m_window.forget(row);
+        // Pages read in the same go are of it too.
+        m_window.clear();
         followDatabase();
         return false;
     }
@@ -380,7 +381,7 @@ void Dataset::requireRow(int row)
         endRunSoon();
         if (!held || m_db->changeMark() == m_dbMark)
             return held;
-        m_window.forget(row);
+        m_window.clear();
         settle();
         return m_window.holds(row);
     };
@@ -620,7 +621,7 @@ void Dataset::postReading()
     const bool fromTop = m_sortFromTop;
     // The rows shown first: the top of a new order, else those of the row a
     // screen waits for or of the current row.
-    const qint64 keep = fromTop ? 0 : currentRowid();
+    const qint64 keep = fromTop || m_readAt >= 0 ? 0 : currentRowid();
     const int at = fromTop ? 0 : (m_readAt >= 0 ? m_readAt : m_pos);
     // The first screen of a title clicked shows before the whole order.
     const int firstCount = fromTop ? RowWindow::pageRows * 2 : 0;
@@ -1360,17 +1361,30 @@ void Dataset::postFind()
             if (pending->ready)
                 pending->ready(job.found);
         });
+    // Cancelled by a reading, the find searches that reading.
+    std::lock_guard lock(m_findJob->mutex);
+    m_findJob->find = pending;
 }
 
 // ---- totals
 
-QPair<qint64, qint64> Dataset::databaseMark() const { return m_db->changeMarkNow(); }
+QPair<qint64, qint64> Dataset::databaseMark() const
+{
+    // Another list's statement left open keeps the connection's reading as it
+    // began, blind to later commits, and pages read here would be of it: such
+    // lists are read to their end first, as before a write. The list's own
+    // run of pages is of the rows it shows.
+    if (m_windowed && !readsAsItStands(m_db->handle(), m_window.run()))
+        m_db->settleReaders();
+    return m_db->changeMarkNow();
+}
 
 bool Dataset::showsDatabaseNow()
 {
     // A run of pages still open would keep this connection's reading as it began.
     m_window.endRun();
-    return !readingUnderWay() && readsAsItStands(m_db->handle()) && databaseMark() == m_dbMark;
+    const QPair<qint64, qint64> now = databaseMark();
+    return !readingUnderWay() && readsAsItStands(m_db->handle()) && now == m_dbMark;
 }
 
 

@@ -38,14 +38,6 @@ void RowWindow::endRun()
         m_db->removePendingReader(this);
 }
 
-void RowWindow::forget(int row)
-{
-    if (row < 0)
-        return;
-    m_pages.erase(row / m_pageRows);
-    m_last = nullptr;
-}
-
 void RowWindow::takePages(RowWindow &from)
 {
     from.endRun();

@@ -45,8 +45,8 @@ public:
     void put(int firstRow, const CellStore &cells, const QVector<qint64> &rowids);
     // Ends a run of pages read in one go: the statement let go.
     void endRun();
-    // Lets go of the page holding the row.
-    void forget(int row);
+    // The statement of a run of pages under way, else null.
+    sqlite3_stmt *run() const { return m_run; }
     // Takes the pages another window read (a reading on the reading
     // connection), in place of any it holds at the same rows.
     void takePages(RowWindow &from);

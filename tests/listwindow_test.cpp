@@ -17,6 +17,7 @@
 #include "platform/rowsourcemodel.h"
 #include "support/shopfixture.h"
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -909,6 +910,90 @@ TEST_F(ListWindowTest, AGridShowsTheRowsSavedSinceWithTheirCountOnTheNextClick)
         EXPECT_EQ(grid.currentRow(), 0);
         RowSourceModel::windowFrom = old;
     }
+}
+
+// Another program's commit while a long list waits for a find, a sort or
+// footers, or while another list's statement keeps the program's connection
+// reading as it began: what the list answers is of one state of the database.
+class ListAfterAnotherCommit : public ListWindowTest {
+protected:
+    void SetUp() override
+    {
+        ListWindowTest::SetUp();
+        fill(300);
+        list.setSql(QStringLiteral("select rowid as _rowid_, * from 销售"));
+        list.open();
+        list.waitForRows();
+        ASSERT_TRUE(list.isWindowed());
+        ASSERT_EQ(list.recordCount(), 300);
+    }
+    void otherProgram(const QStringList &statements)
+    {
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("list.db"))).constData(), &other),
+                  SQLITE_OK);
+        for (const QString &sql : statements)
+            EXPECT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+    Dataset list{&db, QStringLiteral("list")};
+};
+
+TEST_F(ListAfterAnotherCommit, AFindUnderWayIsAnsweredWhenTheListIsReadAgain)
+{
+    RowFind f;
+    f.columns = {list.fieldIndex(QStringLiteral("备注"))};
+    f.text = QStringLiteral("第250行");
+    f.match = RowFind::Whole;
+    int found = -2;
+    ASSERT_FALSE(list.findRow(f, found, [&](int row) { found = row; }));
+    otherProgram({QStringLiteral("insert into 销售 (备注) values ('x')")});
+    // Footers asked meanwhile read the list again.
+    RowTotals t;
+    list.requestTotals({list.fieldIndex(QStringLiteral("售价"))}, t, [](const RowTotals &) {});
+    list.waitForRows();
+    list.waitForTotals();
+    QApplication::processEvents();
+    EXPECT_EQ(found, 250);
+}
+
+TEST_F(ListAfterAnotherCommit, PagesReadInOneGoWithOneThatSawItAreLetGoToo)
+{
+    const int note = list.fieldIndex(QStringLiteral("备注"));
+    // A sort under way: the list is read again only once it is shown.
+    list.sortRows({{list.fieldIndex(QStringLiteral("日期")), true}});
+    otherProgram({QStringLiteral("insert into 销售 (备注) values ('新')")});
+    // Near the end, pages are read backwards in one go.
+    list.cellText(260, note);
+    const QString shown = list.cellText(290, note);
+    EXPECT_TRUE(shown.isEmpty() || shown == QStringLiteral("第290行")) << shown.toStdString();
+    list.waitForRows();
+}
+
+TEST_F(ListAfterAnotherCommit, AStatementLeftOpenElsewhereDoesNotHideIt)
+{
+    // A join longer than a batch, read as far as it is shown.
+    Dataset join(&db, QStringLiteral("join"));
+    join.setSql(QStringLiteral("select a.rowid, a.备注 from 销售 a join 销售 b on a.rowid = b.rowid"));
+    join.open();
+    ASSERT_FALSE(join.isWindowed());
+    otherProgram({QStringLiteral("delete from 销售 where rowid <= 5"), QStringLiteral("update 销售 set 售价 = 999")});
+    RowTotals t;
+    bool arrived = list.requestTotals({list.fieldIndex(QStringLiteral("售价"))}, t, [&](const RowTotals &r) {
+        t = r;
+        arrived = true;
+    });
+    if (!arrived)
+        list.waitForTotals();
+    EXPECT_EQ(t.rows, list.recordCount());
+    list.sortRows({{list.fieldIndex(QStringLiteral("备注")), true}});
+    list.waitForRows();
+    QSet<QString> prices;
+    const int n = list.recordCount();
+    for (int r = 0; r < n; ++r)
+        prices << list.value(r, QStringLiteral("售价"));
+    EXPECT_EQ(n, 295);
+    EXPECT_EQ(prices, QSet<QString>{QStringLiteral("999")});
 }
 
 } // namespace
