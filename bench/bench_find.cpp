@@ -6,11 +6,16 @@
 // same column for the same text. A sort shows its first screen (the bare
 // engine: `order by <title> limit 2000` plus a repaint), then knows its whole
 // order; its peak memory is the program's resident peak above what it held
-// before the title was clicked. Last, ten lines are saved while the list is
-// open and a title is clicked: the list is read again with the sort.
+// before the title was clicked. Then ten lines are saved while the list is
+// open and a title is clicked: the list is read again with the sort. Last,
+// titles are clicked and finds made in turn for a while, with no other
+// program writing and with another committing ten lines every quarter of a
+// second: how many sorts and finds finish.
 //
 //   bench_find <history.db>     (a database made by makehistory)
 #include <QCheckBox>
+#include <atomic>
+#include <thread>
 #include "app/currentoperator.h"
 #include "bench/benchsupport.h"
 #include "data/dataset.h"
@@ -141,6 +146,77 @@ void sortAfterSave(bench::Bare &bare, DataGrid *grid, Dataset *list, const QStri
     std::fflush(stdout);
 }
 
+// Titles clicked and finds made in turn for `seconds`, while another program
+// commits ten lines every `every` ms (0: none): the sorts and finds finished.
+void sortsAndFindsUnderCommits(DataGrid *grid, Dataset *list, const QString &path, const QString &table,
+                               const QString &imei, const QStringList &titles, int every, int seconds)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> commits{0};
+    QElapsedTimer clock;
+    clock.start();
+    // The writer stops at the end by itself, so that a sort or find it kept
+    // from finishing finishes then.
+    std::thread writer([&] {
+        if (!every)
+            return;
+        Database other;
+        other.open(path);
+        const QString columns = other.scalar(
+            QStringLiteral("select group_concat('\"' || name || '\"') from pragma_table_info(?) where pk = 0"),
+            {table});
+        const QString copy
+            = QStringLiteral("insert into %1 (%2) select %2 from %1 where rowid > (select max(rowid) - 10 from %1)")
+                  .arg(table, columns);
+        while (!stop && clock.elapsed() < seconds * 1000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(every));
+            try {
+                other.exec(copy);
+                ++commits;
+            } catch (const std::exception &) {
+                // Busy a moment: the next one goes in.
+            }
+        }
+    });
+    int sorts = 0, finds = 0;
+    double longest = 0;
+    QString waiting;
+    for (int i = 0; clock.elapsed() < seconds * 1000; ++i) {
+        const QString title = titles[i % titles.size()];
+        QElapsedTimer op;
+        op.start();
+        const auto [first, whole, wait] = bench::clickTitle(grid, list, title);
+        Q_UNUSED(wait);
+        if (clock.elapsed() > seconds * 1000) {
+            waiting = QStringLiteral("a click on %1 shown after %2 s, its whole order after %3 s")
+                          .arg(title)
+                          .arg(first / 1000, 0, 'f', 1)
+                          .arg(whole / 1000, 0, 'f', 1);
+            break;
+        }
+        ++sorts;
+        longest = std::max(longest, ms(op));
+        int found = -1;
+        double findWait = 0;
+        const double took = findFromTop(grid, list, imei.mid(3, 10), GridFindMatch::Contains, found, findWait);
+        if (clock.elapsed() > seconds * 1000) {
+            waiting = QStringLiteral("a find answered after %1 s").arg(took / 1000, 0, 'f', 1);
+            break;
+        }
+        ++finds;
+        longest = std::max(longest, took);
+    }
+    stop = true;
+    writer.join();
+    std::printf("  %s: in %d s %d sorts and %d finds finished, the longest %.0f ms; %d commits%s%s\n",
+                every ? qPrintable(QStringLiteral("another program committing 10 lines every %1 ms").arg(every))
+                      : "no other program writing",
+                seconds, sorts, finds, longest, commits.load(), waiting.isEmpty() ? "" : "; ",
+                qPrintable(waiting));
+    std::fflush(stdout);
+    list->waitForRows();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -202,6 +278,9 @@ int main(int argc, char **argv)
         findAll(bare, l.grid, l.list, l.table, imei, "sorted", {});
         sortBy(bare, l.grid, l.list, all, QString::fromUtf8(l.numberField), own);
         sortAfterSave(bare, l.grid, l.list, l.table, all, QStringLiteral("颜色"), QString::fromUtf8(l.countField));
+        const QStringList titles = {QStringLiteral("颜色"), QString::fromUtf8(l.numberField), QStringLiteral("串码")};
+        for (const int every : {0, 250})
+            sortsAndFindsUnderCommits(l.grid, l.list, run.path, l.table, imei, titles, every, 20);
         l.screen->hide();
     }
     for (const Msg::Asked &a : run.messages.asked)
