@@ -625,8 +625,9 @@ void Dataset::postReading()
     const int at = fromTop ? 0 : (m_readAt >= 0 ? m_readAt : m_pos);
     // The first screen of a title clicked shows before the whole order.
     const int firstCount = fromTop ? RowWindow::pageRows * 2 : 0;
-    // Footers asked of the list are summed with a reading after a change,
-    // and any still waiting with any reading.
+    // Footers asked of the list are summed with a reading of it in its own
+    // order after a change (its count is theirs), and any still waiting with
+    // any reading; a sort's whole order does not wait for them.
     std::vector<QVector<int>> sumColumns;
     QStringList sumSql;
     auto sumToo = [&](const QVector<int> &c) {
@@ -637,7 +638,7 @@ void Dataset::postReading()
             sumSql << *sql;
         }
     };
-    if (m_refreshing)
+    if (m_refreshing && !sort)
         for (const QVector<int> &c : m_sumsAsked)
             sumToo(c);
     for (const TotalsWait &w : m_totals)
