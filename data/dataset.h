@@ -148,7 +148,6 @@ private:
     class HeldTable;
     struct Feed;
     struct PendingFind;
-    class ReadTable;
 
     // ---- rows held (a short list, or a statement read from its start)
     void fetch(int rows);
@@ -275,7 +274,8 @@ private:
     quint64 m_firstRowsOf = 0;
     // The row a screen waits for, shown first by a reading begun meanwhile.
     int m_readAt = -1;
-    // Footers asked of the list: summed with every reading after a change.
+    // Footers asked of the list: summed with every reading of it in its own
+    // order after a change.
     std::vector<QVector<int>> m_sumsAsked;
 
     std::vector<std::unique_ptr<Job>> m_jobs;
