@@ -680,8 +680,6 @@ TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
     // the writes, each of one set of rows, the rows as they now stand.
     const QStringList readings = {QStringLiteral("scroll"), QStringLiteral("export"), QStringLiteral("print"),
                                   QStringLiteral("footers")};
-    // The reading is taken before anything else reads on the program's
-    // connection: `reference` then holds the rows as they stand.
     const QStringList fields = {QStringLiteral("日期"), QStringLiteral("机型"), QStringLiteral("颜色"),
                                 QStringLiteral("进价"), QStringLiteral("备注")};
     // A list shown in a grid, as the screens show it, from before the writes.
@@ -701,6 +699,8 @@ TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
         Dataset list;
         DataGrid grid;
     };
+    // The reading is taken before anything else reads on the program's
+    // connection: `reference` then holds the rows as they stand.
     auto expectReading = [&](const QString &reading, Shown &shown,
                              const std::function<std::unique_ptr<Dataset>()> &reference) {
         SCOPED_TRACE(reading.toStdString());
