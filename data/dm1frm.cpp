@@ -1,10 +1,7 @@
 #include "data/dm1frm.h"
 #include "data/schemaupgrade.h"
 #include "data/shopfilecheck.h"
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 TDM1 *DM1 = nullptr;
 
