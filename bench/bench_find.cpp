@@ -110,6 +110,15 @@ void sortBy(bench::Bare &bare, DataGrid *grid, Dataset *list, const QString &all
     std::fflush(stdout);
 }
 
+// Copies of the table's last ten lines, numbered anew: ten lines saved.
+QString copyLastTen(Database &db, const QString &table)
+{
+    const QString columns = db.scalar(
+        QStringLiteral("select group_concat('\"' || name || '\"') from pragma_table_info(?) where pk = 0"), {table});
+    return QStringLiteral("insert into %1 (%2) select %2 from %1 where rowid > (select max(rowid) - 10 from %1)")
+        .arg(table, columns);
+}
+
 // Ten lines saved while the list is open, as the sale slip in another window
 // saves them, then a title clicked: the sort reads the list again, its first
 // screen comes with the new count, and the footers follow.
@@ -118,13 +127,8 @@ void sortAfterSave(bench::Bare &bare, DataGrid *grid, Dataset *list, const QStri
 {
     Database &db = DM1->ADOConnection1;
     {
-        // Copies of the last ten, numbered anew.
-        const QString columns = db.scalar(
-            QStringLiteral("select group_concat('\"' || name || '\"') from pragma_table_info(?) where pk = 0"),
-            {table});
         Transaction t(db);
-        db.exec(QStringLiteral("insert into %1 (%2) select %2 from %1 where rowid > (select max(rowid) - 10 from %1)")
-                    .arg(table, columns));
+        db.exec(copyLastTen(db, table));
         t.commit();
     }
     list->first();
@@ -162,12 +166,7 @@ void sortsAndFindsUnderCommits(DataGrid *grid, Dataset *list, const QString &pat
             return;
         Database other;
         other.open(path);
-        const QString columns = other.scalar(
-            QStringLiteral("select group_concat('\"' || name || '\"') from pragma_table_info(?) where pk = 0"),
-            {table});
-        const QString copy
-            = QStringLiteral("insert into %1 (%2) select %2 from %1 where rowid > (select max(rowid) - 10 from %1)")
-                  .arg(table, columns);
+        const QString copy = copyLastTen(other, table);
         while (!stop && clock.elapsed() < seconds * 1000) {
             std::this_thread::sleep_for(std::chrono::milliseconds(every));
             try {
@@ -179,14 +178,14 @@ void sortsAndFindsUnderCommits(DataGrid *grid, Dataset *list, const QString &pat
         }
     });
     int sorts = 0, finds = 0;
-    double longest = 0;
+    double longest = 0, stall = 0;
     QString waiting;
     for (int i = 0; clock.elapsed() < seconds * 1000; ++i) {
         const QString title = titles[i % titles.size()];
         QElapsedTimer op;
         op.start();
         const auto [first, whole, wait] = bench::clickTitle(grid, list, title);
-        Q_UNUSED(wait);
+        stall = std::max(stall, wait);
         if (clock.elapsed() > seconds * 1000) {
             waiting = QStringLiteral("a click on %1 shown after %2 s, its whole order after %3 s")
                           .arg(title)
@@ -199,6 +198,7 @@ void sortsAndFindsUnderCommits(DataGrid *grid, Dataset *list, const QString &pat
         int found = -1;
         double findWait = 0;
         const double took = findFromTop(grid, list, imei.mid(3, 10), GridFindMatch::Contains, found, findWait);
+        stall = std::max(stall, findWait);
         if (clock.elapsed() > seconds * 1000) {
             waiting = QStringLiteral("a find answered after %1 s").arg(took / 1000, 0, 'f', 1);
             break;
@@ -208,10 +208,11 @@ void sortsAndFindsUnderCommits(DataGrid *grid, Dataset *list, const QString &pat
     }
     stop = true;
     writer.join();
-    std::printf("  %s: in %d s %d sorts and %d finds finished, the longest %.0f ms; %d commits%s%s\n",
+    std::printf("  %s: in %d s %d sorts and %d finds finished, the longest %.0f ms; window's longest wait %.0f ms; "
+                "%d commits%s%s\n",
                 every ? qPrintable(QStringLiteral("another program committing 10 lines every %1 ms").arg(every))
                       : "no other program writing",
-                seconds, sorts, finds, longest, commits.load(), waiting.isEmpty() ? "" : "; ",
+                seconds, sorts, finds, longest, stall, commits.load(), waiting.isEmpty() ? "" : "; ",
                 qPrintable(waiting));
     std::fflush(stdout);
     list->waitForRows();

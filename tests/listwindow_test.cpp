@@ -53,6 +53,19 @@ struct Limits {
     }
 };
 
+// A list's count and sum of one column, as a grid's footers ask for them and wait.
+RowTotals footersOf(Dataset &list, const QString &column)
+{
+    RowTotals t;
+    bool arrived = list.requestTotals({list.fieldIndex(column)}, t, [&](const RowTotals &r) {
+        t = r;
+        arrived = true;
+    });
+    if (!arrived)
+        list.waitForTotals();
+    return t;
+}
+
 class ListWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -661,13 +674,7 @@ TEST_F(ListWindowTest, ALongListAndTheSameRowsHeldWholeAgree)
         return found;
     };
     auto footers = [](Dataset &list) {
-        RowTotals t;
-        bool arrived = list.requestTotals({list.fieldIndex(QStringLiteral("进价"))}, t, [&](const RowTotals &r) {
-            t = r;
-            arrived = true;
-        });
-        if (!arrived)
-            list.waitForTotals();
+        const RowTotals t = footersOf(list, QStringLiteral("进价"));
         return QStringLiteral("%1 rows, %2").arg(t.rows).arg(t.sums.value(0), 0, 'g', 12);
     };
     // Both lists alike: every row as shown in order, and the footers.
@@ -978,14 +985,7 @@ TEST_F(ListAfterAnotherCommit, AStatementLeftOpenElsewhereDoesNotHideIt)
     join.open();
     ASSERT_FALSE(join.isWindowed());
     otherProgram({QStringLiteral("delete from 销售 where rowid <= 5"), QStringLiteral("update 销售 set 售价 = 999")});
-    RowTotals t;
-    bool arrived = list.requestTotals({list.fieldIndex(QStringLiteral("售价"))}, t, [&](const RowTotals &r) {
-        t = r;
-        arrived = true;
-    });
-    if (!arrived)
-        list.waitForTotals();
-    EXPECT_EQ(t.rows, list.recordCount());
+    EXPECT_EQ(footersOf(list, QStringLiteral("售价")).rows, list.recordCount());
     list.sortRows({{list.fieldIndex(QStringLiteral("备注")), true}});
     list.waitForRows();
     QSet<QString> prices;
