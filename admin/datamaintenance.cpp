@@ -241,7 +241,7 @@ void restoreDatabase()
     if (source.isEmpty())
         return;
     const QString live = databasePath();
-    removeLeftoverCopies(programFolder());
+    removeLeftoverCopies(QFileInfo(live).absolutePath());
     // The file checked is the very copy that goes into place.
     const QString incoming = live + QStringLiteral(".restore.part");
     try {

@@ -15,6 +15,7 @@
 #include "data/programfolder.h"
 #include "data/schemaupgrade.h"
 #include "data/shopfilecheck.h"
+#include "data/shopfilestate.h"
 #include "data/shopsettings.h"
 #include "goods/daorufrm.h"
 #include "goods/haokakucunfrm.h"
@@ -53,6 +54,7 @@
 #include "handset/xiaoshoumingxifrm.h"
 #include "platform/guard.h"
 #include "platform/progresswindow.h"
+#include "platform/shell.h"
 #include "services/huiyuanlishifrm.h"
 #include "services/qujifrm.h"
 #include "services/songxiufrm.h"
@@ -70,6 +72,7 @@
 #include <QLibraryInfo>
 #include <QList>
 #include <functional>
+#include <QTimer>
 #include <QTranslator>
 
 ShopApplication::ShopApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -269,22 +272,59 @@ namespace {
 // keeps the database from being written (empty when nothing does) is named.
 void tellWhatCannotBeSaved(bool folderReadOnly, const QString &cannotWrite)
 {
-    QString text;
-    QString named = databasePath();
-    if (folderReadOnly) {
-        text = cannotWrite.isEmpty()
-            ? QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中修改的设置不能保存！")
-            : QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！");
-        named = programFolder();
-    } else if (cannotWrite == databasePath() || QFileInfo(cannotWrite).isDir()) {
-        text = QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！");
-    } else if (!cannotWrite.isEmpty()) {
-        // Left read-only beside the file (by an earlier run, say).
-        text = QStringLiteral("数据库文件旁的“%1”是只读的：本次运行中录入的数据都不能保存！");
-        named = cannotWrite;
+    const auto shown = [](const QString &path) { return QDir::toNativeSeparators(path); };
+    const QString database = databasePath();
+    // A link may keep the database in a folder of its own.
+    const bool apart = QFileInfo(database).absolutePath() != engineFilePath(programFolder());
+    QStringList said;
+    if (folderReadOnly && !apart && !cannotWrite.isEmpty()) {
+        // The program's folder keeps the data too: one sentence.
+        said << QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！")
+                    .arg(shown(programFolder()));
+    } else {
+        if (folderReadOnly)
+            said << QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中修改的设置不能保存！").arg(shown(programFolder()));
+        if (cannotWrite.isEmpty()) {
+            // The data is kept.
+        } else if (apart && QFileInfo(cannotWrite).isDir()) {
+            said << QStringLiteral("数据库文件“%1”所在的文件夹“%2”是只读的：本次运行中录入的数据都不能保存！")
+                        .arg(shown(database), shown(cannotWrite));
+        } else if (cannotWrite == database || QFileInfo(cannotWrite).isDir()) {
+            said << QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！").arg(shown(database));
+        } else {
+            // Left read-only beside the file (by an earlier run, say).
+            said << QStringLiteral("数据库文件旁的“%1”是只读的：本次运行中录入的数据都不能保存！").arg(shown(cannotWrite));
+        }
     }
-    if (!text.isEmpty())
-        Msg::error(QStringLiteral("提示"), text.arg(QDir::toNativeSeparators(named)));
+    if (!said.isEmpty())
+        Msg::error(QStringLiteral("提示"), said.join(QLatin1Char('\n')));
+}
+} // namespace
+
+namespace {
+QTimer *g_changeWatch = nullptr;
+
+// A run that reads the file as it stands, without the engine's locks, ends
+// once another program changes it: what it would read next is of no one
+// state, and it has nothing of its own to keep.
+void watchForChangesUnderIt()
+{
+    if (!DM1->ADOConnection1.readsWithoutLocks())
+        return;
+    g_changeWatch = new QTimer;
+    g_changeWatch->setInterval(1000);
+    QObject::connect(g_changeWatch, &QTimer::timeout, [] {
+        if (!DM1 || !DM1->ADOConnection1.changedUnderIt())
+            return;
+        g_changeWatch->stop();
+        Msg::error(QStringLiteral("提示"),
+                   QStringLiteral("数据库文件“%1”正被另一个程序修改，而本次运行只能读它、读不到这些修改。"
+                                  "请重新启动本系统。")
+                           .arg(QDir::toNativeSeparators(DM1->ADOConnection1.path()))
+                       + kProgramEnds);
+        Shell::terminate();
+    });
+    g_changeWatch->start();
 }
 } // namespace
 
@@ -303,12 +343,17 @@ bool startShop()
         removeLeftoverCopies(programFolder());
         removeLeftoverCopies(backupFolder());
     }
+    // A link's target keeps the database's copies beside it.
+    const QString databaseFolder = QFileInfo(databasePath()).absolutePath();
+    if (databaseFolder != programFolder())
+        removeLeftoverCopies(databaseFolder);
     if (!prepareDatabase() || !createForms()) {
         releaseProgramFolder();
         return false;
     }
     const bool databaseReadOnly = DM1->ADOConnection1.isReadOnly();
     tellWhatCannotBeSaved(folderReadOnly, DM1->ADOConnection1.cannotWrite());
+    watchForChangesUnderIt();
     // A run that keeps no data writes nothing of its own accord either.
     if (!folderReadOnly && !databaseReadOnly)
         guard([] { ShopSettings::settleSwitches(); });
@@ -317,6 +362,8 @@ bool startShop()
 
 void endShop()
 {
+    delete g_changeWatch;
+    g_changeWatch = nullptr;
     destroyForms();
     releaseProgramFolder();
 }

@@ -9,8 +9,10 @@
 #include "platform/workprogress.h"
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 #include <cerrno>
 #include <cmath>
@@ -157,21 +159,6 @@ sqlite3 *openAsItStands(const QString &path)
     return openFile(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
-// What a commit changes in the files that a reader through a shared memory
-// it cannot write reads: the log's header and length, the file's change
-// counter and length.
-QByteArray logSignature(const QString &path)
-{
-    QByteArray signature;
-    for (const auto &[name, at] : {std::pair{path + QStringLiteral("-wal"), 0}, std::pair{path, 24}}) {
-        QFile f(name);
-        signature += QByteArray::number(f.size()) + ':';
-        if (f.open(QIODevice::ReadOnly) && f.seek(at))
-            signature += f.read(32);
-    }
-    return signature;
-}
-
 // Puts the file in write-ahead logging, so that readers of their own
 // (BackgroundReader) run beside the writer, with a limit that leaves no large
 // log behind a large delete once checkpointed; both are kept in the file.
@@ -197,32 +184,54 @@ int setUpForWriting(sqlite3 *db)
 
 Database::~Database() { close(); }
 
-void Database::open(const QString &path, bool readOnly)
+namespace {
+// How long a start waits for another program's save, as the engine waits
+// for a lock, before it says the file is in use.
+constexpr int kWaitForOthersMs = 3000;
+// Looks taken again when the files change as they are read without locks.
+constexpr int kLooks = 5;
+
+const QString kChangedUnderIt = QStringLiteral(
+    "数据库文件正被另一个程序修改，而本次运行只能读它、读不到这些修改。请退出后重新启动本系统。");
+
+// Why an opening is tried again.
+struct Retry {
+    // Another program's save holds the file (the engine's code).
+    int busy = SQLITE_OK;
+    // The files moved as they were read without locks.
+    bool changed = false;
+};
+
+// Opens the file the way chosen and reads it once; null, with the reason in
+// retry, where it is to be looked at and tried again. seen: the files as the
+// choice was made.
+sqlite3 *openTheWay(const QString &file, const OpenChoice &choice, bool readOnly, const QByteArray &seen, Retry &retry)
 {
-    installPageReadCounting();
-    close();
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("找不到数据库文件“%1”").arg(QDir::toNativeSeparators(path)));
-    // Settled before the engine opens it: the engine recovers what lies
-    // beside the file, and makes its shared memory, as it first reads.
-    const ShopFileState state = observeShopFile(path);
-    const OpenChoice choice = chooseOpening(path, state, readOnly);
-    if (choice.way == OpenWay::Refuse)
-        throw ShopFileError(ShopFileFault::Failed, choice.refusal);
-    sqlite3 *db = choice.way == OpenWay::ReadAsItStands
-        ? openAsItStands(path)
-        : openFile(QFile::encodeName(path),
-                   choice.way == OpenWay::Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    const bool lockFree = choice.way == OpenWay::ReadAsItStands;
+    sqlite3 *db = lockFree ? openAsItStands(file)
+                           : openFile(QFile::encodeName(file),
+                                      choice.way == OpenWay::Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     // A full disk shows first in the write-ahead log's index.
     const int probe = withDiskFull(db, sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr)) & 0xff;
-    // Held by another program past the busy timeout: said now, not after
-    // every setting below has waited as long again. A full disk: nothing
-    // below would work.
-    if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED || probe == SQLITE_FULL)
+    if (probe == SQLITE_BUSY || probe == SQLITE_LOCKED) {
+        retry.busy = probe;
+    } else if (probe == SQLITE_FULL) {
+        // Nothing below would work.
         closeAndThrow(db, probe);
-    const bool writes = choice.way == OpenWay::Write && !readOnly;
-    if (writes) {
-        if (const int rc = setUpForWriting(db); rc != SQLITE_OK)
+    } else if (lockFree && shopFilesSignature(file) != seen) {
+        // What was read may be of no one state.
+        retry.changed = true;
+    } else if (choice.way == OpenWay::Write && !readOnly) {
+        int rc = setUpForWriting(db);
+        // Read once in logging, so that its log and shared memory lie beside
+        // the file: a reader opened next reads through them.
+        if (rc == SQLITE_OK)
+            rc = withDiskFull(db, sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr));
+        // Another program's save under way refuses the change to logging at
+        // once: waited for as the read above waits.
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            retry.busy = rc;
+        else if (rc != SQLITE_OK)
             closeAndThrow(db, rc);
     } else if (choice.way == OpenWay::Write) {
         // Asked only to read, it has put back a save cut short.
@@ -230,17 +239,67 @@ void Database::open(const QString &path, bool readOnly)
     } else {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
-    registerListFunctions(db);
-    m_db = db;
-    m_path = path;
-    m_readOnly = !writes;
-    m_cannotWrite = choice.cannotWrite;
-    // Through a shared memory it cannot write, the engine takes each read
-    // for a change: the files say whether one was committed.
-    m_marksFromFiles = choice.way == OpenWay::ReadInPlace && state.sharedMemory && !state.sharedMemoryWritable;
-    m_seenVersion = 0;
-    m_filesMark = 0;
-    m_filesSignature = m_marksFromFiles ? logSignature(path) : QByteArray();
+    if (retry.busy == SQLITE_OK && !retry.changed)
+        return db;
+    sqlite3_close(db);
+    return nullptr;
+}
+} // namespace
+
+void Database::open(const QString &path, bool readOnly)
+{
+    installPageReadCounting();
+    close();
+    // Beside the file the engine opens: a link's target.
+    const QString file = engineFilePath(path);
+    if (!QFileInfo(file).isFile())
+        throw DbError(QStringLiteral("找不到数据库文件“%1”").arg(QDir::toNativeSeparators(path)));
+    QElapsedTimer waited;
+    waited.start();
+    for (int looks = 1;;) {
+        // Settled before the engine opens it: the engine recovers what lies
+        // beside the file, and makes its shared memory, as it first reads.
+        const QByteArray seen = shopFilesSignature(file);
+        const ShopFileState state = observeShopFile(file);
+        const OpenChoice choice = chooseOpening(file, state, readOnly);
+        if (choice.way == OpenWay::Refuse)
+            throw ShopFileError(ShopFileFault::Failed, choice.refusal);
+        Retry retry;
+        retry.busy = choice.way == OpenWay::Wait ? SQLITE_BUSY : SQLITE_OK;
+        if (sqlite3 *db = retry.busy ? nullptr : openTheWay(file, choice, readOnly, seen, retry)) {
+            registerListFunctions(db);
+            m_db = db;
+            m_path = file;
+            m_readOnly = choice.way != OpenWay::Write || readOnly;
+            m_cannotWrite = choice.cannotWrite;
+            m_lockFree = choice.way == OpenWay::ReadAsItStands;
+            m_lookSignature = seen;
+            // Through a shared memory it cannot write, the engine takes each
+            // read for a change: the files say whether one was committed.
+            m_marksFromFiles = choice.way == OpenWay::ReadInPlace && state.sharedMemory && !state.sharedMemoryWritable;
+            m_seenVersion = 0;
+            m_filesMark = 0;
+            m_filesSignature = m_marksFromFiles ? shopFilesSignature(file) : QByteArray();
+            return;
+        }
+        if (retry.changed) {
+            if (++looks <= kLooks)
+                continue;
+            throw DbError(kChangedUnderIt, SQLITE_BUSY);
+        }
+        if (waited.elapsed() >= kWaitForOthersMs)
+            throw engineError(retry.busy, QString::fromUtf8(sqlite3_errstr(retry.busy)));
+        QThread::msleep(50);
+    }
+}
+
+bool Database::changedUnderIt() const { return m_db && m_lockFree && shopFilesSignature(m_path) != m_lookSignature; }
+
+DbError Database::failure(int code) const
+{
+    if (changedUnderIt())
+        return DbError(kChangedUnderIt, SQLITE_BUSY);
+    return engineError(code, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)));
 }
 
 void Database::close()
@@ -268,12 +327,21 @@ std::shared_ptr<BackgroundReader> Database::backgroundReader()
     return m_reader;
 }
 
-void Database::fail(const QString &context) const { throwEngineError(m_db, context); }
+void Database::fail(const QString &context) const
+{
+    if (changedUnderIt())
+        throw DbError(kChangedUnderIt, SQLITE_BUSY);
+    throwEngineError(m_db, context);
+}
 
 void Database::check(const QString &sql)
 {
     if (!m_db)
         throw DbError(QStringLiteral("数据库未连接"));
+    // Read without the engine's locks, a file another program changes
+    // gives rows of no one state.
+    if (changedUnderIt())
+        throw DbError(kChangedUnderIt, SQLITE_BUSY);
     if (beforeStatement)
         beforeStatement(sql);
 }
@@ -484,7 +552,7 @@ QPair<qint64, qint64> Database::changeMark() const
     sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
     if (m_marksFromFiles && version != m_seenVersion) {
         m_seenVersion = version;
-        QByteArray signature = logSignature(m_path);
+        QByteArray signature = shopFilesSignature(m_path);
         if (signature != m_filesSignature) {
             m_filesSignature = std::move(signature);
             ++m_filesMark;

@@ -62,7 +62,8 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens an existing file; never creates one. It first looks at what lies
+    // Opens an existing file; never creates one. A symbolic link is followed
+    // to its target, as the engine follows it. It first looks at what lies
     // beside the file (observeShopFile) and opens it the one way that follows
     // (chooseOpening). A connection that writes puts the file in write-ahead
     // logging, so that readers of their own (BackgroundReader) run beside it.
@@ -70,10 +71,13 @@ public:
     // memory beside it) is opened for reading, whatever was asked, whatever
     // its journal mode: every write then fails as read-only. A connection
     // that only reads makes nothing beside the file and changes no mode; it
-    // reads the file as it stands only while nothing with data lies beside
+    // reads through the engine's locks, or, in logging with no shared memory
+    // it may make, the file as it stands while nothing with data lies beside
     // it. Where a log's commits or a save cut short could only be taken in by
-    // writing, and that cannot be, it throws ShopFileError saying what must
-    // be made writable.
+    // writing, and that cannot be, or something it must read cannot be read,
+    // it throws ShopFileError saying what must be made writable or readable.
+    // Another program's save under way is waited for a few seconds, then
+    // thrown as busy.
     void open(const QString &path, bool readOnly = false);
     // Leaves everything written in the file itself: no -wal file with
     // content stays beside it (a copy or a replaced file must be whole).
@@ -84,7 +88,13 @@ public:
     // What keeps the file from being written (the file, its folder, or the
     // log or shared memory beside it); empty when nothing does.
     QString cannotWrite() const { return m_cannotWrite; }
+    // The file the engine opened: a link's target.
     QString path() const { return m_path; }
+    // Whether it reads the file as it stands, without the engine's locks.
+    bool readsWithoutLocks() const { return m_db && m_lockFree; }
+    // Whether another program changed the files since such a connection
+    // looked at them: from then on its reads fail, saying so.
+    bool changedUnderIt() const;
     sqlite3 *handle() const { return m_db; }
 
     // Runs a statement that changes rows; returns the rows changed. Outside
@@ -123,6 +133,10 @@ public:
     // Prepares a statement and binds its values; nothing is left behind when either fails.
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QString &context = {}) const;
+    // The failure of a statement of this connection (its code as the engine
+    // gave it), taken before the statement is let go; a file changed under a
+    // reading without locks is said as such, never as damage.
+    DbError failure(int code) const;
 
     // Datasets still reading rows register here; they finish reading before
     // anything changes the database, so a list shows the rows as they were.
@@ -150,6 +164,8 @@ private:
     QString m_path;
     bool m_readOnly = false;
     QString m_cannotWrite;
+    bool m_lockFree = false;
+    QByteArray m_lookSignature;
     // Marks taken from the files, not the engine (changeMark).
     bool m_marksFromFiles = false;
     mutable unsigned int m_seenVersion = 0;

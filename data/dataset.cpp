@@ -244,7 +244,7 @@ void Dataset::fetch(int rows)
     if (rc != SQLITE_ROW) {
         std::optional<DbError> failure;
         if (rc != SQLITE_DONE)
-            failure = engineError(rc, QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
+            failure = m_db->failure(rc);
         finishStatement();
         m_cells.squeeze();
         if (failure)
@@ -309,10 +309,12 @@ void Dataset::readFirstRows(const std::shared_ptr<const ListStatement> &list)
     // The database as these rows were read: taken in their reading, before
     // anything else reads on the connection, so that no commit falls between.
     m_dbMark = m_db->changeMark();
-    const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
-    finishStatement();
+    std::optional<DbError> failure;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw engineError(rc, engine);
+        failure = m_db->failure(rc);
+    finishStatement();
+    if (failure)
+        throw *failure;
     if (read <= batchSize) {
         // Held whole.
         m_cells.squeeze();

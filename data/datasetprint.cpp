@@ -7,6 +7,7 @@
 #include "data/liststatement.h"
 #include <QHash>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 // The reading of a list's rows shared with the tables heldRows() made before
@@ -44,10 +45,12 @@ struct Dataset::Feed {
                 cells.append(stmt);
                 continue;
             }
-            const DbError failure = engineError(rc, QString::fromUtf8(sqlite3_errmsg(db->handle())));
-            finish();
+            std::optional<DbError> failure;
             if (rc != SQLITE_DONE)
-                throw failure;
+                failure = db->failure(rc);
+            finish();
+            if (failure)
+                throw *failure;
         }
     }
 

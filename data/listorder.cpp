@@ -449,7 +449,7 @@ namespace {
 // The engine's error on a statement, which is let go.
 [[noreturn]] void failStatement(Database &db, sqlite3_stmt *stmt)
 {
-    const DbError e = engineError(sqlite3_extended_errcode(db.handle()), QString::fromUtf8(sqlite3_errmsg(db.handle())));
+    const DbError e = db.failure(sqlite3_extended_errcode(db.handle()));
     sqlite3_finalize(stmt);
     throw e;
 }

@@ -1,6 +1,8 @@
 #include "data/programfolder.h"
+#include "data/shopfilestate.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -19,7 +21,8 @@ QString programFile(const QString &name)
     return QDir(programFolder()).filePath(name);
 }
 
-QString databasePath() { return programFile(QStringLiteral("shouji.db")); }
+// Where the engine finds it: the target of a link, with what lies beside it.
+QString databasePath() { return engineFilePath(programFile(QStringLiteral("shouji.db"))); }
 QString settingsPath() { return programFile(QStringLiteral("myini.ini")); }
 QString backupFolder() { return programFile(QStringLiteral("backup")); }
 
@@ -59,8 +62,11 @@ void releaseProgramFolder() { heldLock().reset(); }
 
 void removeLeftoverCopies(const QString &folder)
 {
-    static const QRegularExpression ours(QStringLiteral("^(shouji\\.db.*|.*\\.bak)\\.part(-journal|-wal|-shm)?$"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    // The database's copies are named after it: a link's target may have a name of its own.
+    const QRegularExpression ours(
+        QStringLiteral("^(shouji\\.db.*|%1.*|.*\\.bak)\\.part(-journal|-wal|-shm)?$")
+            .arg(QRegularExpression::escape(QFileInfo(databasePath()).fileName())),
+        QRegularExpression::CaseInsensitiveOption);
     QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
         if (ours.match(name).hasMatch())

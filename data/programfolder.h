@@ -5,6 +5,8 @@
 // It holds shouji.db, myini.ini, backup/, the import templates and the help file.
 QString programFolder();
 QString programFile(const QString &name);
+// shouji.db in the program's folder; where that is a symbolic link, its
+// target, beside which the engine keeps the log, shared memory and journal.
 QString databasePath();
 QString settingsPath();
 QString backupFolder();
@@ -23,5 +25,6 @@ void releaseProgramFolder();
 bool programFolderWritable();
 
 // Removes what interrupted backups and restores of ours left behind in a
-// folder: *.part files of the database or of .bak copies, with their journals.
+// folder (the program's, the database's, the backups'): *.part files of the
+// database or of .bak copies, with their journals.
 void removeLeftoverCopies(const QString &folder);

@@ -44,7 +44,7 @@ bool QueryFeed::step(const Add &add)
     }
     std::optional<DbError> failure;
     if (rc != SQLITE_DONE)
-        failure = engineError(rc, QString::fromUtf8(sqlite3_errmsg(m_db.handle())));
+        failure = m_db.failure(rc);
     finish();
     if (failure)
         throw *failure;

@@ -4,6 +4,7 @@
 #include "data/liststatement.h"
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 int RowWindow::pageRows = 256;
@@ -172,10 +173,12 @@ RowWindow::Page RowWindow::readStepping(int first, int rows)
         storeRow(page, m_run);
     m_runAt += page.cells.rowCount();
     if (rc != SQLITE_ROW) {
-        const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
-        endRun();
+        std::optional<DbError> failure;
         if (rc != SQLITE_DONE)
-            throw engineError(rc, engine);
+            failure = m_db->failure(rc);
+        endRun();
+        if (failure)
+            throw *failure;
     }
     return page;
 }
@@ -188,10 +191,12 @@ void RowWindow::readAll(const QString &sql, const QVariantList &params, CellStor
         rowids << sqlite3_column_int64(stmt, m_columns);
         cells.append(stmt);
     }
-    const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
-    sqlite3_finalize(stmt);
+    std::optional<DbError> failure;
     if (rc != SQLITE_DONE)
-        throw engineError(rc, engine);
+        failure = m_db->failure(rc);
+    sqlite3_finalize(stmt);
+    if (failure)
+        throw *failure;
 }
 
 RowWindow::Page RowWindow::readBackwards(int first, int rows, int count)

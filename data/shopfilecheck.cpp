@@ -2,10 +2,12 @@
 #include "data/database.h"
 #include "data/programfolder.h"
 #include "data/schemaupgrade.h"
+#include "data/shopfilestate.h"
 #include "data/statementprogress.h"
 #include "platform/workprogress.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -155,22 +157,21 @@ QString technicalText(const std::exception &e)
 
 bool looksLikeDatabase(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    if (f.read(16) == QByteArray("SQLite format 3\0", 16))
+    // Read through the engine's file layer: it may be the file this program has open.
+    if (readDatabaseBytes(path, 0, 16) == QByteArray("SQLite format 3\0", 16))
         return true;
     // A first page the disk spoilt: the pages after it keep their make.
     constexpr int kPagesLookedAt = 8;
-    const qint64 size = f.size();
+    const qint64 size = QFileInfo(path).size();
     for (qint64 pageSize = 512; pageSize <= 65536; pageSize *= 2) {
         if (size < 2 * pageSize || size % pageSize != 0)
             continue;
         const quint32 pageCount = quint32(qMin<qint64>(size / pageSize, UINT32_MAX));
         for (quint32 page = 2; page <= pageCount && page <= kPagesLookedAt + 1; ++page) {
-            if (!f.seek((page - 1) * pageSize))
+            const QByteArray bytes = readDatabaseBytes(path, (page - 1) * pageSize, int(pageSize));
+            if (bytes.size() != pageSize)
                 break;
-            if (isTreePage(f.read(pageSize), pageCount))
+            if (isTreePage(bytes, pageCount))
                 return true;
         }
     }

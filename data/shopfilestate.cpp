@@ -3,16 +3,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <memory>
 #include <utility>
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-bool writable(const QString &path)
+bool allowed(const QString &path, int mode)
 {
     // As the system judges this program's user: a read-only disk, the
     // permissions, and an administrator who passes them.
-    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
 }
 
 quint32 word(const QByteArray &bytes, int at, bool bigEndian = true)
@@ -34,10 +37,13 @@ void addToSum(const QByteArray &bytes, int from, int to, bool bigEndian, quint32
 
 // Whether the engine's recovery of the log finds a commit in it: a whole
 // header, then frames of its salt and checksums up to one that ends a
-// transaction. A log it cannot read is taken to hold one.
+// transaction. A log too short for a header holds none; one it cannot read
+// is taken to hold one.
 bool logHoldsCommit(const QString &log)
 {
     QFile f(log);
+    if (f.size() < 32)
+        return false;
     if (!f.open(QIODevice::ReadOnly))
         return true;
     const QByteArray header = f.read(32);
@@ -70,37 +76,150 @@ QString names(const QStringList &parts)
         return parts.value(0);
     return parts.mid(0, parts.size() - 1).join(QStringLiteral("、")) + QStringLiteral("和") + parts.last();
 }
+
+// A database file opened through the engine's file layer, which keeps the
+// handle open while a connection of this program holds a lock on the file.
+class EngineFile {
+public:
+    explicit EngineFile(const QString &path)
+        // The engine passes names with two closing zeros (for its options).
+        : m_name(QFile::encodeName(path) + QByteArray(2, '\0')), m_vfs(sqlite3_vfs_find(nullptr))
+    {
+        if (!m_vfs)
+            return;
+        m_space.reset(new sqlite3_int64[size_t(m_vfs->szOsFile) / sizeof(sqlite3_int64) + 1]());
+        m_file = reinterpret_cast<sqlite3_file *>(m_space.get());
+        int flags = 0;
+        if (m_vfs->xOpen(m_vfs, m_name.constData(), m_file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags)
+            != SQLITE_OK) {
+            if (m_file->pMethods)
+                m_file->pMethods->xClose(m_file);
+            m_file = nullptr;
+        }
+    }
+    ~EngineFile()
+    {
+        if (m_file)
+            m_file->pMethods->xClose(m_file);
+    }
+    EngineFile(const EngineFile &) = delete;
+    EngineFile &operator=(const EngineFile &) = delete;
+
+    bool isOpen() const { return m_file != nullptr; }
+    QByteArray read(qint64 offset, int size) const
+    {
+        if (!m_file || size <= 0)
+            return {};
+        QByteArray bytes(size, '\0');
+        const int rc = m_file->pMethods->xRead(m_file, bytes.data(), size, offset);
+        if (rc == SQLITE_IOERR_SHORT_READ) {
+            // The engine fills what lies past the end with zeros.
+            sqlite3_int64 length = 0;
+            m_file->pMethods->xFileSize(m_file, &length);
+            bytes.truncate(int(qBound<sqlite3_int64>(0, length - offset, sqlite3_int64(size))));
+        } else if (rc != SQLITE_OK) {
+            return {};
+        }
+        return bytes;
+    }
+    // The engine's own test for a save under way: a connection of this
+    // program, or another program's, holds the reserved lock.
+    bool reserved() const
+    {
+        int held = 0;
+        return m_file && m_file->pMethods->xCheckReservedLock(m_file, &held) == SQLITE_OK && held;
+    }
+
+private:
+    QByteArray m_name;
+    sqlite3_vfs *m_vfs;
+    std::unique_ptr<sqlite3_int64[]> m_space;
+    sqlite3_file *m_file = nullptr;
+};
+
+// Whether the journal's first byte is not zero, as the engine reads it: one
+// that cannot be read counts as not zero.
+bool journalBegun(const QString &path)
+{
+    QFile journal(path);
+    if (journal.size() == 0)
+        return false;
+    char first = 1;
+    if (journal.open(QIODevice::ReadOnly) && !journal.getChar(&first))
+        first = 0;
+    return first != 0;
+}
+
+// Whether the engine, opening the empty file at path beside the database,
+// would give it the database's permissions: it does so where it may.
+bool modeWouldChange(const QString &path, const struct stat &database)
+{
+    struct stat st = {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size == 0 && st.st_uid == geteuid()
+        && (st.st_mode & 0777) != (database.st_mode & 0777);
+}
+
+QByteArray statSignature(const QString &path)
+{
+    struct stat st = {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArrayLiteral("-");
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':'
+        + QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec))
+        + '.' + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+}
 } // namespace
+
+QString engineFilePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.absoluteFilePath() : target;
+}
+
+QByteArray readDatabaseBytes(const QString &path, qint64 offset, int size)
+{
+    return EngineFile(path).read(offset, size);
+}
 
 ShopFileState observeShopFile(const QString &path)
 {
     ShopFileState s;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray header = file.read(20);
-        s.logging = header.size() == 20 && (header[18] == 2 || header[19] == 2);
-    }
-    s.fileWritable = writable(path);
-    s.folderWritable = writable(QFileInfo(path).absolutePath());
+    s.fileReadable = allowed(path, R_OK);
+    const EngineFile file(path);
+    const QByteArray header = file.read(0, 20);
+    s.logging = header.size() == 20 && (header[18] == 2 || header[19] == 2);
+    s.fileWritable = allowed(path, W_OK);
+    s.folderWritable = allowed(QFileInfo(path).absolutePath(), W_OK);
     const QString log = path + QStringLiteral("-wal");
     s.log = QFileInfo::exists(log);
-    s.logCommits = s.log && logHoldsCommit(log);
-    s.logWritable = s.log && writable(log);
+    s.logReadable = !s.log || allowed(log, R_OK);
+    s.logWritable = s.log && allowed(log, W_OK);
     const QString shm = path + QStringLiteral("-shm");
     s.sharedMemory = QFileInfo::exists(shm);
-    s.sharedMemoryWritable = s.sharedMemory && writable(shm);
-    // The engine's rule: a journal is hot when its first byte is not zero
-    // (or it cannot be read) beside a file that has pages. A journal a live
-    // writer holds looks hot too; that writer is another program's.
-    QFile journal(path + QStringLiteral("-journal"));
-    s.journal = journal.exists();
-    if (s.journal && journal.size() > 0 && file.size() > 0) {
-        char first = 1;
-        if (journal.open(QIODevice::ReadOnly))
-            journal.getChar(&first);
-        s.hotJournal = first != 0;
+    // Read (to its first commit, a killed writer's long log whole) only where
+    // no shared memory indexes it, or an empty one would be made again.
+    s.logCommits = s.log && (!s.sharedMemory || QFileInfo(shm).size() == 0) && logHoldsCommit(log);
+    s.sharedMemoryReadable = !s.sharedMemory || allowed(shm, R_OK);
+    s.sharedMemoryWritable = s.sharedMemory && allowed(shm, W_OK);
+    // The engine's rule: a journal is hot when no connection holds the
+    // file's reserved lock, the file has pages and the journal's first byte
+    // is not zero. The lock is looked at again after the byte: a save begun
+    // in between writes its journal under it.
+    const QString journal = path + QStringLiteral("-journal");
+    s.journal = QFileInfo::exists(journal);
+    s.journalReadable = !s.journal || allowed(journal, R_OK);
+    s.journalWritable = s.journal && allowed(journal, W_OK);
+    struct stat database = {};
+    if (stat(QFile::encodeName(path).constData(), &database) == 0)
+        s.emptyLeftoverModeDiffers = (s.log && modeWouldChange(log, database))
+            || (s.sharedMemory && !s.logCommits && modeWouldChange(shm, database));
+    s.saveUnderWay = file.reserved();
+    if (s.journal && !s.saveUnderWay && QFileInfo(path).size() > 0 && journalBegun(journal)) {
+        s.saveUnderWay = file.reserved();
+        s.hotJournal = !s.saveUnderWay;
     }
-    s.journalWritable = s.journal && writable(journal.fileName());
     return s;
 }
 
@@ -108,6 +227,9 @@ OpenChoice chooseOpening(const QString &path, const ShopFileState &s, bool readO
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
+    const auto besideFile = [&](const char *suffix) {
+        return QStringLiteral("“%1%2”").arg(info.fileName(), QLatin1String(suffix));
+    };
     // Writing makes what is missing beside the file (the log, its shared
     // memory, the journal that changes it to logging) and removes a
     // journal it rolled back: that takes the folder.
@@ -124,31 +246,87 @@ OpenChoice chooseOpening(const QString &path, const ShopFileState &s, bool readO
     for (const auto &[ok, suffix] : {std::pair{s.fileWritable, ""}, std::pair{!s.log || s.logWritable, "-wal"},
                                      std::pair{!s.sharedMemory || s.sharedMemoryWritable, "-shm"},
                                      std::pair{!s.hotJournal || s.journalWritable, "-journal"}})
-        unless(ok, path + QLatin1String(suffix), QStringLiteral("“%1%2”").arg(info.fileName(), QLatin1String(suffix)));
+        unless(ok, path + QLatin1String(suffix), besideFile(suffix));
     OpenChoice c;
     c.cannotWrite = blocked.value(0);
     const bool canWrite = c.cannotWrite.isEmpty();
+    // The engine reads the log through a shared memory; without one, and
+    // where this run may not make one, the file alone can be read.
+    const bool logFile = s.logging || s.log;
 
+    enum { None, Log, Journal } leftover = None;
     if ((s.hotJournal || !readOnly) && canWrite) {
         c.way = OpenWay::Write;
-    } else if (s.logCommits && !s.hotJournal && (s.sharedMemory || canWrite)) {
-        // The engine reads the log through its shared memory, and makes that
-        // (with the file's permissions) only where this run may keep it.
-        c.way = OpenWay::ReadInPlace;
-    } else if (!s.logCommits && !s.hotJournal) {
-        // Beside a writer, or a file in rollback journalling that nothing lies
-        // beside, the engine makes nothing; otherwise the file alone holds
-        // the data.
-        const bool besideWriter = canWrite && s.log && s.sharedMemory;
-        c.way = besideWriter || (!s.logging && !s.log && !s.journal) ? OpenWay::ReadInPlace : OpenWay::ReadAsItStands;
+    } else if (s.hotJournal) {
+        leftover = Journal;
+    } else if (logFile && !s.sharedMemory && s.saveUnderWay) {
+        // A writer that keeps its log's index to itself holds the file whole.
+        c.way = OpenWay::Wait;
+    } else if (logFile && !s.sharedMemory && s.logCommits) {
+        // The engine makes the shared memory (with the file's permissions)
+        // only where this run may keep it.
+        if (canWrite)
+            c.way = OpenWay::ReadInPlace;
+        else
+            leftover = Log;
+    } else if (logFile && (!s.sharedMemory || (s.emptyLeftoverModeDiffers && !s.logCommits))) {
+        c.way = OpenWay::ReadAsItStands;
     } else {
-        const QString leftover = info.fileName() + (s.hotJournal ? QStringLiteral("-journal") : QStringLiteral("-wal"));
-        const QString what = s.hotJournal
-            ? QStringLiteral("是一次没有完成的保存。请把%1设为可写，好让本系统用它把数据库文件恢复到那次保存之前。")
-            : QStringLiteral("存有已经保存、但还没有写进数据库文件的数据。请把%1设为可写，好让本系统把这些数据写进数据库文件。");
-        c.refusal = QStringLiteral("文件夹“%1”中数据库文件“%2”旁的“%3”")
-                        .arg(QDir::toNativeSeparators(folder), info.fileName(), leftover)
-            + what.arg(names(shown));
+        c.way = OpenWay::ReadInPlace;
+    }
+
+    // What the way reads must be readable: the file, the log and shared
+    // memory unless read as it stands, a journal that puts the file back.
+    QStringList unreadable;
+    const bool inPlace = c.way != OpenWay::ReadAsItStands && c.way != OpenWay::Wait;
+    for (const auto &[ok, suffix] : {std::pair{s.fileReadable, ""}, std::pair{!inPlace || s.logReadable, "-wal"},
+                                     std::pair{!inPlace || s.sharedMemoryReadable, "-shm"},
+                                     std::pair{!s.hotJournal || s.journalReadable, "-journal"}})
+        if (!ok)
+            unreadable << besideFile(suffix);
+    // Beside a log it cannot read, nothing it has committed shows.
+    if (leftover == Log && !s.logReadable && unreadable.isEmpty())
+        unreadable << besideFile("-wal");
+
+    const QString where = QStringLiteral("文件夹“%1”中").arg(QDir::toNativeSeparators(folder));
+    if (leftover != None) {
+        for (const QString &name : unreadable)
+            if (!shown.contains(name))
+                shown << name;
+        const QString made = unreadable.isEmpty() ? QStringLiteral("可写") : QStringLiteral("可读写");
+        const QString what = leftover == Journal
+            ? QStringLiteral("是一次没有完成的保存。请把%1设为%2，好让本系统用它把数据库文件恢复到那次保存之前。")
+            : QStringLiteral("存有已经保存、但还没有写进数据库文件的数据。请把%1设为%2，好让本系统把这些数据写进数据库文件。");
+        c.way = OpenWay::Refuse;
+        c.refusal = where
+            + QStringLiteral("数据库文件“%1”旁的%2").arg(info.fileName(), besideFile(leftover == Journal ? "-journal" : "-wal"))
+            + what.arg(names(shown), made);
+    } else if (!unreadable.isEmpty()) {
+        const QString subject = unreadable.first() == besideFile("")
+            ? QStringLiteral("数据库文件%1").arg(names(unreadable))
+            : QStringLiteral("数据库文件“%1”旁的%2").arg(info.fileName(), names(unreadable));
+        // Where nothing else keeps the file from being written, they are
+        // to be written too.
+        bool writesOnce = true;
+        for (const QString &name : shown)
+            writesOnce = writesOnce && unreadable.contains(name);
+        c.way = OpenWay::Refuse;
+        c.refusal = where + subject
+            + QStringLiteral("不能读取。请把%1设为%2，好让本系统读取数据库。")
+                  .arg(names(unreadable), writesOnce ? QStringLiteral("可读写") : QStringLiteral("可读"));
     }
     return c;
+}
+
+QByteArray shopFilesSignature(const QString &path)
+{
+    QByteArray signature = statSignature(path) + '|' + readDatabaseBytes(path, 24, 4).toHex();
+    const QString log = path + QStringLiteral("-wal");
+    signature += '|' + statSignature(log);
+    QFile f(log);
+    if (f.open(QIODevice::ReadOnly))
+        signature += f.read(32).toHex();
+    for (const char *beside : {"-shm", "-journal"})
+        signature += QFileInfo::exists(path + QLatin1String(beside)) ? "|+" : "|-";
+    return signature;
 }

@@ -406,13 +406,32 @@ TEST(ShopFileOpening, OneWayFollowsFromWhatLiesBesideTheFile)
         {"the log's commits through read-only shared memory",
          readOnlyFile(commitsIn(with([](ShopFileState &s) { s.log = s.sharedMemory = true; }))), false,
          OpenWay::ReadInPlace, QStringLiteral("/shop/shouji.db")},
+        // Read through it, to follow a writer of another account.
         {"an empty log, its shared memory read-only", with([](ShopFileState &s) { s.log = s.logWritable = s.sharedMemory = true; }),
-         false, OpenWay::ReadAsItStands, QStringLiteral("/shop/shouji.db-shm")},
+         false, OpenWay::ReadInPlace, QStringLiteral("/shop/shouji.db-shm")},
+        // The engine would give it the file's permissions.
+        {"an empty log of other permissions, only read", with([](ShopFileState &s) {
+             s.log = s.logWritable = s.sharedMemory = s.sharedMemoryWritable = s.emptyLeftoverModeDiffers = true;
+             s.fileWritable = false;
+         }),
+         true, OpenWay::ReadAsItStands, QStringLiteral("/shop/shouji.db")},
+        {"a log it cannot read beside its shared memory",
+         readOnlyFile(commitsIn(with([](ShopFileState &s) { s.log = s.sharedMemory = true; s.logReadable = false; }))),
+         true, OpenWay::Refuse, QStringLiteral("/shop/shouji.db")},
+        {"a writer holding the file whole, no shared memory", readOnlyFolder(with([](ShopFileState &s) {
+             s.saveUnderWay = true;
+         })),
+         true, OpenWay::Wait, QStringLiteral("/shop")},
         {"a read-only folder, the log and shared memory writable", readOnlyFolder(besideWriter), false,
          OpenWay::Write, {}},
         {"a read-only folder, rollback journalling", readOnlyFolder(with([](ShopFileState &s) { s.logging = false; })),
          false, OpenWay::ReadInPlace, QStringLiteral("/shop")},
         {"a save cut short, only read", hot, true, OpenWay::Write, {}},
+        {"another connection's save under way, folder read-only", readOnlyFolder(with([](ShopFileState &s) {
+             s.logging = false;
+             s.journal = s.journalWritable = s.saveUnderWay = true;
+         })),
+         true, OpenWay::ReadInPlace, QStringLiteral("/shop")},
         {"a save cut short, folder read-only", readOnlyFolder(hot), true, OpenWay::Refuse, QStringLiteral("/shop")},
         {"a save cut short, file read-only", readOnlyFile(hot), false, OpenWay::Refuse,
          QStringLiteral("/shop/shouji.db")},

@@ -5,11 +5,13 @@
 #include "app/mainfrm.h"
 #include "app/startup.h"
 #include "data/backgroundreader.h"
+#include "data/dataset.h"
 #include "data/dm1frm.h"
 #include "data/programfolder.h"
 #include "data/schemaupgrade.h"
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 #include <sqlite3.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,19 +53,20 @@ std::map<std::string, std::string> snapshot(const QString &folder, bool withLog 
     return files;
 }
 
-// Commits 100 colours into the file's log and leaves the files as a writer
-// killed then leaves them: the commits only in the log, with or without the
-// log's shared memory.
-void leaveCommitsInTheLog(const QString &db, bool withSharedMemory)
+const char *const kHundredColours = "with recursive n(i) as (select 1 union all select i+1 from n where i<100) "
+                                    "insert into 颜色 select 'c'||i from n";
+
+// Commits 100 colours (or what sql writes) into the file's log and leaves the
+// files as a writer killed then leaves them: the commits only in the log,
+// with or without the log's shared memory.
+void leaveCommitsInTheLog(const QString &db, bool withSharedMemory, const char *sql = kHundredColours)
 {
     QTemporaryDir aside;
     const QString copy = aside.filePath(QStringLiteral("shouji.db"));
     sqlite3 *raw = nullptr;
     sqlite3_open(QFile::encodeName(db).constData(), &raw);
-    sqlite3_exec(raw,
-                 "PRAGMA wal_autocheckpoint=0; with recursive n(i) as (select 1 union all select i+1 from n "
-                 "where i<100) insert into 颜色 select 'c'||i from n",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
     for (const char *part : {"", "-wal", "-shm"})
         if (withSharedMemory || part != std::string("-shm"))
             QFile::copy(db + QLatin1String(part), copy + QLatin1String(part));
@@ -73,7 +77,168 @@ void leaveCommitsInTheLog(const QString &db, bool withSharedMemory)
         QFile::copy(aside.filePath(name), QFileInfo(db).dir().filePath(name));
     EXPECT_GT(QFileInfo(db + QStringLiteral("-wal")).size(), 32);
 }
+
+// 100 colours committed, then a save of 2,000 more cut short once its cache
+// spilt into the file: the journal puts the file back.
+void cutASaveShort(const QString &db)
+{
+    QTemporaryDir aside;
+    const QString scratch = aside.filePath(QStringLiteral("shouji.db"));
+    ASSERT_TRUE(QFile::copy(db, scratch));
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(scratch).constData(), &raw), SQLITE_OK);
+    sqlite3_exec(raw,
+                 "with recursive n(i) as (select 1 union all select i+1 from n where i<100) "
+                 "insert into 颜色 select 'c'||i from n; PRAGMA cache_size=2; BEGIN; "
+                 "with recursive n(i) as (select 1 union all select i+1 from n where i<2000) "
+                 "insert into 颜色 select hex(randomblob(40)) from n",
+                 nullptr, nullptr, nullptr);
+    QFile::remove(db);
+    for (const char *part : {"", "-journal"})
+        ASSERT_TRUE(QFile::copy(scratch + QLatin1String(part), db + QLatin1String(part)));
+    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_GT(QFileInfo(db + QStringLiteral("-journal")).size(), 0);
+}
+
+const QString kEnds = QStringLiteral("\n本系统将退出。");
+
+// What lies beside the file in folder, and what must be made writable to take it in.
+QString logRefusal(const QString &folder, const QString &needs)
+{
+    return QStringLiteral("文件夹“%1”中数据库文件“shouji.db”旁的“shouji.db-wal”存有已经保存、但还没有写进数据库"
+                          "文件的数据。请把%2设为可写，好让本系统把这些数据写进数据库文件。")
+               .arg(QDir::toNativeSeparators(folder), needs)
+        + kEnds;
+}
+
+QString journalRefusal(const QString &folder, const QString &needs)
+{
+    return QStringLiteral("文件夹“%1”中数据库文件“shouji.db”旁的“shouji.db-journal”是一次没有完成的保存。"
+                          "请把%2设为可写，好让本系统用它把数据库文件恢复到那次保存之前。")
+               .arg(QDir::toNativeSeparators(folder), needs)
+        + kEnds;
+}
+
+// Stock-in lines, as years of history hold them: 5,003 make a list longer
+// than the program holds whole.
+std::string stockInLines(int n)
+{
+    return "with recursive n(i) as (select 1 union all select i+1 from n where i<" + std::to_string(n)
+        + ") insert into 入库明细(串码, 机型) select hex(randomblob(8)), 'm' from n";
+}
+
+// The stock-in lines the run shows: its connection's count and a long list's.
+QString shownStockIn()
+{
+    Database &shop = DM1->ADOConnection1;
+    Dataset list(&shop, QStringLiteral("list"));
+    list.setSql(QStringLiteral("select * from 入库明细"));
+    list.open();
+    return shop.scalar(QStringLiteral("select count(*) from 入库明细")) + QLatin1Char('/')
+        + QString::number(list.recordCount());
+}
+
+QString bothShow(int lines) { return QStringLiteral("%1/%1").arg(lines); }
+
+// Another program on the shop's file, in a process of its own that may write
+// where this run may only read (as another account's program): it runs each
+// statement it is sent and answers with the engine's result. It opens the
+// file with its first statement and quits, closing it, when let go.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString &db) : m_db(QFile::encodeName(db))
+    {
+        if (pipe(m_in) != 0 || pipe(m_out) != 0)
+            ADD_FAILURE() << "no pipe";
+        m_pid = fork();
+        if (m_pid == 0)
+            serve();
+        close(m_in[0]);
+        close(m_out[1]);
+    }
+    ~OtherProgram()
+    {
+        close(m_in[1]);
+        waitpid(m_pid, nullptr, 0);
+        close(m_out[0]);
+    }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Runs sql `times` times in turn and waits for it.
+    int run(const std::string &sql, int times = 1)
+    {
+        start(sql, times);
+        return finish();
+    }
+    void start(const std::string &sql, int times = 1)
+    {
+        const int head[2] = {times, int(sql.size())};
+        EXPECT_EQ(write(m_in[1], head, sizeof head), ssize_t(sizeof head));
+        EXPECT_EQ(write(m_in[1], sql.data(), sql.size()), ssize_t(sql.size()));
+    }
+    int finish()
+    {
+        int rc = -1;
+        EXPECT_EQ(read(m_out[0], &rc, sizeof rc), ssize_t(sizeof rc));
+        return rc;
+    }
+    bool finished() const
+    {
+        pollfd ready{m_out[0], POLLIN, 0};
+        return poll(&ready, 1, 0) > 0;
+    }
+
+private:
+    static bool readWhole(int fd, void *into, size_t size)
+    {
+        for (size_t got = 0; got < size;) {
+            const ssize_t n = read(fd, static_cast<char *>(into) + got, size - got);
+            if (n <= 0)
+                return false;
+            got += size_t(n);
+        }
+        return true;
+    }
+    [[noreturn]] void serve()
+    {
+        // Its account passes the permissions this run obeys.
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2] = {};
+        syscall(SYS_capget, &header, caps);
+        for (auto &c : caps)
+            c.effective = c.permitted;
+        syscall(SYS_capset, &header, caps);
+        close(m_in[1]);
+        close(m_out[0]);
+        sqlite3 *db = nullptr;
+        int head[2];
+        while (readWhole(m_in[0], head, sizeof head)) {
+            std::string sql(size_t(head[1]), '\0');
+            if (!readWhole(m_in[0], sql.data(), sql.size()))
+                break;
+            if (!db) {
+                sqlite3_open_v2(m_db.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                sqlite3_busy_timeout(db, 10000);
+            }
+            int rc = SQLITE_OK;
+            for (int i = 0; i < head[0] && rc == SQLITE_OK; ++i)
+                rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+            if (write(m_out[1], &rc, sizeof rc) != ssize_t(sizeof rc))
+                break;
+        }
+        sqlite3_close(db);
+        _exit(0);
+    }
+    QByteArray m_db;
+    int m_in[2] = {-1, -1};
+    int m_out[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
 } // namespace
+
+void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 class StartUp : public ShopFixture {};
 
@@ -416,6 +581,13 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
         logKept(wal);
         QFile::setPermissions(db + QStringLiteral("-shm"), QFile::ReadOwner);
     };
+    // A killed writer's commits in a log this run's user may not read, beside
+    // its shared memory.
+    const Make logUnreadable = [&](bool) {
+        delivered(true);
+        leaveCommitsInTheLog(db, true);
+        QFile::setPermissions(db + QStringLiteral("-wal"), {});
+    };
     // An empty log alone: its shared memory lost, as a copy of the folder can lose it.
     const Make emptyLog = [&](bool) {
         delivered(true);
@@ -431,30 +603,12 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
             leaveCommitsInTheLog(db, withSharedMemory);
         };
     };
-    // 100 colours committed, then a save of 2,000 more cut short once its
-    // cache spilt into the file: the journal puts the file back.
     const Make hotJournal = [&](bool) {
         delivered(false);
-        QTemporaryDir aside;
-        const QString scratch = aside.filePath(QStringLiteral("shouji.db"));
-        ASSERT_TRUE(QFile::copy(db, scratch));
-        sqlite3 *raw = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(scratch).constData(), &raw), SQLITE_OK);
-        sqlite3_exec(raw,
-                     "with recursive n(i) as (select 1 union all select i+1 from n where i<100) "
-                     "insert into 颜色 select 'c'||i from n; PRAGMA cache_size=2; BEGIN; "
-                     "with recursive n(i) as (select 1 union all select i+1 from n where i<2000) "
-                     "insert into 颜色 select hex(randomblob(40)) from n",
-                     nullptr, nullptr, nullptr);
-        QFile::remove(db);
-        for (const char *part : {"", "-journal"})
-            ASSERT_TRUE(QFile::copy(scratch + QLatin1String(part), db + QLatin1String(part)));
-        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
-        ASSERT_GT(QFileInfo(db + QStringLiteral("-journal")).size(), 0);
+        cutASaveShort(db);
     };
 
-    const QString ends = QStringLiteral("\n本系统将退出。");
+    const QString &ends = kEnds;
     const QString shown = QDir::toNativeSeparators(db);
     const QString notOurs = QStringLiteral("“%1”不是本系统的数据库文件。").arg(shown) + ends;
     const QString spoilt = QStringLiteral("数据库文件“%1”已损坏，不能打开！\n备份文件夹中没有完好的备份。\n"
@@ -471,17 +625,12 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
         = QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！").arg(shown);
     const QString besideKeepsNothing
         = QStringLiteral("数据库文件旁的“%1-shm”是只读的：本次运行中录入的数据都不能保存！").arg(shown);
-    // What lies beside the file, and what must be made writable to take it in.
-    const auto logRefused = [&](const QString &needs) {
-        return QStringLiteral("文件夹“%1”中数据库文件“shouji.db”旁的“shouji.db-wal”存有已经保存、但还没有写进数据库"
-                              "文件的数据。请把%2设为可写，好让本系统把这些数据写进数据库文件。")
-                   .arg(QDir::toNativeSeparators(folder()), needs)
-            + ends;
-    };
-    const auto journalRefused = [&](const QString &needs) {
-        return QStringLiteral("文件夹“%1”中数据库文件“shouji.db”旁的“shouji.db-journal”是一次没有完成的保存。"
-                              "请把%2设为可写，好让本系统用它把数据库文件恢复到那次保存之前。")
-                   .arg(QDir::toNativeSeparators(folder()), needs)
+    const auto logRefused = [&](const QString &needs) { return logRefusal(folder(), needs); };
+    const auto journalRefused = [&](const QString &needs) { return journalRefusal(folder(), needs); };
+    const auto logUnread = [&](const QString &made) {
+        return QStringLiteral("文件夹“%1”中数据库文件“shouji.db”旁的“shouji.db-wal”不能读取。请把“shouji.db-wal”设为%2，"
+                              "好让本系统读取数据库。")
+                   .arg(QDir::toNativeSeparators(folder()), made)
             + ends;
     };
 
@@ -522,6 +671,10 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
          Outcome::RunsReadOnly, QStringLiteral("0")},
         {"the log's shared memory left read-only", sharedMemoryReadOnly, {true}, ReadOnly::No, besideKeepsNothing,
          Outcome::RunsReadOnly, QStringLiteral("0")},
+        {"a log it cannot read beside its shared memory", logUnreadable, {true}, ReadOnly::No,
+         logUnread(QStringLiteral("可读写")), Outcome::Ends},
+        {"a log it cannot read beside a read-only file", logUnreadable, {true}, ReadOnly::File,
+         logUnread(QStringLiteral("可读")), Outcome::Ends},
         {"an empty log in a read-only folder", emptyLog, {true}, ReadOnly::Folder, folderKeepsNothing,
          Outcome::RunsReadOnly, QStringLiteral("0")},
         {"an empty log beside a read-only file", emptyLog, {true}, ReadOnly::File, fileKeepsNothing,
@@ -707,5 +860,261 @@ TEST_F(StartUp, AReadOnlyRunReadsAgainOnlyAfterACommit)
         EXPECT_NE(moved, mark);
         EXPECT_EQ(reader.scalar(colours), QStringLiteral("101"));
         EXPECT_EQ(reader.changeMarkNow(), moved);
+    }
+}
+
+TEST_F(StartUp, ALinkedShopFileIsOpenedAsItsTargetWithWhatLiesBesideIt)
+{
+    // The shop's file kept in a folder of its own, linked from the program's.
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("shouji.db"));
+    const QString link = file(QStringLiteral("shouji.db"));
+    const QString shownTarget = QDir::toNativeSeparators(target);
+    using Make = std::function<void()>;
+    const Make plain = [] {};
+    const Make killedWriter = [&] { leaveCommitsInTheLog(target, false, stockInLines(100).c_str()); };
+    const Make saveCutShort = [&] {
+        writeDatabaseFile(target, "PRAGMA journal_mode=DELETE");
+        cutASaveShort(target);
+    };
+    enum class ReadOnly { No, LinkFolder, TargetFolder, TargetFile };
+    const struct {
+        const char *name;
+        Make make;
+        ReadOnly readOnly;
+        QString told;
+        // The lines the files hold, whether the run starts and shows them,
+        // and whether 3 more can be saved.
+        int held;
+        bool starts;
+        bool saves;
+    } cases[] = {
+        {"both folders writable", plain, ReadOnly::No, {}, 5003, true, true},
+        {"a killed writer's commits beside the target", killedWriter, ReadOnly::No, {}, 5103, true, true},
+        {"the link's folder read-only, a killed writer's commits beside the target", killedWriter,
+         ReadOnly::LinkFolder,
+         QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中修改的设置不能保存！").arg(QDir::toNativeSeparators(folder())),
+         5103, true, true},
+        {"the target read-only", plain, ReadOnly::TargetFile,
+         QStringLiteral("数据库文件“%1”是只读的：本次运行中录入的数据都不能保存！").arg(shownTarget), 5003, true,
+         false},
+        {"the target read-only, a save cut short beside it", saveCutShort, ReadOnly::TargetFile,
+         journalRefusal(elsewhere.path(), QStringLiteral("“shouji.db”")), 5003, false, false},
+        {"the target's folder read-only, a killed writer's commits beside the target", killedWriter,
+         ReadOnly::TargetFolder, logRefusal(elsewhere.path(), QStringLiteral("这个文件夹")), 5103, false, false},
+    };
+    const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        stopProgram();
+        QFile::setPermissions(folder(), writable);
+        QFile::setPermissions(elsewhere.path(), writable);
+        for (const QString &dir : {folder(), elsewhere.path()})
+            for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                QFile::remove(QDir(dir).filePath(name));
+        ASSERT_TRUE(QFile::copy(deliveredDatabase(), target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        writeDatabaseFile(target, ("PRAGMA journal_mode=WAL; " + stockInLines(5003)).c_str());
+        ASSERT_TRUE(QFile::link(target, link));
+        c.make();
+        if (c.readOnly == ReadOnly::LinkFolder)
+            QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
+        if (c.readOnly == ReadOnly::TargetFolder)
+            QFile::setPermissions(elsewhere.path(), QFile::ReadOwner | QFile::ExeOwner);
+        if (c.readOnly == ReadOnly::TargetFile)
+            QFile::setPermissions(target, QFile::ReadOwner);
+        const auto before = snapshot(elsewhere.path(), true);
+        messages.clear();
+        {
+            ObeyPermissions obey;
+            const bool started = startProgram();
+            QStringList said;
+            for (const Msg::Asked &a : messages.asked)
+                said << a.text;
+            EXPECT_EQ(said, c.told.isEmpty() ? QStringList() : QStringList{c.told})
+                << said.join(QStringLiteral("\n--\n")).toStdString();
+            EXPECT_EQ(started, c.starts);
+            if (started && c.starts) {
+                EXPECT_EQ(shownStockIn(), bothShow(c.held));
+                try {
+                    Transaction slip(DM1->ADOConnection1);
+                    DM1->ADOConnection1.exec(QString::fromStdString(stockInLines(3)));
+                    slip.commit();
+                    EXPECT_TRUE(c.saves) << "written into a file that cannot be written";
+                    EXPECT_EQ(shownStockIn(), bothShow(c.held + 3));
+                } catch (const DbError &e) {
+                    EXPECT_FALSE(c.saves) << e.message().toStdString();
+                }
+            }
+            stopProgram();
+        }
+        QFile::setPermissions(folder(), writable);
+        QFile::setPermissions(elsewhere.path(), writable);
+        // Nothing of the engine's lies beside the link.
+        EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("shouji.db*")}, QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("shouji.db")});
+        if (!c.saves) {
+            EXPECT_EQ(snapshot(elsewhere.path(), true), before);
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        Database truth;
+        truth.open(target);
+        EXPECT_EQ(truth.scalar(QStringLiteral("select count(*) from 入库明细")),
+                  QString::number(c.held + (c.saves ? 3 : 0)));
+    }
+}
+
+TEST_F(StartUp, AnotherProgramsSavesAreFollowedOrWaitedForAndNeverToldAsDamage)
+{
+    const QString db = file(QStringLiteral("shouji.db"));
+    const std::string opens = "select count(*) from 入库明细";
+    const QString inUse = QStringLiteral("数据库文件“%1”正被其他程序使用，请关闭那个程序后再试！\n"
+                                         "点击“确定”重试，点击“取消”退出系统。")
+                              .arg(QDir::toNativeSeparators(db));
+    const struct {
+        const char *name;
+        bool wal;
+        // The folder and files belong to the other program's account: this
+        // run may only read them.
+        bool othersFiles;
+        // The other program's statement before this run starts.
+        std::string first;
+        // Boxes saying the file is in use, each after the wait; every one
+        // but the last answered "确定", at the first of which the other
+        // program runs whenAsked.
+        int boxes;
+        std::string whenAsked;
+        // The lines shown once up (-1: the run ends); then the other program
+        // runs meanwhile `times` times, while this run reads or before it
+        // reads again, and the lines shown (-1: the run ends, saying so).
+        int shown;
+        std::string meanwhile;
+        int times;
+        bool whileReading;
+        int shownAfter;
+    } cases[] = {
+        {"another account's empty log and shared memory, six saves", true, true, opens, 0, {}, 5003,
+         stockInLines(1), 6, false, 5009},
+        {"another account copying its log into the file after each save", true, true, opens, 0, {}, 5003,
+         stockInLines(1) + "; PRAGMA wal_checkpoint(TRUNCATE)", 40, true, 5043},
+        {"another account's rollback save under way, its cache not spilt", false, true, "BEGIN; " + stockInLines(3),
+         0, {}, 5003, "COMMIT", 1, false, 5006},
+        {"another account's rollback save under way, its cache spilt", false, true,
+         "PRAGMA cache_size=2; BEGIN; " + stockInLines(2000), 1, "COMMIT", 7003, {}, 0, false, 7003},
+        {"this account's rollback save under way", false, false, "BEGIN; " + stockInLines(3), 2, {}, -1, {}, 0,
+         false, -1},
+        {"another account starts saving while this run reads the file as it stands", true, true, {}, 0, {}, 5003,
+         stockInLines(1), 6, false, -1},
+    };
+    const QString changing = QStringLiteral(
+        "数据库文件正被另一个程序修改，而本次运行只能读它、读不到这些修改。请退出后重新启动本系统。");
+    const auto modes = [&] {
+        std::map<QString, QFileDevice::Permissions> of;
+        for (const QString &name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+            of[name] = QFileInfo(file(name)).permissions();
+        return of;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        stopProgram();
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString &name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(file(name));
+        ASSERT_TRUE(QFile::copy(deliveredDatabase(), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        writeDatabaseFile(db, ((c.wal ? "PRAGMA journal_mode=WAL; " : "") + stockInLines(5003)).c_str());
+        if (c.othersFiles) {
+            QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        OtherProgram other(db);
+        if (!c.first.empty()) {
+            ASSERT_EQ(other.run(c.first), SQLITE_OK);
+        }
+        const auto modesBefore = modes();
+        const auto bytesBefore = snapshot(folder());
+        messages.clear();
+        for (int i = 1; i < c.boxes; ++i)
+            messages.answers << true;
+        messages.answers << false;
+        if (c.boxes == 1)
+            messages.answers = {true};
+        QElapsedTimer clock;
+        QList<qint64> askedAt;
+        messages.onAsk = [&](const Msg::Asked &) {
+            askedAt << clock.elapsed();
+            if (askedAt.size() == 1 && !c.whenAsked.empty()) {
+                EXPECT_EQ(other.run(c.whenAsked), SQLITE_OK);
+            }
+        };
+        {
+            ObeyPermissions obey;
+            clock.start();
+            const bool started = startProgram();
+            messages.onAsk = nullptr;
+            QStringList said;
+            for (const Msg::Asked &a : messages.asked)
+                said << a.text;
+            QStringList told(c.boxes, inUse);
+            if (started && c.othersFiles)
+                told << QStringLiteral("程序所在的文件夹“%1”是只读的：本次运行中录入的数据和修改的设置都不能保存！")
+                            .arg(QDir::toNativeSeparators(folder()));
+            EXPECT_EQ(said, told);
+            // Each box only after the few seconds another program's save is waited for.
+            for (int i = 0; i < c.boxes && i < askedAt.size(); ++i)
+                EXPECT_GE(askedAt[i] - (i ? askedAt[i - 1] : 0), 2500) << "box " << i + 1;
+            EXPECT_EQ(started, c.shown >= 0);
+            if (started && c.shown >= 0) {
+                EXPECT_EQ(shownStockIn(), bothShow(c.shown));
+                Dataset open(&DM1->ADOConnection1, QStringLiteral("open"));
+                open.setSql(QStringLiteral("select * from 入库明细"));
+                open.open();
+                EXPECT_EQ(open.recordCount(), c.shown);
+                other.start(c.meanwhile, c.times);
+                // Read while it writes: a count of some state, never damage.
+                for (int last = c.shown; c.whileReading && !other.finished();) {
+                    try {
+                        const QString read = DM1->ADOConnection1.scalar(QStringLiteral("select count(*) from 入库明细"));
+                        EXPECT_GE(read.toInt(), last);
+                        last = read.toInt();
+                        EXPECT_EQ(DM1->ADOConnection1.scalar(QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+                    } catch (const DbError &e) {
+                        ADD_FAILURE() << e.message().toStdString();
+                        break;
+                    }
+                }
+                EXPECT_EQ(other.finish(), SQLITE_OK);
+                if (c.shownAfter >= 0) {
+                    EXPECT_EQ(shownStockIn(), bothShow(c.shownAfter));
+                    EXPECT_EQ(open.recordCount(), c.shownAfter) << "a list open meanwhile";
+                } else {
+                    // Read as it stands, the file changed under it: said so,
+                    // then the run ends.
+                    try {
+                        shownStockIn();
+                        ADD_FAILURE() << "read a file changed under it";
+                    } catch (const DbError &e) {
+                        EXPECT_EQ(e.message(), changing);
+                    }
+                    for (int i = 0; i < 40 && shell.terminated == 0; ++i)
+                        QTest::qWait(100);
+                    EXPECT_EQ(shell.terminated, 1);
+                    EXPECT_EQ(messages.lastText(),
+                              QStringLiteral("数据库文件“%1”正被另一个程序修改，而本次运行只能读它、读不到这些修改。"
+                                             "请重新启动本系统。")
+                                      .arg(QDir::toNativeSeparators(db))
+                                  + kEnds);
+                }
+            } else {
+                EXPECT_EQ(snapshot(folder()), bytesBefore);
+            }
+            stopProgram();
+        }
+        // The other program makes and removes its journal, log and shared
+        // memory; what lay there before keeps its permissions.
+        for (const auto &[name, mode] : modes())
+            if (modesBefore.count(name)) {
+                EXPECT_EQ(mode, modesBefore.at(name)) << name.toStdString();
+            }
     }
 }
