@@ -41,15 +41,10 @@
 namespace {
 
 using bench::memoryMB;
+using bench::median;
 using bench::ms;
 using bench::resetPeak;
 using bench::StallWatch;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The bare engine: steps a statement on a connection of its own, reading
 // rows (each cell as text) up to a limit; returns the time.

@@ -28,13 +28,8 @@
 
 namespace {
 
+using bench::median;
 using bench::ms;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Leaves in `aside` the file and a log of about 200 MB holding one committed
 // transaction that gave sale lines a remark, as a writer killed after it left them.

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 #include <sqlite3.h>
 #include "app/startup.h"
 #include "bench/programfoldercopy.h"
@@ -33,6 +34,13 @@
 namespace bench {
 
 inline double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// The middle of the times of the rounds.
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 // The text of the grid's first visible row in a column.
 inline QString topCell(DataGrid *grid, const QString &field)
