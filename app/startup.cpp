@@ -71,9 +71,9 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QList>
-#include <functional>
 #include <QTimer>
 #include <QTranslator>
+#include <functional>
 
 ShopApplication::ShopApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -299,9 +299,7 @@ void tellWhatCannotBeSaved(bool folderReadOnly, const QString &cannotWrite)
     if (!said.isEmpty())
         Msg::error(QStringLiteral("提示"), said.join(QLatin1Char('\n')));
 }
-} // namespace
 
-namespace {
 QTimer *g_changeWatch = nullptr;
 
 // A run that reads the file as it stands, without the engine's locks, ends
@@ -345,7 +343,7 @@ bool startShop()
     }
     // A link's target keeps the database's copies beside it.
     const QString databaseFolder = QFileInfo(databasePath()).absolutePath();
-    if (databaseFolder != programFolder())
+    if (databaseFolder != engineFilePath(programFolder()))
         removeLeftoverCopies(databaseFolder);
     if (!prepareDatabase() || !createForms()) {
         releaseProgramFolder();

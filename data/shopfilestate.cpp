@@ -105,7 +105,6 @@ public:
     EngineFile(const EngineFile &) = delete;
     EngineFile &operator=(const EngineFile &) = delete;
 
-    bool isOpen() const { return m_file != nullptr; }
     QByteArray read(qint64 offset, int size) const
     {
         if (!m_file || size <= 0)
@@ -276,7 +275,8 @@ OpenChoice chooseOpening(const QString &path, const ShopFileState &s, bool readO
     }
 
     // What the way reads must be readable: the file, the log and shared
-    // memory unless read as it stands, a journal that puts the file back.
+    // memory unless read as it stands (a log refused is read too), a
+    // journal that puts the file back.
     QStringList unreadable;
     const bool inPlace = c.way != OpenWay::ReadAsItStands && c.way != OpenWay::Wait;
     for (const auto &[ok, suffix] : {std::pair{s.fileReadable, ""}, std::pair{!inPlace || s.logReadable, "-wal"},
@@ -284,9 +284,6 @@ OpenChoice chooseOpening(const QString &path, const ShopFileState &s, bool readO
                                      std::pair{!s.hotJournal || s.journalReadable, "-journal"}})
         if (!ok)
             unreadable << besideFile(suffix);
-    // Beside a log it cannot read, nothing it has committed shows.
-    if (leftover == Log && !s.logReadable && unreadable.isEmpty())
-        unreadable << besideFile("-wal");
 
     const QString where = QStringLiteral("文件夹“%1”中").arg(QDir::toNativeSeparators(folder));
     if (leftover != None) {

@@ -900,6 +900,11 @@ TEST_F(StartUp, ALinkedShopFileIsOpenedAsItsTargetWithWhatLiesBesideIt)
          false},
         {"the target read-only, a save cut short beside it", saveCutShort, ReadOnly::TargetFile,
          journalRefusal(elsewhere.path(), QStringLiteral("“shouji.db”")), 5003, false, false},
+        // Read as it stands: nothing lies beside the target, and nothing may be made there.
+        {"the target's folder read-only", plain, ReadOnly::TargetFolder,
+         QStringLiteral("数据库文件“%1”所在的文件夹“%2”是只读的：本次运行中录入的数据都不能保存！")
+             .arg(shownTarget, QDir::toNativeSeparators(elsewhere.path())),
+         5003, true, false},
         {"the target's folder read-only, a killed writer's commits beside the target", killedWriter,
          ReadOnly::TargetFolder, logRefusal(elsewhere.path(), QStringLiteral("这个文件夹")), 5103, false, false},
     };
