@@ -315,11 +315,7 @@ void watchForChangesUnderIt()
         if (!DM1 || !DM1->ADOConnection1.changedUnderIt())
             return;
         g_changeWatch->stop();
-        Msg::error(QStringLiteral("提示"),
-                   QStringLiteral("数据库文件“%1”正被另一个程序修改，而本次运行只能读它、读不到这些修改。"
-                                  "请重新启动本系统。")
-                           .arg(QDir::toNativeSeparators(DM1->ADOConnection1.path()))
-                       + kProgramEnds);
+        Msg::error(QStringLiteral("提示"), changedUnderItText(DM1->ADOConnection1.path()) + kProgramEnds);
         Shell::terminate();
     });
     g_changeWatch->start();

@@ -191,9 +191,6 @@ constexpr int kWaitForOthersMs = 3000;
 // Looks taken again when the files change as they are read without locks.
 constexpr int kLooks = 5;
 
-const QString kChangedUnderIt = QStringLiteral(
-    "数据库文件正被另一个程序修改，而本次运行只能读它、读不到这些修改。请退出后重新启动本系统。");
-
 // Why an opening is tried again.
 struct Retry {
     // Another program's save holds the file (the engine's code).
@@ -285,7 +282,7 @@ void Database::open(const QString &path, bool readOnly)
         if (retry.changed) {
             if (++looks <= kLooks)
                 continue;
-            throw DbError(kChangedUnderIt, SQLITE_BUSY);
+            throw DbError(changedUnderItText(file), SQLITE_BUSY);
         }
         if (waited.elapsed() >= kWaitForOthersMs)
             throw engineError(retry.busy, QString::fromUtf8(sqlite3_errstr(retry.busy)));
@@ -293,12 +290,18 @@ void Database::open(const QString &path, bool readOnly)
     }
 }
 
+QString changedUnderItText(const QString &path)
+{
+    return QStringLiteral("数据库文件“%1”正被另一个程序修改，而本次运行只能读它、读不到这些修改。请重新启动本系统。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 bool Database::changedUnderIt() const { return m_db && m_lockFree && shopFilesSignature(m_path) != m_lookSignature; }
 
 DbError Database::failure(int code) const
 {
     if (changedUnderIt())
-        return DbError(kChangedUnderIt, SQLITE_BUSY);
+        return DbError(changedUnderItText(m_path), SQLITE_BUSY);
     return engineError(code, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)));
 }
 
@@ -330,7 +333,7 @@ std::shared_ptr<BackgroundReader> Database::backgroundReader()
 void Database::fail(const QString &context) const
 {
     if (changedUnderIt())
-        throw DbError(kChangedUnderIt, SQLITE_BUSY);
+        throw DbError(changedUnderItText(m_path), SQLITE_BUSY);
     throwEngineError(m_db, context);
 }
 
@@ -341,7 +344,7 @@ void Database::check(const QString &sql)
     // Read without the engine's locks, a file another program changes
     // gives rows of no one state.
     if (changedUnderIt())
-        throw DbError(kChangedUnderIt, SQLITE_BUSY);
+        throw DbError(changedUnderItText(m_path), SQLITE_BUSY);
     if (beforeStatement)
         beforeStatement(sql);
 }

@@ -40,6 +40,10 @@ DbError engineError(int code, const QString &engineText);
 // Throws the last failure of a connection as a DbError.
 [[noreturn]] void throwEngineError(sqlite3 *db, const QString &context = {});
 
+// What a reading without the engine's locks says once another program
+// changes the file at path under it.
+QString changedUnderItText(const QString &path);
+
 // Rows read whole, cells as text (numbers written as the screens show them).
 struct QueryResult {
     QStringList columns;

@@ -62,10 +62,14 @@ void releaseProgramFolder() { heldLock().reset(); }
 
 void removeLeftoverCopies(const QString &folder)
 {
-    // The database's copies are named after it: a link's target may have a name of its own.
+    // The database's copies are named after it (a link's target may have a
+    // name of its own); in a folder not the program's, only those are ours.
+    const QString database = QRegularExpression::escape(QFileInfo(databasePath()).fileName());
+    const bool programs = engineFilePath(folder) == engineFilePath(programFolder())
+        || engineFilePath(folder) == engineFilePath(backupFolder());
     const QRegularExpression ours(
-        QStringLiteral("^(shouji\\.db.*|%1.*|.*\\.bak)\\.part(-journal|-wal|-shm)?$")
-            .arg(QRegularExpression::escape(QFileInfo(databasePath()).fileName())),
+        QStringLiteral("^(%1)\\.part(-journal|-wal|-shm)?$")
+            .arg(programs ? QStringLiteral("shouji\\.db.*|%1.*|.*\\.bak").arg(database) : database + QStringLiteral(".*")),
         QRegularExpression::CaseInsensitiveOption);
     QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))

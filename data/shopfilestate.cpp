@@ -128,6 +128,18 @@ public:
         int held = 0;
         return m_file && m_file->pMethods->xCheckReservedLock(m_file, &held) == SQLITE_OK && held;
     }
+    // Whether another program holds the file whole, so that not even a
+    // reader's lock can be had; asked of the engine's locks, which keep count
+    // of this program's own.
+    bool heldWhole() const
+    {
+        if (!m_file)
+            return false;
+        const int rc = m_file->pMethods->xLock(m_file, SQLITE_LOCK_SHARED);
+        if (rc == SQLITE_OK)
+            m_file->pMethods->xUnlock(m_file, SQLITE_LOCK_NONE);
+        return (rc & 0xff) == SQLITE_BUSY;
+    }
 
 private:
     QByteArray m_name;
@@ -154,8 +166,8 @@ bool journalBegun(const QString &path)
 bool modeWouldChange(const QString &path, const struct stat &database)
 {
     struct stat st = {};
-    return stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size == 0 && st.st_uid == geteuid()
-        && (st.st_mode & 0777) != (database.st_mode & 0777);
+    return stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size == 0
+        && (st.st_uid == geteuid() || geteuid() == 0) && (st.st_mode & 0777) != (database.st_mode & 0777);
 }
 
 QByteArray statSignature(const QString &path)
@@ -211,9 +223,11 @@ ShopFileState observeShopFile(const QString &path)
     s.journalReadable = !s.journal || allowed(journal, R_OK);
     s.journalWritable = s.journal && allowed(journal, W_OK);
     struct stat database = {};
-    if (stat(QFile::encodeName(path).constData(), &database) == 0)
-        s.emptyLeftoverModeDiffers = (s.log && modeWouldChange(log, database))
-            || (s.sharedMemory && !s.logCommits && modeWouldChange(shm, database));
+    if (stat(QFile::encodeName(path).constData(), &database) == 0) {
+        s.emptyLogModeDiffers = s.log && modeWouldChange(log, database);
+        s.emptySharedMemoryModeDiffers = s.sharedMemory && modeWouldChange(shm, database);
+    }
+    s.heldWhole = file.heldWhole();
     s.saveUnderWay = file.reserved();
     if (s.journal && !s.saveUnderWay && QFileInfo(path).size() > 0 && journalBegun(journal)) {
         s.saveUnderWay = file.reserved();
@@ -250,25 +264,28 @@ OpenChoice chooseOpening(const QString &path, const ShopFileState &s, bool readO
     c.cannotWrite = blocked.value(0);
     const bool canWrite = c.cannotWrite.isEmpty();
     // The engine reads the log through a shared memory; without one, and
-    // where this run may not make one, the file alone can be read.
+    // where this run may not make one, the file alone can be read. One beside
+    // no log is stale (a writer keeps its log while it runs), and an empty one
+    // the engine would change: both are made again.
     const bool logFile = s.logging || s.log;
+    const bool indexed = s.sharedMemory && s.log && !s.emptySharedMemoryModeDiffers;
 
     enum { None, Log, Journal } leftover = None;
     if ((s.hotJournal || !readOnly) && canWrite) {
         c.way = OpenWay::Write;
     } else if (s.hotJournal) {
         leftover = Journal;
-    } else if (logFile && !s.sharedMemory && s.saveUnderWay) {
+    } else if (logFile && !indexed && s.heldWhole) {
         // A writer that keeps its log's index to itself holds the file whole.
         c.way = OpenWay::Wait;
-    } else if (logFile && !s.sharedMemory && s.logCommits) {
+    } else if (logFile && !indexed && s.logCommits) {
         // The engine makes the shared memory (with the file's permissions)
         // only where this run may keep it.
         if (canWrite)
             c.way = OpenWay::ReadInPlace;
         else
             leftover = Log;
-    } else if (logFile && (!s.sharedMemory || (s.emptyLeftoverModeDiffers && !s.logCommits))) {
+    } else if (logFile && (!indexed || s.emptyLogModeDiffers)) {
         c.way = OpenWay::ReadAsItStands;
     } else {
         c.way = OpenWay::ReadInPlace;

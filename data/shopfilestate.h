@@ -32,10 +32,14 @@ struct ShopFileState {
     // Another connection holds the file's reserved lock: a save is under way
     // (its journal is no save cut short).
     bool saveUnderWay = false;
-    // An empty log, or an empty shared memory beside a log without commits,
-    // that is this user's and whose permissions are not the file's: the
-    // engine gives it the file's as it opens it.
-    bool emptyLeftoverModeDiffers = false;
+    // Another program holds the file whole: a save spilling into it, or a
+    // writer that keeps its log's index to itself.
+    bool heldWhole = false;
+    // An empty log, or an empty shared memory, that this user may change and
+    // whose permissions are not the file's: the engine gives it the file's as
+    // it opens it.
+    bool emptyLogModeDiffers = false;
+    bool emptySharedMemoryModeDiffers = false;
     bool fileWritable = false;
     bool folderWritable = false;
 };

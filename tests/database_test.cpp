@@ -409,17 +409,25 @@ TEST(ShopFileOpening, OneWayFollowsFromWhatLiesBesideTheFile)
         // Read through it, to follow a writer of another account.
         {"an empty log, its shared memory read-only", with([](ShopFileState &s) { s.log = s.logWritable = s.sharedMemory = true; }),
          false, OpenWay::ReadInPlace, QStringLiteral("/shop/shouji.db-shm")},
-        // The engine would give it the file's permissions.
+        // The engine would give them the file's permissions, or make the log.
         {"an empty log of other permissions, only read", with([](ShopFileState &s) {
-             s.log = s.logWritable = s.sharedMemory = s.sharedMemoryWritable = s.emptyLeftoverModeDiffers = true;
+             s.log = s.logWritable = s.sharedMemory = s.sharedMemoryWritable = s.emptyLogModeDiffers = true;
              s.fileWritable = false;
          }),
          true, OpenWay::ReadAsItStands, QStringLiteral("/shop/shouji.db")},
+        {"the log's commits beside an empty shared memory of other permissions, the file read-only",
+         readOnlyFile(commitsIn(with([](ShopFileState &s) {
+             s.log = s.logWritable = s.sharedMemory = s.sharedMemoryWritable = s.emptySharedMemoryModeDiffers = true;
+         }))),
+         false, OpenWay::Refuse, QStringLiteral("/shop/shouji.db")},
+        {"a shared memory beside no log, the file read-only",
+         readOnlyFile(with([](ShopFileState &s) { s.sharedMemory = s.sharedMemoryWritable = true; })), false,
+         OpenWay::ReadAsItStands, QStringLiteral("/shop/shouji.db")},
         {"a log it cannot read beside its shared memory",
          readOnlyFile(commitsIn(with([](ShopFileState &s) { s.log = s.sharedMemory = true; s.logReadable = false; }))),
          true, OpenWay::Refuse, QStringLiteral("/shop/shouji.db")},
         {"a writer holding the file whole, no shared memory", readOnlyFolder(with([](ShopFileState &s) {
-             s.saveUnderWay = true;
+             s.log = s.logCommits = s.heldWhole = true;
          })),
          true, OpenWay::Wait, QStringLiteral("/shop")},
         {"a read-only folder, the log and shared memory writable", readOnlyFolder(besideWriter), false,

@@ -159,9 +159,17 @@ public:
     }
     ~OtherProgram()
     {
-        close(m_in[1]);
-        waitpid(m_pid, nullptr, 0);
+        quit();
         close(m_out[0]);
+    }
+    // Quits, closing the file as a program that ends closes it.
+    void quit()
+    {
+        if (m_in[1] < 0)
+            return;
+        close(m_in[1]);
+        m_in[1] = -1;
+        waitpid(m_pid, nullptr, 0);
     }
     OtherProgram(const OtherProgram &) = delete;
     OtherProgram &operator=(const OtherProgram &) = delete;
@@ -595,6 +603,11 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
         log.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     };
+    // A shared memory alone, its log gone: a stale one.
+    const Make sharedMemoryAlone = [&](bool wal) {
+        logKept(wal);
+        QFile::remove(db + QStringLiteral("-wal"));
+    };
     // A writer killed after it committed 100 colours, which are only in the
     // log; with or without the log's shared memory.
     const auto killedWriter = [&](bool withSharedMemory) -> Make {
@@ -683,6 +696,18 @@ TEST_F(StartUp, AFileItOnlyReadsOrRefusesStaysAsItWasAndAShopThatCannotBeWritten
          Outcome::RunsReadOnly, QStringLiteral("0")},
         {"a killed writer's commits in a read-only folder", killedWriter(false), {true}, ReadOnly::Folder,
          logRefused(QStringLiteral("这个文件夹")), Outcome::Ends},
+        // The engine would make a log, or give the shared memory the file's
+        // permissions: neither is read.
+        {"a shared memory alone beside a read-only file", sharedMemoryAlone, {true}, ReadOnly::File,
+         fileKeepsNothing, Outcome::RunsReadOnly, QStringLiteral("0")},
+        {"a killed writer's commits beside an empty shared memory and a read-only file",
+         [&](bool) {
+             killedWriter(false)(true);
+             QFile shm(db + QStringLiteral("-shm"));
+             ASSERT_TRUE(shm.open(QIODevice::WriteOnly));
+             shm.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+         },
+         {true}, ReadOnly::File, logRefused(QStringLiteral("“shouji.db”")), Outcome::Ends},
         {"a killed writer's commits beside a read-only file", killedWriter(false), {true}, ReadOnly::File,
          logRefused(QStringLiteral("“shouji.db”")), Outcome::Ends},
         {"a killed writer's commits, everything read-only", killedWriter(false), {true}, ReadOnly::All,
@@ -997,6 +1022,8 @@ TEST_F(StartUp, AnotherProgramsSavesAreFollowedOrWaitedForAndNeverToldAsDamage)
         int times;
         bool whileReading;
         int shownAfter;
+        // The other program quits at the first box instead.
+        bool quitsWhenAsked = false;
     } cases[] = {
         {"another account's empty log and shared memory, six saves", true, true, opens, 0, {}, 5003,
          stockInLines(1), 6, false, 5009},
@@ -1006,13 +1033,17 @@ TEST_F(StartUp, AnotherProgramsSavesAreFollowedOrWaitedForAndNeverToldAsDamage)
          0, {}, 5003, "COMMIT", 1, false, 5006},
         {"another account's rollback save under way, its cache spilt", false, true,
          "PRAGMA cache_size=2; BEGIN; " + stockInLines(2000), 1, "COMMIT", 7003, {}, 0, false, 7003},
+        // It keeps its log's index to itself: no shared memory lies beside the file.
+        {"another account's program holding the file whole with its log", true, true,
+         "PRAGMA locking_mode=EXCLUSIVE; " + stockInLines(3), 1, {}, 5006, {}, 0, false, 5006, true},
         {"this account's rollback save under way", false, false, "BEGIN; " + stockInLines(3), 2, {}, -1, {}, 0,
          false, -1},
         {"another account starts saving while this run reads the file as it stands", true, true, {}, 0, {}, 5003,
          stockInLines(1), 6, false, -1},
     };
     const QString changing = QStringLiteral(
-        "数据库文件正被另一个程序修改，而本次运行只能读它、读不到这些修改。请退出后重新启动本系统。");
+        "数据库文件“%1”正被另一个程序修改，而本次运行只能读它、读不到这些修改。请重新启动本系统。")
+                                 .arg(QDir::toNativeSeparators(db));
     const auto modes = [&] {
         std::map<QString, QFileDevice::Permissions> of;
         for (const QString &name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
@@ -1051,6 +1082,8 @@ TEST_F(StartUp, AnotherProgramsSavesAreFollowedOrWaitedForAndNeverToldAsDamage)
             if (askedAt.size() == 1 && !c.whenAsked.empty()) {
                 EXPECT_EQ(other.run(c.whenAsked), SQLITE_OK);
             }
+            if (askedAt.size() == 1 && c.quitsWhenAsked)
+                other.quit();
         };
         {
             ObeyPermissions obey;
@@ -1075,7 +1108,8 @@ TEST_F(StartUp, AnotherProgramsSavesAreFollowedOrWaitedForAndNeverToldAsDamage)
                 open.setSql(QStringLiteral("select * from 入库明细"));
                 open.open();
                 EXPECT_EQ(open.recordCount(), c.shown);
-                other.start(c.meanwhile, c.times);
+                if (!c.meanwhile.empty())
+                    other.start(c.meanwhile, c.times);
                 // Read while it writes: a count of some state, never damage.
                 for (int last = c.shown; c.whileReading && !other.finished();) {
                     try {
@@ -1088,7 +1122,9 @@ TEST_F(StartUp, AnotherProgramsSavesAreFollowedOrWaitedForAndNeverToldAsDamage)
                         break;
                     }
                 }
-                EXPECT_EQ(other.finish(), SQLITE_OK);
+                if (!c.meanwhile.empty()) {
+                    EXPECT_EQ(other.finish(), SQLITE_OK);
+                }
                 if (c.shownAfter >= 0) {
                     EXPECT_EQ(shownStockIn(), bothShow(c.shownAfter));
                     EXPECT_EQ(open.recordCount(), c.shownAfter) << "a list open meanwhile";
@@ -1104,11 +1140,7 @@ TEST_F(StartUp, AnotherProgramsSavesAreFollowedOrWaitedForAndNeverToldAsDamage)
                     for (int i = 0; i < 40 && shell.terminated == 0; ++i)
                         QTest::qWait(100);
                     EXPECT_EQ(shell.terminated, 1);
-                    EXPECT_EQ(messages.lastText(),
-                              QStringLiteral("数据库文件“%1”正被另一个程序修改，而本次运行只能读它、读不到这些修改。"
-                                             "请重新启动本系统。")
-                                      .arg(QDir::toNativeSeparators(db))
-                                  + kEnds);
+                    EXPECT_EQ(messages.lastText(), changing + kEnds);
                 }
             } else {
                 EXPECT_EQ(snapshot(folder()), bytesBefore);
