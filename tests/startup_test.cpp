@@ -87,11 +87,10 @@ void cutASaveShort(const QString &db)
     ASSERT_TRUE(QFile::copy(db, scratch));
     sqlite3 *raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(scratch).constData(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, kHundredColours, nullptr, nullptr, nullptr);
     sqlite3_exec(raw,
-                 "with recursive n(i) as (select 1 union all select i+1 from n where i<100) "
-                 "insert into 颜色 select 'c'||i from n; PRAGMA cache_size=2; BEGIN; "
-                 "with recursive n(i) as (select 1 union all select i+1 from n where i<2000) "
-                 "insert into 颜色 select hex(randomblob(40)) from n",
+                 "PRAGMA cache_size=2; BEGIN; with recursive n(i) as (select 1 union all select i+1 from n "
+                 "where i<2000) insert into 颜色 select hex(randomblob(40)) from n",
                  nullptr, nullptr, nullptr);
     QFile::remove(db);
     for (const char *part : {"", "-journal"})
