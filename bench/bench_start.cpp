@@ -85,17 +85,8 @@ double launchToLogin()
     return took;
 }
 
-double bareCount(const QString &path)
-{
-    QElapsedTimer t;
-    t.start();
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, "select count(*) from 出库明细", nullptr, nullptr, nullptr);
-    const double took = ms(t);
-    sqlite3_close(db);
-    return took;
-}
+// The engine takes the log in as it first reads, preparing the count.
+double bareCount(const QString &path) { return bench::Bare(path).time(QStringLiteral("select count(*) from 出库明细")); }
 
 } // namespace
 

@@ -219,9 +219,9 @@ ShopFileState observeShopFile(const QString &path)
     // is not zero. The lock is looked at again after the byte: a save begun
     // in between writes its journal under it.
     const QString journal = path + QStringLiteral("-journal");
-    s.journal = QFileInfo::exists(journal);
-    s.journalReadable = !s.journal || allowed(journal, R_OK);
-    s.journalWritable = s.journal && allowed(journal, W_OK);
+    const bool journalLies = QFileInfo::exists(journal);
+    s.journalReadable = !journalLies || allowed(journal, R_OK);
+    s.journalWritable = journalLies && allowed(journal, W_OK);
     struct stat database = {};
     if (stat(QFile::encodeName(path).constData(), &database) == 0) {
         s.emptyLogModeDiffers = s.log && modeWouldChange(log, database);
@@ -229,7 +229,7 @@ ShopFileState observeShopFile(const QString &path)
     }
     s.heldWhole = file.heldWhole();
     s.saveUnderWay = file.reserved();
-    if (s.journal && !s.saveUnderWay && QFileInfo(path).size() > 0 && journalBegun(journal)) {
+    if (journalLies && !s.saveUnderWay && QFileInfo(path).size() > 0 && journalBegun(journal)) {
         s.saveUnderWay = file.reserved();
         s.hotJournal = !s.saveUnderWay;
     }

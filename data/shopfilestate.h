@@ -24,7 +24,6 @@ struct ShopFileState {
     bool sharedMemory = false;
     bool sharedMemoryReadable = true;
     bool sharedMemoryWritable = false;
-    bool journal = false;
     bool journalReadable = true;
     // A save cut short: the engine puts the file back before it reads it.
     bool hotJournal = false;

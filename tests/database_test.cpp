@@ -371,7 +371,7 @@ TEST(ShopFileOpening, OneWayFollowsFromWhatLiesBesideTheFile)
     };
     const ShopFileState hot = with([](ShopFileState &s) {
         s.logging = false;
-        s.journal = s.hotJournal = s.journalWritable = true;
+        s.hotJournal = s.journalWritable = true;
     });
     const auto readOnlyFolder = [](ShopFileState s) {
         s.folderWritable = false;
@@ -437,7 +437,7 @@ TEST(ShopFileOpening, OneWayFollowsFromWhatLiesBesideTheFile)
         {"a save cut short, only read", hot, true, OpenWay::Write, {}},
         {"another connection's save under way, folder read-only", readOnlyFolder(with([](ShopFileState &s) {
              s.logging = false;
-             s.journal = s.journalWritable = s.saveUnderWay = true;
+             s.journalWritable = s.saveUnderWay = true;
          })),
          true, OpenWay::ReadInPlace, QStringLiteral("/shop")},
         {"a save cut short, folder read-only", readOnlyFolder(hot), true, OpenWay::Refuse, QStringLiteral("/shop")},
